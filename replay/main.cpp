@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// velmora-replay: runs the program's core headless, from a script file named by
+// the only argument or from standard input; see docs/replay.md.
+#include "replay/replay.h"
+
+#include <fstream>
+#include <iostream>
+
+int main(int argc, char **argv)
+{
+    std::ios::sync_with_stdio(false);
+    if (argc > 2) {
+        std::cerr << "usage: velmora-replay [SCRIPT]\n";
+        return 2;
+    }
+    if (argc == 2) {
+        std::ifstream script(argv[1], std::ios::binary);
+        if (!script) {
+            std::cerr << "velmora-replay: cannot open " << argv[1] << '\n';
+            return 2;
+        }
+        return velmora::replay::runScript(script, std::cout);
+    }
+    return velmora::replay::runScript(std::cin, std::cout);
+}

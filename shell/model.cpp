@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "shell/model.h"
+
+#include <stdexcept>
+
+namespace velmora {
+
+Window::Window(const WindowDef &def) : def_(&def)
+{
+    controls_.reserve(def.controls.size());
+    for (const ControlSpec &spec : def.controls)
+        controls_.push_back(ControlState{&spec, std::string(spec.caption), 0});
+}
+
+ControlState *Window::find(std::string_view control)
+{
+    for (ControlState &c : controls_)
+        if (c.spec->name == control)
+            return &c;
+    return nullptr;
+}
+
+const ControlState *Window::find(std::string_view control) const
+{
+    return const_cast<Window *>(this)->find(control);
+}
+
+ControlState &Window::at(std::string_view control)
+{
+    if (ControlState *c = find(control))
+        return *c;
+    throw std::logic_error(std::string(name()) + " has no control " + std::string(control));
+}
+
+const ControlState &Window::at(std::string_view control) const
+{
+    return const_cast<Window *>(this)->at(control);
+}
+
+} // namespace velmora

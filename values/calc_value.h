@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+// The user's regional number format, as Unicode code points (a French user groups
+// with U+202F). Passed into the core as a value; nothing reads it from globals.
+struct Separators {
+    char32_t decimal = U'.';
+    char32_t grouping = U',';
+};
+
+// An arithmetic step that cannot produce a finite double. It stops the click's
+// computation; the shell shows what() to the user and no label changes.
+class CalcFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Every quantity of a calculation: an answer stays the text typed until an
+// operation reads it as a number, and every arithmetic result is a Double.
+class CalcValue {
+public:
+    enum class Kind { Empty, Text, Integer, Double, Boolean };
+
+    CalcValue() = default;
+    CalcValue(std::string text) : kind_(Kind::Text), text_(std::move(text)) {}
+    CalcValue(const char *text) : kind_(Kind::Text), text_(text) {}
+    CalcValue(std::int16_t whole) : kind_(Kind::Integer), number_(whole) {}
+    CalcValue(int whole) : CalcValue(static_cast<std::int16_t>(whole)) {}
+    CalcValue(double number) : kind_(Kind::Double), number_(number) {}
+    static CalcValue boolean(bool b)
+    {
+        CalcValue v;
+        v.kind_ = Kind::Boolean;
+        v.number_ = b ? 1 : 0;
+        return v;
+    }
+
+    Kind kind() const { return kind_; }
+    const std::string &text() const { return text_; } // Text only
+    double storedNumber() const { return number_; }   // Integer, Double, Boolean
+    bool isTrue() const { return kind_ == Kind::Boolean && number_ != 0; }
+
+private:
+    Kind kind_ = Kind::Empty;
+    std::string text_;
+    double number_ = 0;
+};
+
+// The operations of a calculation, bound to the user's separators. Every
+// arithmetic operation reads Text operands as numbers and returns a Double;
+// any failure (not a number, zero divisor, logarithm of a non-positive number,
+// undefined power, overflow) throws CalcFailure with an Italian message.
+class Numbers {
+public:
+    explicit Numbers(Separators separators = {}) : sep_(separators) {}
+
+    Separators separators() const { return sep_; }
+
+    double read(const CalcValue &v) const;
+
+    CalcValue add(const CalcValue &a, const CalcValue &b) const;
+    CalcValue sub(const CalcValue &a, const CalcValue &b) const;
+    CalcValue mul(const CalcValue &a, const CalcValue &b) const;
+    CalcValue div(const CalcValue &a, const CalcValue &b) const;
+    CalcValue pow(const CalcValue &a, const CalcValue &b) const;
+    CalcValue neg(const CalcValue &a) const;
+    CalcValue intPart(const CalcValue &a) const; // Int: largest whole number not above a
+    CalcValue ln(const CalcValue &a) const;
+    static CalcValue isEmpty(const CalcValue &a); // true only for the text with no characters
+    static CalcValue orElse(const CalcValue &a, const CalcValue &b);
+
+    // Round half-up to k decimals (k = 1, 2 or 3) in exactly four operations:
+    // F * x, + 0.5, Int, / F.
+    CalcValue roundHalfUp(const CalcValue &x, int k) const;
+
+    // How many times a counted loop from 1 to e runs: floor(e) when e >= 1, else 0.
+    // e is read once, here.
+    double loopCount(const CalcValue &e) const;
+
+    // The text a label shows: Empty as "", Text unchanged, a number by the
+    // number-to-text rule.
+    std::string labelText(const CalcValue &v) const;
+
+private:
+    Separators sep_;
+};
+
+// Reads a text as a number: blanks around, optional sign, digits with at most
+// one decimal separator, grouping symbols only before groups of three digits
+// of the whole part, optional exponent. Throws CalcFailure when the text is not
+// a number or lies beyond the range of a double; tiny values read as 0 or a
+// subnormal.
+double readNumber(std::string_view text, Separators sep);
+
+// Writes a double with at most 15 significant digits, no grouping, no trailing
+// zeros; exponent form (1E+15, 1E-05) outside 1e-4 <= |x| < 1e15. -0 is "0".
+std::string numberToText(double x, Separators sep);
+
+// Appends the UTF-8 form of a code point.
+void appendUtf8(std::string &out, char32_t c);
+
+} // namespace velmora
