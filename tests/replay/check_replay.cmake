@@ -11,3 +11,10 @@ foreach(script IN LISTS scripts)
     message(FATAL_ERROR "velmora-replay ${script}:\n--- expected\n${expected}--- actual\n${actual}")
   endif()
 endforeach()
+
+# The same script read from standard input gives the same output.
+execute_process(COMMAND ${REPLAY} INPUT_FILE ${SCRIPTS}/menu-and-errors.script OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+file(READ ${SCRIPTS}/menu-and-errors.expected expected)
+if(NOT "${out}exit ${rc}\n" STREQUAL expected)
+  message(FATAL_ERROR "velmora-replay reading standard input differs from reading the file")
+endif()
