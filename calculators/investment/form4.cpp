@@ -1,26 +1,87 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Placeholder layout: navigation only, until the window's own table and handler land.
+// The regular deposit that grows to a future value: a sinking-fund payment.
+#include "calculators/investment/palette.h"
+#include "shell/calculator_frame.h"
 #include "shell/windows.h"
 
 namespace velmora {
 namespace {
 
+using namespace investment;
+
 constexpr ControlSpec kControls[] = {
+    {"Label7", ControlKind::Label, "CALCOLO DEL DEPOSITO REGOLARE ", 4560, 120, 9855, 375, kGreen, kBlue, Align::Centre,
+     kTitleSize},
+    {"Label20", ControlKind::Label, "Devi conoscere:", 6240, 1560, 4215, 375, kCyan, {}, Align::Centre},
+    {"Label1", ControlKind::Label, "VALORE FUTURO (T)", 5880, 1920, 5055, 375, kGreen, {}, Align::Centre},
+    {"Label2",
+     ControlKind::Label,
+     "TASSO DI INTERESSE NOMINALE (i)",
+     5880,
+     2280,
+     5055,
+     375,
+     kYellow,
+     {},
+     Align::Centre},
+    {"Label3", ControlKind::Label, "NUMERO DI DEPOSITI PER ANNO (N)", 5880, 2640, 5055, 375, kGreen, {}, Align::Centre},
+    {"Label4", ControlKind::Label, "NUMERO DI ANNI (A)", 5880, 3000, 5055, 375, kYellow, {}, Align::Centre},
     {"Command4", ControlKind::Command, "Introduci i dati ", 7440, 3600, 2055, 495, std::nullopt},
+    {"Label9", ControlKind::Label, "Risultato", 5880, 4680, 2895, 375, kGreen, {}, Align::Centre},
+    {"Label5", ControlKind::Label, "Ammontare del deposito regolare (R)=", 4080, 5160, 5175, 375, kPink},
+    {"Label10", ControlKind::Label, "", 9240, 5160, 2895, 375, kPink},
+    {"Label13", ControlKind::Label, "I tuoi dati:", 4080, 5760, 1335, 375, kGreen},
+    {"Label6", ControlKind::Label, "Tasso di interesse nominale (i) %  =", 4080, 6120, 4335, 375, kOrange},
+    {"Label16", ControlKind::Label, "", 8400, 6120, 2535, 375, kOrange},
+    {"Label8", ControlKind::Label, "Numero di depositi per anno (N)    =", 4080, 6480, 4335, 375, kYellow},
+    {"Label17", ControlKind::Label, "", 8400, 6480, 2535, 375, kYellow},
+    {"Label11", ControlKind::Label, "Numero di anni (A)                         =", 4080, 6840, 4335, 375, kOrange},
+    {"Label18", ControlKind::Label, "", 8400, 6840, 2535, 375, kOrange},
+    {"Label12", ControlKind::Label, "Valore futuro (T)                            =", 4080, 7200, 4335, 375, kYellow},
+    {"Label19", ControlKind::Label, "", 8400, 7200, 2535, 375, kYellow},
+    {"Label15", ControlKind::Label, "Formule applicate:", 12240, 5760, 2535, 375, kPink, {}, Align::Centre},
+    {"Label14", ControlKind::Label, "", 11400, 6120, 4695, 1455, kYellow, {}, Align::Centre},
     {"Command1", ControlKind::Command, "Ritorna", 4560, 8040, 1215, 495, std::nullopt},
     {"Command2", ControlKind::Command, "Stampa", 8640, 7920, 1215, 495, std::nullopt},
     {"Command3", ControlKind::Command, "Esci", 12360, 8040, 1215, 495, std::nullopt},
 };
 
-}  // namespace
+constexpr Prompt kPrompts[] = {
+    {"T", "INTRODUCI IL VALORE TOTALE DEL CAPITALE DOPO A anni  (T)  ="},
+    {"i", "INTRODUCI IL TASSO DI INTERESSE NOMINALE (i)  ="},
+    {"N", "INTRODUCI IL NUMERO DI DEPOSITI PER ANNO  (N)  ="},
+    {"A", "INTRODUCI IL NUMERO DI ANNI (A)  ="},
+};
 
-const WindowDef& form4()
+// R = i * T / ((1 + i) ^ (N * A) - 1) with i the rate per deposit as a fraction,
+// one operation at a time; the echo then shows the rate recomputed as a percentage.
+void compute(Quantities &q, const Numbers &n)
+{
+    q["i"] = n.div(n.div(q["i"], q["N"]), CalcValue(100));
+    const CalcValue m = n.mul(q["i"], q["T"]);
+    const CalcValue b = n.add(CalcValue(1), n.mul(CalcValue(1), q["i"]));
+    const CalcValue e = n.mul(q["N"], q["A"]);
+    const CalcValue g = n.sub(n.pow(b, e), CalcValue(1));
+    q["R"] = n.roundHalfUp(n.div(m, g), 2);
+    q["i"] = n.mul(n.mul(q["i"], q["N"]), CalcValue(100));
+}
+
+constexpr LabelBinding kLabels[] = {
+    {"Label10", "R"}, {"Label16", "i"}, {"Label17", "N"}, {"Label18", "A"}, {"Label19", "T"},
+};
+
+constexpr Calculator kCalculator{kPrompts, compute, " (ì=ì/N/100):(R = i * T / ((1  + i) ^ (N * A) - 1)", kLabels};
+
+} // namespace
+
+const WindowDef &form4()
 {
     static const WindowDef def{
-        "Form4", "CALCOLO DEL DEPOSITO REGOLARE", 19050, 11100, kControls,
-        {{"Command1", CommandRole::Return}, {"Command2", CommandRole::Print}, {"Command3", CommandRole::Exit}, {"Command4", CommandRole::DataEntry}},
+        "Form4",   "CALCOLO DEL DEPOSITO REGOLARE",
+        21045,     10920,
+        kControls, calculatorCommands("Command1", "Command2", "Command3", kCalculator),
     };
     return def;
 }
 
-}  // namespace velmora
+} // namespace velmora

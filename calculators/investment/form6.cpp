@@ -1,26 +1,94 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Placeholder layout: navigation only, until the window's own table and handler land.
+// The initial investment that grows to a future value: the future value discounted.
+#include "calculators/investment/palette.h"
+#include "shell/calculator_frame.h"
 #include "shell/windows.h"
 
 namespace velmora {
 namespace {
 
+using namespace investment;
+
 constexpr ControlSpec kControls[] = {
+    {"Label7", ControlKind::Label, "INVESTIMENTO INIZIALE", 5400, 0, 9855, 375, kGreen, kBlue, Align::Centre,
+     kTitleSize},
+    {"Label20", ControlKind::Label, "Devi conoscere:", 7680, 1200, 2655, 375, kCyan, {}, Align::Centre},
+    {"Label1", ControlKind::Label, "VALORE FUTURO (T)", 5760, 1560, 6255, 375, kGreen, {}, Align::Centre},
+    {"Label2",
+     ControlKind::Label,
+     "TASSO DI INTERESSE NOMINALE (i)",
+     5760,
+     1920,
+     6255,
+     375,
+     kYellow,
+     {},
+     Align::Centre},
+    {"Label3",
+     ControlKind::Label,
+     "NUMERO DI PERIODI COMPOSTI  PER ANNO (N)",
+     5760,
+     2280,
+     6255,
+     375,
+     kGreen,
+     {},
+     Align::Centre},
+    {"Label4", ControlKind::Label, "NUMERO DI ANNI (A)", 5760, 2640, 6255, 375, kYellow, {}, Align::Centre},
     {"Command4", ControlKind::Command, "Introduci i dati ", 8040, 3360, 2055, 495, std::nullopt},
+    {"Label9", ControlKind::Label, "Risultato", 7680, 4680, 2895, 375, kGreen, {}, Align::Centre},
+    {"Label5", ControlKind::Label, "INVESTIMENTO INIZIALE  (P)         =", 5280, 5040, 4575, 375, kPink},
+    {"Label10", ControlKind::Label, "", 9840, 5040, 2895, 375, kPink},
+    {"Label13", ControlKind::Label, "I tuoi dati:", 3480, 6360, 1335, 375, kGreen},
+    {"Label15", ControlKind::Label, "Formule applicate:", 11640, 6360, 2535, 375, kPink, {}, Align::Centre},
+    {"Label12", ControlKind::Label, "Valore futuro (T)                 =", 3480, 6720, 4335, 375, kYellow},
+    {"Label19", ControlKind::Label, "", 7800, 6720, 2535, 375, kYellow},
+    {"Label14", ControlKind::Label, "", 10560, 6720, 4695, 1455, kYellow, {}, Align::Centre},
+    {"Label6", ControlKind::Label, "Tasso di interesse nominale (i) %  =", 3480, 7080, 4335, 375, kOrange},
+    {"Label16", ControlKind::Label, "", 7800, 7080, 2535, 375, kOrange},
+    {"Label8", ControlKind::Label, "Numero di depositi per anno (N)    =", 3480, 7440, 4335, 375, kYellow},
+    {"Label17", ControlKind::Label, "", 7800, 7440, 2535, 375, kYellow},
+    {"Label11", ControlKind::Label, "Numero di anni (A)                         =", 3480, 7800, 4335, 375, kOrange},
+    {"Label18", ControlKind::Label, "", 7800, 7800, 2535, 375, kOrange},
     {"Command3", ControlKind::Command, "Ritorna", 3480, 8760, 1215, 495, std::nullopt},
     {"Command2", ControlKind::Command, "Stampa", 8400, 8760, 1215, 495, std::nullopt},
     {"Command1", ControlKind::Command, "Esci", 12600, 8760, 1215, 495, std::nullopt},
 };
 
-}  // namespace
+constexpr Prompt kPrompts[] = {
+    {"T", "INTRODUCI IL VALORE FUTURO DOPO A ANNI (T)  ="},
+    {"i", "INTRODUCI IL TASSO DI INTERESSE NOMINALE (i)  ="},
+    {"N", "INTRODUCI IL NUMERO DI PERIODI COMPOSTI PER ANNO  (N)  ="},
+    {"A", "INTRODUCI IL NUMERO DI ANNI (A)  ="},
+};
 
-const WindowDef& form6()
+// P = T / (1 + i) ^ (N * A) with i the rate per period as a fraction, one
+// operation at a time; the echo then shows the rate as a percentage.
+void compute(Quantities &q, const Numbers &n)
+{
+    q["i"] = n.div(n.div(q["i"], q["N"]), CalcValue(100));
+    const CalcValue base = n.add(CalcValue(1), n.mul(CalcValue(1), q["i"]));
+    const CalcValue power = n.mul(q["N"], q["A"]);
+    q["P"] = n.roundHalfUp(n.div(q["T"], n.pow(base, power)), 2);
+    q["i"] = n.mul(n.mul(q["i"], q["N"]), CalcValue(100));
+}
+
+constexpr LabelBinding kLabels[] = {
+    {"Label10", "P"}, {"Label16", "i"}, {"Label17", "N"}, {"Label18", "A"}, {"Label19", "T"},
+};
+
+constexpr Calculator kCalculator{kPrompts, compute, " (ì=ì/N/100):( P = T / (1 + i) ^ (N * A)", kLabels};
+
+} // namespace
+
+const WindowDef &form6()
 {
     static const WindowDef def{
-        "Form6", "INVESTIMENTO INIZIALE", 19050, 11100, kControls,
-        {{"Command3", CommandRole::Return}, {"Command2", CommandRole::Print}, {"Command1", CommandRole::Exit}, {"Command4", CommandRole::DataEntry}},
+        "Form6",   "INVESTIMENTO INIZIALE",
+        19080,     10980,
+        kControls, calculatorCommands("Command3", "Command2", "Command1", kCalculator),
     };
     return def;
 }
 
-}  // namespace velmora
+} // namespace velmora

@@ -1,26 +1,75 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Placeholder layout: navigation only, until the window's own table and handler land.
+// The effective annual rate, in per cent, that turns P into T in A years.
+#include "calculators/investment/palette.h"
+#include "shell/calculator_frame.h"
 #include "shell/windows.h"
 
 namespace velmora {
 namespace {
 
+using namespace investment;
+
 constexpr ControlSpec kControls[] = {
+    {"Label7", ControlKind::Label, "TASSO DI INTERESSE EFFETTIVO SU UN INVESTIMENTO", 5400, 0, 9855, 375, kGreen, kBlue,
+     Align::Centre, kTitleSize},
+    {"Label20", ControlKind::Label, "Devi conoscere:", 7080, 960, 2655, 375, kCyan, {}, Align::Centre},
+    {"Label1", ControlKind::Label, "INVESTIMENTO INIZIALE (P)", 5160, 1320, 6255, 375, kGreen, {}, Align::Centre},
+    {"Label2", ControlKind::Label, "VALORE FUTURO (T)", 5160, 1680, 6255, 375, kYellow, {}, Align::Centre},
+    {"Label4", ControlKind::Label, "NUMERO DI ANNI (A)", 5160, 2040, 6255, 375, kGreen, {}, Align::Centre},
     {"Command4", ControlKind::Command, "Introduci i dati ", 7200, 2640, 2055, 495, std::nullopt},
+    {"Label9", ControlKind::Label, "Risultato", 6600, 3720, 2895, 375, kGreen, {}, Align::Centre},
+    {"Label5", ControlKind::Label, "TASSO DI INTERESSE NOMINALE (i)=         =", 3720, 4200, 5055, 375, kPink},
+    {"Label10", ControlKind::Label, "", 8760, 4200, 2895, 375, kPink},
+    {"Label21", ControlKind::Label, "%", 11640, 4200, 375, 375, kPink},
+    {"Label13", ControlKind::Label, "I tuoi dati:", 3720, 5520, 1335, 375, kGreen},
+    {"Label15", ControlKind::Label, "Formule applicate:", 13200, 5520, 2535, 375, kPink, {}, Align::Centre},
+    {"Label6", ControlKind::Label, "Investimento iniziale  (P)                  =", 3720, 5880, 5055, 375, kOrange},
+    {"Label16", ControlKind::Label, "", 8760, 5880, 2895, 375, kOrange, {}, Align::Centre},
+    {"Label14", ControlKind::Label, "", 11880, 5880, 4695, 1095, kYellow, {}, Align::Centre},
+    {"Label8", ControlKind::Label, "Valore totale dopo A anni (T)           =", 3720, 6240, 5055, 375, kYellow},
+    {"Label17", ControlKind::Label, "", 8760, 6240, 2895, 375, kYellow, {}, Align::Centre},
+    {"Label11", ControlKind::Label, "Numero di anni (A)                           =", 3720, 6600, 5055, 375, kOrange},
+    {"Label18", ControlKind::Label, "", 8760, 6600, 2895, 375, kOrange, {}, Align::Centre},
+    {"Command1", ControlKind::Command, "Esci", 11520, 8160, 1215, 495, std::nullopt},
     {"Command3", ControlKind::Command, "Ritorna", 3360, 8280, 1215, 495, std::nullopt},
     {"Command2", ControlKind::Command, "Stampa", 7320, 8280, 1215, 495, std::nullopt},
-    {"Command1", ControlKind::Command, "Esci", 11520, 8160, 1215, 495, std::nullopt},
 };
 
-}  // namespace
+constexpr Prompt kPrompts[] = {
+    {"P", "INTRODUCI IL CAPITALE INIZIALE (P)  ="},
+    {"T", "INTRODUCI IL VALORE FUTURO (T)  ="},
+    {"A", "INTRODUCI IL NUMERO DI ANNI (A)  ="},
+};
 
-const WindowDef& form9()
+// i = ((T / P) ^ (1 / A) - 1) * 100, one operation at a time and shown unrounded.
+void compute(Quantities &q, const Numbers &n)
+{
+    const CalcValue ratio = n.div(q["T"], q["P"]);
+    const CalcValue e = n.div(CalcValue(1), q["A"]);
+    const CalcValue g = n.pow(ratio, e);
+    const CalcValue h = n.sub(g, CalcValue(1));
+    q["i"] = n.mul(h, CalcValue(100));
+}
+
+constexpr LabelBinding kLabels[] = {
+    {"Label10", "i"},
+    {"Label16", "P"},
+    {"Label17", "T"},
+    {"Label18", "A"},
+};
+
+constexpr Calculator kCalculator{kPrompts, compute, " i = ((T / P) ^ (1 / A) - 1) * 100", kLabels};
+
+} // namespace
+
+const WindowDef &form9()
 {
     static const WindowDef def{
-        "Form9", "TASSO DI INTERESSE EFFETTIVO SU UN INVESTIMENTO", 19050, 11100, kControls,
-        {{"Command3", CommandRole::Return}, {"Command2", CommandRole::Print}, {"Command1", CommandRole::Exit}, {"Command4", CommandRole::DataEntry}},
+        "Form9",   "TASSO DI INTERESSE EFFETTIVO SU UN INVESTIMENTO",
+        19215,     11040,
+        kControls, calculatorCommands("Command3", "Command2", "Command1", kCalculator),
     };
     return def;
 }
 
-}  // namespace velmora
+} // namespace velmora
