@@ -1,0 +1,325 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Whole sessions: the input bytes become replay script lines (separators,
+// selects, ticks, answers of any bytes and length, cancels, clicks, closes),
+// carried out one by one by the replay driver as velmora-replay does. After each
+// line the events it caused are checked:
+// - a caption that is not one of the answers typed in that click, not empty and
+//   not the formula text is a number written by the number-to-text rule, and no
+//   caption shows "nan" or "inf";
+// - a data-entry click shows at most one message, and a click whose calculation
+//   failed (a message other than the insufficient-data one) writes no caption;
+// - a click writes captions only on its own window.
+//
+// Encoding: each command starts with a byte whose value modulo 10 chooses it;
+// the bytes after it choose its arguments (see nextLine).
+#include "replay/replay.h"
+#include "shell/application.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using velmora::CommandRole;
+using velmora::ControlKind;
+using velmora::Separators;
+using velmora::WindowDef;
+using velmora::replay::Driver;
+using velmora::replay::Event;
+
+class Bytes {
+public:
+    Bytes(const std::uint8_t *data, std::size_t size) : data_(data), size_(size) {}
+    bool empty() const { return pos_ >= size_; }
+    std::uint8_t next() { return pos_ < size_ ? data_[pos_++] : 0; }
+
+private:
+    const std::uint8_t *data_;
+    std::size_t size_;
+    std::size_t pos_ = 0;
+};
+
+struct SeparatorPair {
+    const char *decimal;
+    const char *grouping;
+};
+constexpr SeparatorPair kSeparators[] = {
+    {".", ","}, {",", "."}, {",", "\u202F"}, {",", "\u00A0"}, {".", "'"}, {"\u066B", "\u066C"}, {",", "_"},
+};
+
+// Answers worth trying more often than random bytes would give them.
+constexpr std::string_view kAnswers[] = {
+    "2",
+    "5",
+    "10",
+    "12",
+    "1000",
+    "100",
+    "0",
+    "1",
+    "-1",
+    "3",
+    "0,5",
+    "0.5",
+    "1.000",
+    "1,000",
+    "5,0",
+    "0,0125",
+    "0.0125",
+    "-0",
+    "1e308",
+    "1e309",
+    "1E-320",
+    "1e-400",
+    "+",
+    "-",
+    ",",
+    ".",
+    " ",
+    "nan",
+    "inf",
+    "0x10",
+    "1647,01",
+    "1647.01",
+    "15528,23",
+    "15528.23",
+    "99999999999999999999",
+    "1e99999999999999999999",
+    " 12 ",
+    "1,5e3",
+    "360",
+    "-1e308",
+    "4,94065645841247E-324",
+};
+
+std::string_view visibleForm(const Driver &driver)
+{
+    for (const WindowDef *def : velmora::allWindows())
+        if (driver.app().state(def->name) == velmora::WindowState::Visible)
+            return def->name;
+    return "Form1";
+}
+
+// Mostly the visible window; sometimes any window (a script error when hidden).
+std::string pickForm(Bytes &in, const Driver &driver)
+{
+    const std::uint8_t b = in.next();
+    if (b < 224)
+        return std::string(visibleForm(driver));
+    const auto windows = velmora::allWindows();
+    return std::string(windows[b % windows.size()]->name);
+}
+
+// Names sorted by their number (Option2 before Option10), so that the bytes
+// choosing a control do not depend on the order of a window's table.
+void sortByNumber(std::vector<std::string_view> &names)
+{
+    std::sort(names.begin(), names.end(), [](std::string_view a, std::string_view b) {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
+}
+
+std::vector<std::string_view> controlsOfKind(const WindowDef &def, ControlKind kind)
+{
+    std::vector<std::string_view> out;
+    for (const velmora::ControlSpec &c : def.controls)
+        if (c.kind == kind)
+            out.push_back(c.name);
+    sortByNumber(out);
+    return out;
+}
+
+std::vector<std::string_view> commandsOf(const WindowDef &def)
+{
+    std::vector<std::string_view> out;
+    for (const velmora::CommandBinding &b : def.commands)
+        out.push_back(b.command);
+    sortByNumber(out);
+    return out;
+}
+
+// The next script line, from the bytes.
+std::string nextLine(Bytes &in, const Driver &driver)
+{
+    switch (in.next() % 10) {
+    case 0: {
+        const SeparatorPair &p = kSeparators[in.next() % std::size(kSeparators)];
+        return std::string("separators ") + p.decimal + " " + p.grouping;
+    }
+    case 1: {
+        const auto options = controlsOfKind(*velmora::findWindowDef("Form1"), ControlKind::Option);
+        const std::size_t k = in.next() % (options.size() + 1);
+        return "select " + (k < options.size() ? std::string(options[k]) : std::string("Option9"));
+    }
+    case 2: {
+        const std::string form = pickForm(in, driver);
+        const auto checks = controlsOfKind(*velmora::findWindowDef(form), ControlKind::Check);
+        const std::uint8_t b = in.next();
+        const std::string check =
+            checks.empty() ? "Check" + std::to_string(2 + b % 5) : std::string(checks[b % checks.size()]);
+        return "check " + form + " " + check + ((in.next() & 1) ? " 1" : " 0");
+    }
+    case 3: {
+        // Any bytes but the line end, up to 64 KiB.
+        std::size_t length = in.next();
+        if (length >= 250)
+            length = std::size_t(in.next()) << 8 | in.next();
+        std::string answer;
+        for (std::size_t k = 0; k < length && !in.empty(); ++k)
+            if (const char c = static_cast<char>(in.next()); c != '\n')
+                answer += c;
+        return "answer " + answer;
+    }
+    case 4:
+        return "answer " + std::string(kAnswers[in.next() % std::size(kAnswers)]);
+    case 5: {
+        // A long answer: a short piece repeated, up to about 130 000 bytes.
+        std::string piece;
+        for (std::size_t k = 1 + in.next() % 8; k > 0; --k)
+            if (const char c = static_cast<char>(in.next()); c != '\n')
+                piece += c;
+        std::string answer;
+        for (std::size_t k = (1 + std::size_t(in.next())) * 500 / std::max<std::size_t>(piece.size(), 1); k > 0; --k)
+            answer += piece;
+        return "answer " + answer;
+    }
+    case 6:
+        return "cancel";
+    case 7:
+    case 8: {
+        const std::string form = pickForm(in, driver);
+        const auto commands = commandsOf(*velmora::findWindowDef(form));
+        const std::uint8_t b = in.next();
+        if (b % (commands.size() + 1) < commands.size())
+            return "click " + form + " " + std::string(commands[b % (commands.size() + 1)]);
+        return "click " + form + " Command" + std::to_string(1 + b % 4);
+    }
+    default:
+        return "close " + pickForm(in, driver);
+    }
+}
+
+[[noreturn]] void fail(const std::string &what, const std::vector<std::string> &script)
+{
+    std::fprintf(stderr, "%s\nscript:\n", what.c_str());
+    for (const std::string &line : script)
+        std::fprintf(stderr, "  %.200s%s\n", line.c_str(), line.size() > 200 ? "..." : "");
+    std::abort();
+}
+
+bool mentionsNanOrInf(std::string_view text)
+{
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return lower.find("nan") != std::string::npos || lower.find("inf") != std::string::npos;
+}
+
+// The label a window writes its formula text into.
+std::string_view formulaLabel(std::string_view form)
+{
+    return form == "Form3" ? "Label6" : "Label14";
+}
+
+// Whether a caption may be a number in the rule's form; empty when it is.
+std::string numberProblem(const std::string &text, Separators sep)
+{
+    double x = 0;
+    try {
+        x = velmora::readNumber(text, sep);
+    } catch (const velmora::CalcFailure &) {
+        return "a caption is neither an answer, the formula nor a number";
+    }
+    if (!std::isfinite(x))
+        return "a caption reads as a value that is not finite";
+    const std::string again = velmora::numberToText(x, sep);
+    // Below the normal range a 15-digit decimal need not survive the trip
+    // through a double; there the rule only has to write a number that reads
+    // back to the same double.
+    if (x != 0 && std::fabs(x) < DBL_MIN) {
+        if (velmora::readNumber(again, sep) != x)
+            return "a tiny caption's number does not read back";
+        return {};
+    }
+    if (again != text)
+        return "a caption is a number not written by the number-to-text rule (rule gives \"" + again + "\")";
+    return {};
+}
+
+void checkStep(const std::vector<Event> &events, const std::string &line, const Driver &driver,
+               const std::vector<std::string> &script)
+{
+    // The role of the button a click line pressed.
+    bool dataEntry = false;
+    std::string clickedForm;
+    if (line.rfind("click ", 0) == 0) {
+        const std::size_t sp = line.find(' ', 6);
+        clickedForm = line.substr(6, sp - 6);
+        const std::string command = line.substr(sp + 1);
+        for (const velmora::CommandBinding &b : velmora::findWindowDef(clickedForm)->commands)
+            if (b.command == command)
+                dataEntry = b.role == CommandRole::DataEntry;
+    }
+
+    std::vector<std::string> answers;
+    int messages = 0;
+    bool failed = false;
+    bool captions = false;
+    for (const Event &e : events) {
+        if (e.type == "prompt")
+            answers.push_back(e.answer.value_or(std::string()));
+        if (e.type == "message" && dataEntry) {
+            ++messages;
+            failed = failed || e.text != velmora::kInsufficientData;
+        }
+        captions = captions || e.type == "caption";
+    }
+    if (messages > 1)
+        fail("a data-entry click showed " + std::to_string(messages) + " messages", script);
+    if (failed && captions)
+        fail("a failed calculation changed a label", script);
+
+    const Separators sep = driver.app().numbers().separators();
+    for (const Event &e : events) {
+        if (e.type != "caption")
+            continue;
+        const std::string where = e.form + " " + e.control + " = \"" + e.text.substr(0, 200) + "\": ";
+        if (e.form != clickedForm)
+            fail(where + "a click wrote on another window", script);
+        if (e.text.empty() || std::find(answers.begin(), answers.end(), e.text) != answers.end() ||
+            e.control == formulaLabel(e.form))
+            continue;
+        if (mentionsNanOrInf(e.text))
+            fail(where + "a caption shows nan or inf", script);
+        if (const std::string problem = numberProblem(e.text, sep); !problem.empty())
+            fail(where + problem, script);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    std::vector<Event> events;
+    Driver driver([&events](const Event &e) { events.push_back(e); });
+    std::vector<std::string> script;
+    Bytes in(data, size);
+    int lineNumber = 0;
+    while (!in.empty()) {
+        const std::string line = nextLine(in, driver);
+        script.push_back(line);
+        events.clear();
+        const Driver::Status status = driver.execute(line, ++lineNumber);
+        checkStep(events, line, driver, script);
+        if (status != Driver::Status::Continue)
+            break;
+    }
+    return 0;
+}
