@@ -1,26 +1,118 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Placeholder layout: navigation only, until the window's own table and handler land.
+// The principal of a loan: the present value of N payments R a year for A years.
+#include "shell/calculator_frame.h"
 #include "shell/windows.h"
 
 namespace velmora {
 namespace {
 
+constexpr Rgb kGreen = 0x80FF80;
+constexpr Rgb kYellow = 0xFFFF00;
+constexpr Rgb kCyan = 0xC0FFFF;
+constexpr Rgb kPink = 0xFFC0FF;
+constexpr Rgb kOrange = 0xFFC080;
+constexpr Rgb kBlue = 0x0000FF;
+
 constexpr ControlSpec kControls[] = {
+    {"Label7", ControlKind::Label, "CAPITALE SU UN PRESTITO", 5280, 0, 7695, 375, kGreen, kBlue, Align::Centre,
+     kTitleSize},
+    {"Label20", ControlKind::Label, "Devi conoscere:", 7680, 600, 2655, 375, kCyan, {}, Align::Centre},
+    {"Label1",
+     ControlKind::Label,
+     "PAGAMENTI REGOLARI DI UN PRESTITO (R)",
+     5640,
+     960,
+     6255,
+     375,
+     kGreen,
+     {},
+     Align::Centre},
+    {"Label2",
+     ControlKind::Label,
+     "TASSO DI INTERESSE ANNUALE  (i)",
+     5640,
+     1320,
+     6255,
+     375,
+     kYellow,
+     {},
+     Align::Centre},
+    {"Label4",
+     ControlKind::Label,
+     "NUMERO DI PAGAMENTI PER ANNO (N)",
+     5640,
+     1680,
+     6255,
+     375,
+     kGreen,
+     {},
+     Align::Centre},
+    {"Label19", ControlKind::Label, "NUMERO DI ANNI (A)", 5640, 2040, 6255, 375, kYellow, {}, Align::Centre},
     {"Command4", ControlKind::Command, "Introduci i dati ", 7680, 2640, 2055, 495, std::nullopt},
+    {"Label9", ControlKind::Label, "Risultato:", 7200, 3480, 2895, 375, kGreen, {}, Align::Centre},
+    {"Label5", ControlKind::Label, "CAPITALE (C)    =", 5880, 3840, 3015, 375, kPink, {}, Align::Centre},
+    {"Label10", ControlKind::Label, "", 8880, 3840, 2415, 375, kPink},
+    {"Label13", ControlKind::Label, "I tuoi dati:", 1080, 4680, 1335, 375, kGreen},
+    {"Label15", ControlKind::Label, "Formule applicate:", 10920, 4680, 2535, 375, kPink, {}, Align::Centre},
+    {"Label6", ControlKind::Label, "Numero di pagamenti regolari (R)        =", 1080, 5040, 5055, 375, kOrange},
+    {"Label16", ControlKind::Label, "", 6120, 5040, 2895, 375, kOrange, {}, Align::Centre},
+    {"Label14", ControlKind::Label, "", 9720, 5040, 4695, 1095, kYellow, {}, Align::Centre},
+    {"Label8", ControlKind::Label, "Tasso di interesse annuale (i)              =", 1080, 5400, 5055, 375, kYellow},
+    {"Label17", ControlKind::Label, "", 6120, 5400, 2895, 375, kYellow, {}, Align::Centre},
+    {"Label11", ControlKind::Label, "Numero di pagamenti per anno (N)      =", 1080, 5760, 5055, 375, kOrange},
+    {"Label18", ControlKind::Label, "", 6120, 5760, 2895, 375, kOrange, {}, Align::Centre},
+    {"Label3", ControlKind::Label, "Numero di anni (A)                               =", 1080, 6120, 5055, 375,
+     kYellow},
+    {"Label12", ControlKind::Label, "", 6120, 6120, 2895, 375, kYellow, {}, Align::Centre},
     {"Command3", ControlKind::Command, "Ritorna", 2760, 7560, 1215, 495, std::nullopt},
     {"Command2", ControlKind::Command, "Stampa", 7560, 7560, 1215, 495, std::nullopt},
     {"Command1", ControlKind::Command, "Esci", 11880, 7560, 1215, 495, std::nullopt},
 };
 
-}  // namespace
+constexpr Prompt kPrompts[] = {
+    {"R", "INTRODUCI IL PAGAMENTO REGOLARE (R)  ="},
+    {"i", "INTRODUCI IL TASSO DI INTERESSE ANNUALE (i)  ="},
+    {"N", "INTRODUCI IL NUMERO DI PAGAMENTI PER ANNO  (N)  ="},
+    {"A", "INTRODUCI IL NUMERO DI ANNI (A)  ="},
+};
 
-const WindowDef& form14()
+// C = R * N * (1 - 1 / ((i / 100) / N + 1) ^ (N * A)) / (i / 100), one operation at a time.
+void compute(Quantities &q, const Numbers &n)
+{
+    const CalcValue a = n.mul(q["R"], q["N"]);
+    CalcValue b = n.div(q["i"], CalcValue(100));
+    b = n.div(b, q["N"]);
+    b = n.add(b, CalcValue(1));
+    const CalcValue m = n.mul(q["N"], q["A"]);
+    const CalcValue p = n.pow(b, m);
+    CalcValue r = n.div(CalcValue(1), p);
+    r = n.sub(CalcValue(1), r);
+    const CalcValue c = n.mul(a, r);
+    const CalcValue d = n.div(q["i"], CalcValue(100));
+    q["C"] = n.roundHalfUp(n.div(c, d), 2);
+}
+
+constexpr LabelBinding kLabels[] = {
+    {"Label10", "C"}, {"Label16", "R"}, {"Label17", "i"}, {"Label18", "N"}, {"Label12", "A"},
+};
+
+constexpr Calculator kCalculator{
+    kPrompts,
+    compute,
+    " C = R * N * (1 - 1 / ((i / 100) / N + 1) ^ (N * A)) / (i / 100)",
+    kLabels,
+};
+
+} // namespace
+
+const WindowDef &form14()
 {
     static const WindowDef def{
-        "Form14", "CAPITALE SU UN PRESTITO", 19050, 11100, kControls,
-        {{"Command3", CommandRole::Return}, {"Command2", CommandRole::Print}, {"Command1", CommandRole::Exit}, {"Command4", CommandRole::DataEntry}},
+        "Form14",  "CAPITALE SU UN PRESTITO",
+        19170,     11100,
+        kControls, calculatorCommands("Command3", "Command2", "Command1", kCalculator),
     };
     return def;
 }
 
-}  // namespace velmora
+} // namespace velmora
