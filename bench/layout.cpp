@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Prints, for driving the real program from outside, where to click (in twips
+// from the window's top left) the menu's options and the buttons that open and
+// close every window, with the captions to wait for. Buttons are hit at their
+// centre, option buttons just inside their left edge, where the indicator
+// stands whatever the length of the caption:
+//   go <x> <y>
+//   topic <option> <x> <y> <form> <return-x> <return-y> <window caption>
+#include "shell/application.h"
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using velmora::CommandRole;
+using velmora::ControlSpec;
+using velmora::WindowDef;
+
+const ControlSpec *control(const WindowDef &def, std::string_view name)
+{
+    for (const ControlSpec &c : def.controls)
+        if (c.name == name)
+            return &c;
+    return nullptr;
+}
+
+const ControlSpec *withRole(const WindowDef &def, CommandRole role)
+{
+    for (const velmora::CommandBinding &b : def.commands)
+        if (b.role == role)
+            return control(def, b.command);
+    return nullptr;
+}
+
+int centreX(const ControlSpec &c)
+{
+    return c.left + c.width / 2;
+}
+
+// 225 twips are fifteen pixels at 96 dpi.
+int indicatorX(const ControlSpec &c)
+{
+    return c.left + 225;
+}
+
+int centreY(const ControlSpec &c)
+{
+    return c.top + c.height / 2;
+}
+
+// The menu's options in the order of the windows they open.
+constexpr std::string_view kOptions[] = {"Option1",  "Option2",  "Option3",  "Option4",  "Option5",  "Option6",
+                                         "Option7",  "Option8",  "Option10", "Option11", "Option12", "Option13",
+                                         "Option14", "Option15", "Option16", "Option17", "Option18", "Option19"};
+
+} // namespace
+
+int main()
+{
+    const auto windows = velmora::allWindows();
+    const WindowDef &menu = *windows[0];
+    const ControlSpec *go = withRole(menu, CommandRole::Go);
+    if (!go)
+        return 1;
+    std::printf("go %d %d\n", centreX(*go), centreY(*go));
+    for (std::size_t k = 0; k < std::size(kOptions); ++k) {
+        const ControlSpec *option = control(menu, kOptions[k]);
+        const WindowDef &topic = *windows[k + 1];
+        const ControlSpec *back = withRole(topic, CommandRole::Return);
+        if (!option || !back)
+            return 1;
+        std::printf("topic %s %d %d %s %d %d %s\n", std::string(option->name).c_str(), indicatorX(*option),
+                    centreY(*option), std::string(topic.name).c_str(), centreX(*back), centreY(*back),
+                    std::string(topic.caption).c_str());
+    }
+    return 0;
+}
