@@ -1,107 +1,155 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// TEMPORARY minimal implementation, to be replaced.
 #include "values/calc_value.h"
 
-#include <charconv>
+#include "values/failures.h"
+
 #include <cmath>
-#include <cstdio>
+#include <stdexcept>
 
 namespace velmora {
 
-void appendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-double readNumber(std::string_view text, Separators)
-{
-    double v = 0;
-    auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size())
-        throw CalcFailure("«" + std::string(text) + "» non è un numero valido.");
-    return v;
-}
-
-std::string numberToText(double x, Separators)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15G", x);
-    return buf;
-}
-
-double Numbers::read(const CalcValue& v) const
-{
-    if (v.kind() == CalcValue::Kind::Text)
-        return readNumber(v.text(), sep_);
-    return v.storedNumber();
-}
-
 namespace {
+
+// Every arithmetic result: finite operands can only give a non-finite result
+// by overflowing.
 CalcValue finite(double x)
 {
     if (!std::isfinite(x))
-        throw CalcFailure("Risultato troppo grande.");
+        throw CalcFailure(failures::resultTooLarge());
     return CalcValue(x);
 }
-}  // namespace
 
-CalcValue Numbers::add(const CalcValue& a, const CalcValue& b) const { return finite(read(a) + read(b)); }
-CalcValue Numbers::sub(const CalcValue& a, const CalcValue& b) const { return finite(read(a) - read(b)); }
-CalcValue Numbers::mul(const CalcValue& a, const CalcValue& b) const { return finite(read(a) * read(b)); }
-CalcValue Numbers::div(const CalcValue& a, const CalcValue& b) const
+} // namespace
+
+double Numbers::read(const CalcValue &v) const
 {
-    const double d = read(b);
-    const double n = read(a);
-    if (d == 0)
-        throw CalcFailure("Divisione per zero.");
-    return finite(n / d);
+    switch (v.kind()) {
+    case CalcValue::Kind::Text:
+        return readNumber(v.text(), sep_);
+    case CalcValue::Kind::Integer:
+    case CalcValue::Kind::Double:
+        if (!std::isfinite(v.storedNumber()))
+            throw CalcFailure(failures::resultTooLarge());
+        return v.storedNumber();
+    case CalcValue::Kind::Empty:
+    case CalcValue::Kind::Boolean:
+        break;
+    }
+    throw CalcFailure(failures::missingNumber());
 }
-CalcValue Numbers::pow(const CalcValue& a, const CalcValue& b) const { return finite(std::pow(read(a), read(b))); }
-CalcValue Numbers::neg(const CalcValue& a) const { return CalcValue(-read(a)); }
-CalcValue Numbers::intPart(const CalcValue& a) const { return CalcValue(std::floor(read(a))); }
-CalcValue Numbers::ln(const CalcValue& a) const
+
+CalcValue Numbers::add(const CalcValue &a, const CalcValue &b) const
 {
     const double x = read(a);
-    if (x <= 0)
-        throw CalcFailure("Logaritmo.");
-    return CalcValue(std::log(x));
+    const double y = read(b);
+    return finite(x + y);
 }
-CalcValue Numbers::isEmpty(const CalcValue& a)
+
+CalcValue Numbers::sub(const CalcValue &a, const CalcValue &b) const
+{
+    const double x = read(a);
+    const double y = read(b);
+    return finite(x - y);
+}
+
+CalcValue Numbers::mul(const CalcValue &a, const CalcValue &b) const
+{
+    const double x = read(a);
+    const double y = read(b);
+    return finite(x * y);
+}
+
+CalcValue Numbers::div(const CalcValue &a, const CalcValue &b) const
+{
+    const double x = read(a);
+    const double y = read(b);
+    if (y == 0)
+        throw CalcFailure(failures::divisionByZero());
+    return finite(x / y);
+}
+
+CalcValue Numbers::pow(const CalcValue &a, const CalcValue &b) const
+{
+    const double base = read(a);
+    const double exponent = read(b);
+    if (base < 0 && std::trunc(exponent) != exponent)
+        throw CalcFailure(failures::negativeBaseFractionalExponent());
+    if (base == 0 && exponent < 0)
+        throw CalcFailure(failures::zeroToNegativePower());
+    return finite(std::pow(base, exponent));
+}
+
+CalcValue Numbers::neg(const CalcValue &a) const
+{
+    return CalcValue(-read(a));
+}
+
+CalcValue Numbers::intPart(const CalcValue &a) const
+{
+    return CalcValue(std::floor(read(a)));
+}
+
+CalcValue Numbers::ln(const CalcValue &a) const
+{
+    const double x = read(a);
+    if (!(x > 0))
+        throw CalcFailure(failures::logarithmOfNonPositive());
+    return finite(std::log(x));
+}
+
+CalcValue Numbers::isEmpty(const CalcValue &a)
 {
     return CalcValue::boolean(a.kind() == CalcValue::Kind::Text && a.text().empty());
 }
-CalcValue Numbers::orElse(const CalcValue& a, const CalcValue& b) { return CalcValue::boolean(a.isTrue() || b.isTrue()); }
-CalcValue Numbers::roundHalfUp(const CalcValue& x, int k) const
+
+CalcValue Numbers::orElse(const CalcValue &a, const CalcValue &b)
 {
-    const int f = k == 1 ? 10 : k == 2 ? 100 : 1000;
-    return div(intPart(add(mul(CalcValue(f), x), CalcValue(0.5))), CalcValue(f));
-}
-double Numbers::loopCount(const CalcValue& e) const
-{
-    const double x = read(e);
-    return x >= 1 ? std::floor(x) : 0;
-}
-std::string Numbers::labelText(const CalcValue& v) const
-{
-    switch (v.kind()) {
-    case CalcValue::Kind::Empty: return {};
-    case CalcValue::Kind::Text: return v.text();
-    default: return numberToText(v.storedNumber(), sep_);
-    }
+    return CalcValue::boolean(a.isTrue() || b.isTrue());
 }
 
-}  // namespace velmora
+CalcValue Numbers::roundHalfUp(const CalcValue &x, int k) const
+{
+    std::int16_t factor = 0;
+    switch (k) {
+    case 1:
+        factor = 10;
+        break;
+    case 2:
+        factor = 100;
+        break;
+    case 3:
+        factor = 1000;
+        break;
+    default:
+        throw std::invalid_argument("roundHalfUp: k must be 1, 2 or 3");
+    }
+    const CalcValue f(factor);
+    const CalcValue m = mul(f, x);
+    const CalcValue s = add(m, CalcValue(0.5));
+    const CalcValue whole = intPart(s);
+    return div(whole, f);
+}
+
+double Numbers::loopCount(const CalcValue &e) const
+{
+    const double end = read(e);
+    return end >= 1 ? std::floor(end) : 0;
+}
+
+std::string Numbers::labelText(const CalcValue &v) const
+{
+    switch (v.kind()) {
+    case CalcValue::Kind::Empty:
+        return {};
+    case CalcValue::Kind::Text:
+        return v.text();
+    case CalcValue::Kind::Integer:
+    case CalcValue::Kind::Double:
+        return numberToText(v.storedNumber(), sep_);
+    case CalcValue::Kind::Boolean:
+        return v.isTrue() ? "Vero" : "Falso";
+    }
+    return {};
+}
+
+} // namespace velmora

@@ -1,0 +1,224 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reading a text as a number and writing a double as text, with the user's
+// separators given as code points.
+#include "values/calc_value.h"
+#include "values/failures.h"
+#include "values/utf8.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <system_error>
+
+namespace velmora {
+
+namespace {
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+bool isDigit(char32_t c)
+{
+    return c >= U'0' && c <= U'9';
+}
+
+// Walks a text one code point at a time; a malformed byte sequence is a code
+// point that matches nothing.
+class Cursor {
+public:
+    explicit Cursor(std::string_view text) : rest_(text) { decode(); }
+
+    bool atEnd() const { return rest_.empty(); }
+    bool is(char32_t c) const { return !atEnd() && current_.valid && current_.code == c; }
+    bool isDigit() const { return !atEnd() && current_.valid && velmora::isDigit(current_.code); }
+    char32_t code() const { return current_.code; }
+    void next()
+    {
+        rest_.remove_prefix(current_.length);
+        decode();
+    }
+
+private:
+    void decode() { current_ = rest_.empty() ? utf8::Decoded{} : utf8::decodeFront(rest_); }
+
+    std::string_view rest_;
+    utf8::Decoded current_;
+};
+
+// Exponent digits beyond this magnitude change nothing: any such exponent puts
+// the value far outside the range of a double, whatever the digits before it.
+constexpr std::int64_t kExponentCap = 1'000'000'000'000'000;
+
+// Decimal exponents of 0.ddd... beyond which the value is certainly too large
+// for a double, or certainly rounds to zero.
+constexpr std::int64_t kOverflowExponent = 310;
+constexpr std::int64_t kUnderflowExponent = -324;
+
+} // namespace
+
+double readNumber(std::string_view text, Separators sep)
+{
+    std::string_view body = text;
+    while (!body.empty() && isBlank(body.front()))
+        body.remove_prefix(1);
+    while (!body.empty() && isBlank(body.back()))
+        body.remove_suffix(1);
+
+    const auto notANumber = [&] { return CalcFailure(failures::notANumber(text)); };
+    Cursor c(body);
+
+    bool negative = false;
+    if (c.is(U'+') || c.is(U'-')) {
+        negative = c.is(U'-');
+        c.next();
+    }
+
+    // All mantissa digits in order, grouping symbols left out; the first
+    // wholeDigits of them stand before the decimal separator.
+    std::string digits;
+    std::int64_t wholeDigits = 0;
+    const bool grouping = sep.grouping != sep.decimal;
+    bool inGroups = false;
+    int groupLength = 0;
+    while (!c.atEnd()) {
+        if (c.isDigit()) {
+            digits += static_cast<char>(c.code());
+            ++wholeDigits;
+            if (inGroups && ++groupLength > 3)
+                throw notANumber();
+        } else if (c.is(sep.decimal)) {
+            break;
+        } else if (grouping && c.is(sep.grouping)) {
+            // A grouping symbol follows at least one digit and closes a group
+            // of exactly three.
+            if (wholeDigits == 0 || (inGroups && groupLength != 3))
+                throw notANumber();
+            inGroups = true;
+            groupLength = 0;
+        } else {
+            break;
+        }
+        c.next();
+    }
+    if (inGroups && groupLength != 3)
+        throw notANumber();
+
+    if (c.is(sep.decimal)) {
+        c.next();
+        while (c.isDigit()) {
+            digits += static_cast<char>(c.code());
+            c.next();
+        }
+    }
+    if (digits.empty())
+        throw notANumber();
+
+    std::int64_t exponent = 0;
+    if (c.is(U'e') || c.is(U'E')) {
+        c.next();
+        bool negativeExponent = false;
+        if (c.is(U'+') || c.is(U'-')) {
+            negativeExponent = c.is(U'-');
+            c.next();
+        }
+        if (!c.isDigit())
+            throw notANumber();
+        while (c.isDigit()) {
+            if (exponent < kExponentCap)
+                exponent = exponent * 10 + (c.code() - U'0');
+            c.next();
+        }
+        if (negativeExponent)
+            exponent = -exponent;
+    }
+    if (!c.atEnd())
+        throw notANumber();
+
+    // The value is 0.<significant> x 10^scale.
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos)
+        return negative ? -0.0 : 0.0;
+    const std::size_t last = digits.find_last_not_of('0');
+    const std::int64_t scale = wholeDigits - static_cast<std::int64_t>(first) + exponent;
+    if (scale > kOverflowExponent)
+        throw CalcFailure(failures::numberTooLarge(text));
+    if (scale < kUnderflowExponent)
+        return negative ? -0.0 : 0.0;
+
+    std::string normal = "0.";
+    normal.append(digits, first, last - first + 1);
+    normal += 'e';
+    normal += std::to_string(scale);
+    double value = 0;
+    const auto [end, ec] = std::from_chars(normal.data(), normal.data() + normal.size(), value);
+    if (ec == std::errc::result_out_of_range) {
+        if (scale > 0)
+            throw CalcFailure(failures::numberTooLarge(text));
+        value = 0;
+    } else if (ec != std::errc() || end != normal.data() + normal.size() || !std::isfinite(value)) {
+        throw notANumber();
+    }
+    return negative ? -value : value;
+}
+
+std::string numberToText(double x, Separators sep)
+{
+    if (!std::isfinite(x))
+        throw CalcFailure(failures::resultTooLarge());
+    if (x == 0)
+        return "0";
+
+    // Fifteen significant digits, correctly rounded: d.dddddddddddddde±X.
+    char buffer[64];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x), std::chars_format::scientific, 14);
+    const std::string_view scientific(buffer, static_cast<std::size_t>(written.ptr - buffer));
+    const std::size_t e = scientific.find('e');
+    std::string mantissa;
+    mantissa += scientific[0];
+    mantissa.append(scientific.substr(2, e - 2));
+    int exponent = 0;
+    const std::string_view exponentText = scientific.substr(e + 1);
+    std::from_chars(exponentText.data() + (exponentText[0] == '+' ? 1 : 0), exponentText.data() + exponentText.size(),
+                    exponent);
+    mantissa.erase(mantissa.find_last_not_of('0') + 1);
+
+    std::string out;
+    if (x < 0)
+        out += '-';
+    if (exponent >= -4 && exponent < 15) {
+        if (exponent >= 0) {
+            const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
+            if (mantissa.size() <= whole) {
+                out += mantissa;
+                out.append(whole - mantissa.size(), '0');
+            } else {
+                out.append(mantissa, 0, whole);
+                appendUtf8(out, sep.decimal);
+                out.append(mantissa, whole);
+            }
+        } else {
+            out += '0';
+            appendUtf8(out, sep.decimal);
+            out.append(static_cast<std::size_t>(-exponent - 1), '0');
+            out += mantissa;
+        }
+    } else {
+        out += mantissa[0];
+        if (mantissa.size() > 1) {
+            appendUtf8(out, sep.decimal);
+            out.append(mantissa, 1);
+        }
+        out += 'E';
+        out += exponent < 0 ? '-' : '+';
+        const int magnitude = exponent < 0 ? -exponent : exponent;
+        if (magnitude < 10)
+            out += '0';
+        out += std::to_string(magnitude);
+    }
+    return out;
+}
+
+} // namespace velmora
