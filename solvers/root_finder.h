@@ -13,4 +13,27 @@ namespace velmora {
 // and takes at most about 2100 steps over the whole range of doubles.
 std::optional<double> findRoot(const std::function<double(double)> &f, double lo, double hi);
 
+// Finds the root of f on the open range (lo, +inf) when f(lo) < 0 (f may give
+// its limit at lo) and f turns non-negative somewhere above lo: the upper end
+// is tried at start, 2 start, 4 start, ... (start > lo, start > 0) until f is
+// no longer negative there, then the last bracket is narrowed by findRoot.
+// nullopt when f(lo) is not below 0, or f stays negative up to the largest
+// doubles, or f gives NaN on the way.
+std::optional<double> findRootAbove(const std::function<double(double)> &f, double lo, double start);
+
+// The number of compounding periods a year N > 0 with
+// principal * (1 + ratePercent / 100 / N) ^ (N * years) = future.
+// The left side grows steadily with N towards principal * e^(ratePercent * years / 100),
+// so a root exists only when ratePercent and years are above 0 and
+// 1 < future / principal < e^(ratePercent * years / 100); nullopt otherwise.
+std::optional<double> solvePeriodsPerYear(double principal, double future, double ratePercent, double years);
+
+// The rate per period r > -1 with payment * ((1 + r) ^ count - 1) / r = total,
+// the left side taken as payment * count at r = 0. For count > 1 the left side
+// grows steadily with r from payment (as r nears -1) without bound, so a root
+// exists exactly when payment and total are above 0 and total > payment;
+// nullopt otherwise, and for count not above 1 (a single deposit leaves the
+// rate undetermined).
+std::optional<double> solveAnnuityRate(double payment, double total, double count);
+
 } // namespace velmora
