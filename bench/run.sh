@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the benchmark suite in build-bench (Release), runs all of it and prints
+# one table: every measurement beside its baseline, the ratio and the goal.
+#
+#   bench/run.sh                 print the table (also kept in build-bench/bench-results/)
+#   bench/run.sh --update-docs   and write it into docs/benchmarks.md
+#
+# RUNS (default 15) sets the start-up runs of each program; BENCH_ARGS replaces
+# the Google Benchmark options.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=build-bench
+results=$build/bench-results
+update_docs=0
+[[ ${1:-} == --update-docs ]] && update_docs=1
+bench_args=${BENCH_ARGS:---benchmark_repetitions=5 --benchmark_min_time=0.2 --benchmark_report_aggregates_only=true}
+
+cmake -S . -B "$build" -G Ninja -DVELMORA_BENCH=ON -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF >/dev/null
+cmake --build "$build" --target velmora-bench-numbers velmora-bench-windows velmora-bench-layout \
+    velmora-bench-launch velmora-bench-bare
+# The real program is built by the Qt front end; without it the start-up rows
+# say so and the rest still runs.
+velmora_built=1
+if ! cmake --build "$build" --target velmora; then
+    echo "run.sh: velmora did not build; its start-up rows are left out" >&2
+    velmora_built=0
+fi
+
+mkdir -p "$results"
+echo "== numbers core" >&2
+# shellcheck disable=SC2086
+"$build/bench/velmora-bench-numbers" $bench_args --benchmark_out="$results/numbers.json" \
+    --benchmark_out_format=json >"$results/numbers.log" 2>&1
+echo "== window clicks and the loan loop" >&2
+# shellcheck disable=SC2086
+"$build/bench/velmora-bench-windows" $bench_args --benchmark_out="$results/windows.json" \
+    --benchmark_out_format=json >"$results/windows.log" 2>&1
+echo "== start-up and memory" >&2
+VELMORA_BUILT=$velmora_built bash bench/startup.sh "$build" "$results/startup.txt"
+"$build/bench/velmora-bench-layout" >"$results/layout.txt"
+
+python3 bench/table.py "$results/numbers.json" "$results/windows.json" "$results/startup.txt" \
+    "$results/layout.txt" >"$results/table.md"
+cat "$results/table.md"
+
+if ((update_docs)); then
+    python3 - "$results/table.md" docs/benchmarks.md <<'PY'
+import datetime, re, sys
+table = open(sys.argv[1], encoding="utf-8").read().strip()
+path = sys.argv[2]
+doc = open(path, encoding="utf-8").read()
+stamp = datetime.date.today().isoformat()
+block = f"<!-- table -->\nLast run: {stamp}.\n\n{table}\n<!-- /table -->"
+doc = re.sub(r"<!-- table -->.*?<!-- /table -->", lambda m: block, doc, flags=re.S)
+open(path, "w", encoding="utf-8").write(doc)
+PY
+    echo "run.sh: docs/benchmarks.md updated" >&2
+fi

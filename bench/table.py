@@ -1,0 +1,159 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Puts the suite's measurements side by side: one row per measurement with
+Velmora's figure, its baseline's, their ratio, the goal and whether it is met.
+
+  table.py NUMBERS_JSON WINDOWS_JSON STARTUP_TXT LAYOUT_TXT
+
+The JSON files are Google Benchmark output with repetitions (medians are
+used); STARTUP_TXT is what startup.sh wrote; LAYOUT_TXT is the output of
+velmora-bench-layout, which names each window. Prints Markdown."""
+
+import json
+import statistics
+import sys
+
+UNIT_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
+
+
+def load_benchmarks(path):
+    """Median CPU time in ns of each benchmark, or the error it reported."""
+    with open(path, encoding="utf-8") as f:
+        data = json.load(f)
+    times, errors = {}, {}
+    for b in data["benchmarks"]:
+        name = b.get("run_name", b["name"])
+        if b.get("error_occurred"):
+            errors[name] = b.get("error_message", "error")
+        elif b.get("aggregate_name") == "median":
+            times[name] = b["cpu_time"] * UNIT_NS[b["time_unit"]]
+    return times, errors, data.get("context", {})
+
+
+def load_startup(path):
+    runs = {"bare": [], "velmora": []}
+    allwindows = None
+    missing = False
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            parts = line.split()
+            if not parts:
+                continue
+            if parts[0] == "run":
+                runs[parts[1]].append((int(parts[2]), int(parts[3])))
+            elif parts[0] == "allwindows":
+                allwindows = (int(parts[1]), int(parts[2]))
+            elif parts[0] == "missing":
+                missing = True
+    return runs, allwindows, missing
+
+
+def load_captions(path):
+    captions = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            parts = line.rstrip("\n").split(" ", 7)
+            if parts[0] == "topic":
+                captions[parts[4]] = parts[7]
+    return captions
+
+
+def duration(ns):
+    if ns >= 1e6:
+        return f"{ns / 1e6:.2f} ms"
+    if ns >= 1e3:
+        return f"{ns / 1e3:.2f} µs"
+    return f"{ns:.1f} ns"
+
+
+def megabytes(kb):
+    return f"{kb / 1024:.1f} MiB"
+
+
+class Table:
+    def __init__(self):
+        self.rows = []
+
+    def add(self, what, ours, theirs, ratio, goal, note=None):
+        if ratio is None:
+            self.rows.append((what, ours, theirs, "—", f"≤ {goal:g}×", note or "not measured"))
+        else:
+            met = "yes" if ratio <= goal else "**no**"
+            self.rows.append((what, ours, theirs, f"{ratio:.2f}×", f"≤ {goal:g}×", met))
+
+    def pair(self, what, times, errors, key, goal, scale=1.0, unit=""):
+        ours = times.get(key + "_velmora")
+        theirs = times.get(key + "_baseline")
+        error = errors.get(key + "_velmora") or errors.get(key + "_baseline")
+        if error or ours is None or theirs is None:
+            self.add(what, "—", duration(theirs / scale) + unit if theirs else "—", None, goal, error or "not run")
+            return None
+        self.add(what, duration(ours / scale) + unit, duration(theirs / scale) + unit, ours / theirs, goal)
+        return ours / scale
+
+    def markdown(self):
+        head = ("Measurement", "Velmora", "Baseline", "Ratio", "Goal", "Met")
+        lines = ["| " + " | ".join(head) + " |", "|" + "---|" * len(head)]
+        lines += ["| " + " | ".join(r) + " |" for r in self.rows]
+        return "\n".join(lines)
+
+
+def main(numbers_json, windows_json, startup_txt, layout_txt):
+    table = Table()
+    runs, allwindows, missing = load_startup(startup_txt)
+    bare, ours = runs["bare"], runs["velmora"]
+    n = min(len(bare), len(ours))
+    if missing or not ours:
+        for what, goal in (("Start-up to the menu mapped", 1.2), ("Peak memory after start-up", 1.2),
+                           ("Peak memory after every window opened", 1.5)):
+            table.add(what, "—", "—", None, goal, "not yet built (no qt/velmora)")
+    else:
+        t_ours = statistics.median(r[0] for r in ours)
+        t_bare = statistics.median(r[0] for r in bare)
+        m_ours = statistics.median(r[1] for r in ours)
+        m_bare = statistics.median(r[1] for r in bare)
+        table.add(f"Start-up to the menu mapped (median of {n} runs each, alternating)",
+                  duration(t_ours * 1e3), duration(t_bare * 1e3), t_ours / t_bare, 1.2)
+        table.add("Peak resident memory (VmHWM) after start-up", megabytes(m_ours), megabytes(m_bare),
+                  m_ours / m_bare, 1.2)
+        if allwindows:
+            hwm, opened = allwindows
+            what = f"Peak resident memory after every window opened ({opened} of 18 topics, then the menu)"
+            if opened == 18:
+                table.add(what, megabytes(hwm), megabytes(m_bare), hwm / m_bare, 1.5)
+            else:
+                table.add(what, megabytes(hwm), megabytes(m_bare), None, 1.5,
+                          f"only {opened} of 18 windows opened")
+
+    times, errors, _ = load_benchmarks(numbers_json)
+    table.pair("readNumber, 12 typed answers, against std::from_chars", times, errors, "BM_ReadNumber", 2)
+    table.pair("readNumber, the same numbers with the decimal comma, against std::from_chars", times, errors,
+               "BM_ReadNumberItalian", 2)
+    table.pair("numberToText, 12 results, against std::to_chars (general, 15 digits)", times, errors,
+               "BM_NumberToText", 2)
+    table.pair("numberToText with the decimal comma, against std::to_chars", times, errors,
+               "BM_NumberToTextItalian", 2)
+
+    captions = load_captions(layout_txt)
+    times, errors, _ = load_benchmarks(windows_json)
+    for k in range(4, 20):
+        form = f"Form{k}"
+        table.pair(f"One click of {form} ({captions.get(form, '')}) against its formula in plain doubles",
+                   times, errors, f"Click_{form}", 10)
+    for form in ("Form16", "Form17"):
+        short = table.pair(f"{form} loan loop, 360 periods, per period, against a plain double loop", times,
+                           errors, f"Loop360_{form}", 3, scale=360)
+        long = table.pair(f"{form} loan loop, 1 000 000 periods, per period, against a plain double loop", times,
+                          errors, f"Loop1M_{form}", 3, scale=1e6)
+        what = f"{form} loan loop linear: per period at 1 000 000 periods against per period at 360"
+        if short and long:
+            table.add(what, duration(long), duration(short), long / short, 1.2)
+        else:
+            table.add(what, "—", "—", None, 1.2, "not run")
+    print(table.markdown())
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 5:
+        sys.exit(__doc__)
+    main(*sys.argv[1:])
