@@ -48,7 +48,6 @@ void runDataEntry(const Calculator &calc, HandlerContext &ctx)
     } else {
         // A failure throws before any label is touched.
         calc.compute(q, ctx.numbers());
-        ctx.setCaption("Label14", std::string(calc.formula));
     }
 
     // Label texts are made first, so that nothing is written unless all of them can be.
@@ -57,6 +56,8 @@ void runDataEntry(const Calculator &calc, HandlerContext &ctx)
         for (const LabelBinding &b : calc.labels)
             if (b.label == label)
                 writes.emplace_back(label, ctx.numbers().labelText(q[b.quantity]));
+    if (!anyEmpty)
+        ctx.setCaption("Label14", std::string(calc.formula));
     for (auto &[label, text] : writes)
         ctx.setCaption(label, std::move(text));
 }
@@ -65,7 +66,8 @@ void runDataEntry(const Calculator &calc, HandlerContext &ctx)
 
 Handler calculatorHandler(const Calculator &calculator)
 {
-    return [&calculator](HandlerContext &ctx) { runDataEntry(calculator, ctx); };
+    // Held by value: a window may pass a Calculator that does not outlive this call.
+    return [calculator](HandlerContext &ctx) { runDataEntry(calculator, ctx); };
 }
 
 std::vector<CommandBinding> calculatorCommands(std::string_view returnButton, std::string_view printButton,
