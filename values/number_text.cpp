@@ -92,9 +92,10 @@ double readNumber(std::string_view text, Separators sep)
         } else if (c.is(sep.decimal)) {
             break;
         } else if (grouping && c.is(sep.grouping)) {
-            // A grouping symbol follows at least one digit and closes a group
-            // of exactly three.
-            if (wholeDigits == 0 || (inGroups && groupLength != 3))
+            // Grouping as it is written: a first group of one to three digits
+            // not starting with 0, then groups of exactly three. So 6.5 or
+            // 0.001 (a decimal point typed by habit) never reads as 65 or 1.
+            if (inGroups ? groupLength != 3 : (wholeDigits < 1 || wholeDigits > 3 || digits.front() == '0'))
                 throw notANumber();
             inGroups = true;
             groupLength = 0;
