@@ -10,6 +10,7 @@
 #
 # Writes to OUT_FILE one line per measurement:
 #   run bare|velmora <startup_us> <hwm_kb>
+#   fail bare|velmora        (a start that did not show its window)
 #   allwindows <hwm_kb> <windows opened, of 18>
 #   missing velmora          (when the program is not built; VELMORA_BUILT=0
 #                             says that its build failed)
@@ -54,7 +55,10 @@ unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_ENA
 
 measure() { # name title program
     local line
-    line=$("$launch" "$2" -- "$3") || return 1
+    if ! line=$("$launch" "$2" -- "$3"); then
+        echo "fail $1" >>"$out"
+        return 0
+    fi
     local us=${line#startup_us=}
     us=${us%% *}
     local hwm=${line#*hwm_kb=}
@@ -93,7 +97,10 @@ click() { # window x-twips y-twips
     xdotool mousemove --window "$1" $(($2 / 15)) $(($3 / 15)) click 1
 }
 
-line=$("$launch" --keep "$menu_title" -- "$velmora")
+if ! line=$("$launch" --keep "$menu_title" -- "$velmora"); then
+    echo "startup.sh: velmora did not start for the walk through its windows" >&2
+    exit 0
+fi
 pid=${line#*pid=}
 pid=${pid%% *}
 opened=0

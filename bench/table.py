@@ -32,6 +32,7 @@ def load_benchmarks(path):
 
 def load_startup(path):
     runs = {"bare": [], "velmora": []}
+    failures = {"bare": 0, "velmora": 0}
     allwindows = None
     missing = False
     with open(path, encoding="utf-8") as f:
@@ -43,9 +44,11 @@ def load_startup(path):
                 runs[parts[1]].append((int(parts[2]), int(parts[3])))
             elif parts[0] == "allwindows":
                 allwindows = (int(parts[1]), int(parts[2]))
+            elif parts[0] == "fail":
+                failures[parts[1]] += 1
             elif parts[0] == "missing":
                 missing = True
-    return runs, allwindows, missing
+    return runs, failures, allwindows, missing
 
 
 def load_captions(path):
@@ -100,23 +103,28 @@ class Table:
 
 def main(numbers_json, windows_json, startup_txt, layout_txt):
     table = Table()
-    runs, allwindows, missing = load_startup(startup_txt)
+    runs, failures, allwindows, missing = load_startup(startup_txt)
     bare, ours = runs["bare"], runs["velmora"]
     n = min(len(bare), len(ours))
-    if missing or not ours:
+    if missing or not ours or not bare:
+        note = "not yet built (no qt/velmora)" if missing else "did not start: see startup.sh's messages"
         for what, goal in (("Start-up to the menu mapped", 1.2), ("Peak memory after start-up", 1.2),
                            ("Peak memory after every window opened", 1.5)):
-            table.add(what, "—", "—", None, goal, "not yet built (no qt/velmora)")
+            table.add(what, "—", "—", None, goal, note)
     else:
         t_ours = statistics.median(r[0] for r in ours)
         t_bare = statistics.median(r[0] for r in bare)
         m_ours = statistics.median(r[1] for r in ours)
         m_bare = statistics.median(r[1] for r in bare)
-        table.add(f"Start-up to the menu mapped (median of {n} runs each, alternating)",
+        failed = ", ".join(f"{k} failed {v}×" for k, v in failures.items() if v)
+        table.add(f"Start-up to the menu mapped (median of {n} runs each, alternating{'; ' + failed if failed else ''})",
                   duration(t_ours * 1e3), duration(t_bare * 1e3), t_ours / t_bare, 1.2)
         table.add("Peak resident memory (VmHWM) after start-up", megabytes(m_ours), megabytes(m_bare),
                   m_ours / m_bare, 1.2)
-        if allwindows:
+        if not allwindows:
+            table.add("Peak resident memory after every window opened", "—", megabytes(m_bare), None, 1.5,
+                      "the walk through the windows did not run")
+        else:
             hwm, opened = allwindows
             what = f"Peak resident memory after every window opened ({opened} of 18 topics, then the menu)"
             if opened == 18:
