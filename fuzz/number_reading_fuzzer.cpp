@@ -45,14 +45,19 @@ void check(std::string_view text, Separators sep)
         fail("an accepted text read to a value that is not finite", text, sep, x, {});
 
     const std::string written = velmora::numberToText(x, sep);
+    const double expected = roundedTo15(x);
     double back = 0;
     try {
         back = velmora::readNumber(written, sep);
     } catch (const velmora::CalcFailure &) {
-        fail("a number written by the number-to-text rule does not read back", text, sep, x, written);
+        // Next to the largest double, 15 digits round up beyond it: such a text
+        // is refused as too large, like the C library's.
+        if (std::isfinite(expected))
+            fail("a number written by the number-to-text rule does not read back", text, sep, x, written);
+        return;
     }
     // == also equates 0 and -0: the rule writes -0 as 0.
-    if (!(back == roundedTo15(x)))
+    if (!(back == expected))
         fail("the written number does not read back as the value rounded to 15 digits", text, sep, x, written);
 }
 

@@ -181,13 +181,16 @@ std::string nextLine(Bytes &in, const Driver &driver)
     case 4:
         return "answer " + std::string(kAnswers[in.next() % std::size(kAnswers)]);
     case 5: {
-        // A long answer: a short piece repeated, up to about 130 000 bytes.
+        // A long answer: a short piece repeated, mostly to a few kilobytes,
+        // sometimes to 100 000 bytes and more.
         std::string piece;
         for (std::size_t k = 1 + in.next() % 8; k > 0; --k)
             if (const char c = static_cast<char>(in.next()); c != '\n')
                 piece += c;
+        const std::uint8_t b = in.next();
+        const std::size_t length = b < 240 ? std::size_t(b) * 16 : std::size_t(b - 239) * 10000;
         std::string answer;
-        for (std::size_t k = (1 + std::size_t(in.next())) * 500 / std::max<std::size_t>(piece.size(), 1); k > 0; --k)
+        while (!piece.empty() && answer.size() < length)
             answer += piece;
         return "answer " + answer;
     }
@@ -235,6 +238,10 @@ std::string numberProblem(const std::string &text, Separators sep)
     try {
         x = velmora::readNumber(text, sep);
     } catch (const velmora::CalcFailure &) {
+        // Next to the largest double, 15 digits round up beyond it and do not
+        // read back: the rule writes that one text for all of them.
+        if (text == velmora::numberToText(DBL_MAX, sep) || text == velmora::numberToText(-DBL_MAX, sep))
+            return {};
         return "a caption is neither an answer, the formula nor a number";
     }
     if (!std::isfinite(x))

@@ -66,7 +66,8 @@ std::vector<Hostile> hostileAnswers()
         {"-0", "-0"},
         {"1e-400", "1e-400"},
         {"a subnormal", "4.94065645841247E-324"},
-        {"the largest double", "1.79769313486232E+308"},
+        {"the largest double rounded to 15 digits", "1.79769313486232E+308"},
+        {"the largest double", "1.7976931348623157e308"},
         {"a lone decimal separator", "."},
         {"a lone grouping symbol", ","},
         {"a lone plus", "+"},
@@ -134,6 +135,10 @@ std::string numberProblem(const std::string &text, Separators sep)
     try {
         x = readNumber(text, sep);
     } catch (const CalcFailure &) {
+        // Next to the largest double, 15 digits round up beyond it and do not
+        // read back: the rule writes that one text for all of them.
+        if (text == numberToText(DBL_MAX, sep) || text == numberToText(-DBL_MAX, sep))
+            return {};
         return "is neither an answer, the formula nor a number";
     }
     if (!std::isfinite(x))
