@@ -63,6 +63,8 @@ public:
 
     Separators separators() const { return sep_; }
 
+    // A Text by readNumber, an Integer or Double as it is; Empty and Boolean
+    // are not numbers and fail.
     double read(const CalcValue &v) const;
 
     CalcValue add(const CalcValue &a, const CalcValue &b) const;
@@ -85,18 +87,21 @@ public:
     double loopCount(const CalcValue &e) const;
 
     // The text a label shows: Empty as "", Text unchanged, a number by the
-    // number-to-text rule.
+    // number-to-text rule (an infinity or NaN fails rather than being shown).
     std::string labelText(const CalcValue &v) const;
 
 private:
     Separators sep_;
 };
 
-// Reads a text as a number: blanks around, optional sign, digits with at most
-// one decimal separator, grouping symbols only before groups of three digits
-// of the whole part, optional exponent. Throws CalcFailure when the text is not
-// a number or lies beyond the range of a double; tiny values read as 0 or a
-// subnormal.
+// Reads a text as a number: blanks (spaces, tabs) around, optional sign, digits
+// with at most one decimal separator, optional exponent (E or e, optional sign,
+// digits). Grouping symbols may stand only in the whole part, as grouping is
+// written: a first group of one to three digits not starting with 0, then
+// groups of exactly three (Italian 1.000 and 12.345.678,5; not 6.5, 1.00,
+// 1234.567 or 0.001). The value is the double nearest the number written.
+// Throws CalcFailure when the text is not a number or lies beyond the largest
+// double; tiny values read as 0 or a subnormal, with their sign.
 double readNumber(std::string_view text, Separators sep);
 
 // Writes a double with at most 15 significant digits, no grouping, no trailing
