@@ -5,6 +5,9 @@
 #include "solvers/root_finder.h"
 #include "solvers/solver_press.h"
 
+#include <array>
+#include <optional>
+
 namespace velmora {
 namespace {
 
