@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "qt/appearance.h"
+
+#include <cmath>
+
+namespace velmora::gui {
+
+namespace {
+
+constexpr auto kFamily = "MS Sans Serif";
+
+// The substitute's blanks are a little wider than the original's; the row
+// captions that pad with runs of blanks need them half a pixel narrower.
+constexpr double kWordSpacing = -0.5;
+
+} // namespace
+
+QStringList sansSerifSubstitutes()
+{
+    return {"Liberation Sans Narrow", "Liberation Sans", "DejaVu Sans Condensed", "DejaVu Sans"};
+}
+
+void installFontSubstitutes()
+{
+    QFont::removeSubstitutions(kFamily);
+    QFont::insertSubstitutions(kFamily, sansSerifSubstitutes());
+}
+
+QFont controlFont(const ControlSpec &spec)
+{
+    QFont font(QString::fromUtf8(spec.font.data(), static_cast<qsizetype>(spec.font.size())));
+    font.setPointSizeF(spec.fontSize);
+    font.setBold(spec.bold);
+    font.setWordSpacing(kWordSpacing);
+    // Horizontal hinting would round every advance up to whole pixels and make
+    // the captions wider than measured; keep the widths the font designs.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+    return font;
+}
+
+QFont windowFont()
+{
+    return controlFont(ControlSpec{.name = {},
+                                   .kind = ControlKind::Label,
+                                   .caption = {},
+                                   .left = 0,
+                                   .top = 0,
+                                   .width = 0,
+                                   .height = 0,
+                                   .background = std::nullopt});
+}
+
+QColor toColor(Rgb rgb)
+{
+    return QColor::fromRgb(static_cast<QRgb>(rgb));
+}
+
+int twipsToPixels(int twips)
+{
+    return static_cast<int>(std::lround(twips / 15.0));
+}
+
+QRect controlRect(const ControlSpec &spec)
+{
+    return {twipsToPixels(spec.left), twipsToPixels(spec.top), twipsToPixels(spec.width), twipsToPixels(spec.height)};
+}
+
+} // namespace velmora::gui

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "shell/model.h"
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QStringList>
+
+namespace velmora::gui {
+
+// The background of every window.
+inline constexpr Rgb kWindowBackground = 0xFFE0C0;
+
+// Installed families that stand in for "MS Sans Serif", best first. Liberation
+// Sans Narrow is the one whose bold widths are close to the original's: the
+// blank-padded row captions ("Numero di anni (A)            =") then still end
+// on their first line.
+QStringList sansSerifSubstitutes();
+// Maps "MS Sans Serif" to the installed substitute. Call once, after the
+// QApplication exists.
+void installFontSubstitutes();
+
+// The font of a control: its family, point size and weight from the table.
+QFont controlFont(const ControlSpec &spec);
+// The font of a window as a whole ("MS Sans Serif" 12 point bold).
+QFont windowFont();
+
+QColor toColor(Rgb rgb);
+
+// A length in twips as device-independent pixels (15 twips a pixel).
+int twipsToPixels(int twips);
+QRect controlRect(const ControlSpec &spec);
+
+} // namespace velmora::gui

@@ -1,0 +1,238 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "qt/form_widget.h"
+
+#include "qt/appearance.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace velmora::gui {
+
+namespace {
+
+QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The system's button face, the background of controls that give none.
+QColor buttonFace()
+{
+    return QApplication::palette().color(QPalette::Button);
+}
+
+// Background filled by the widget itself from its palette; one mechanism only,
+// no style sheets.
+// Buttons fill with the Button role, labels with Window; their captions are
+// drawn in WindowText.
+void fillBackground(QWidget &w, const QColor &background, std::optional<Rgb> text)
+{
+    QPalette palette = w.palette();
+    palette.setColor(w.backgroundRole(), background);
+    if (text)
+        palette.setColor(QPalette::WindowText, toColor(*text));
+    w.setPalette(palette);
+    w.setAutoFillBackground(true);
+}
+
+// Where a window goes when the user takes it out of the maximised state: the
+// same place for every window, at its design client size.
+constexpr int kNormalLeft = 120;
+constexpr int kNormalTop = 465;
+
+QSize designSizeOf(const WindowDef &def)
+{
+    int right = def.clientWidth;
+    int bottom = def.clientHeight;
+    for (const ControlSpec &spec : def.controls) {
+        right = std::max(right, spec.left + spec.width);
+        bottom = std::max(bottom, spec.top + spec.height);
+    }
+    return {twipsToPixels(right), twipsToPixels(bottom)};
+}
+
+// Option buttons and check boxes react to a click anywhere on their coloured
+// area, not only on the indicator and the text.
+class OptionButton : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+};
+
+class CheckButton : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+};
+
+} // namespace
+
+QString buttonText(std::string_view caption)
+{
+    return fromUtf8(caption).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+FormWidget::FormWidget(const Window &window, Application &app)
+    : app_(app), name_(window.name()), designSize_(designSizeOf(window.def()))
+{
+    setObjectName(fromUtf8(window.name()));
+    setWindowTitle(fromUtf8(window.def().caption));
+    setFont(windowFont());
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, toColor(kWindowBackground));
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    scroll_->setWidgetResizable(true);
+    canvas_ = new QWidget;
+    canvas_->setObjectName(QStringLiteral("canvas"));
+    canvas_->setMinimumSize(designSize_);
+    scroll_->setWidget(canvas_); // the scroll area fills it with the window's background
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll_);
+
+    // Table order is creation order, and so the default focus order.
+    for (const ControlState &state : window.controls())
+        controls_.emplace_back(state.spec->name, makeControl(state));
+    setTabOrder(window.def());
+    setGeometry(twipsToPixels(kNormalLeft), twipsToPixels(kNormalTop), twipsToPixels(window.def().clientWidth),
+                twipsToPixels(window.def().clientHeight));
+}
+
+QWidget *FormWidget::makeControl(const ControlState &state)
+{
+    const ControlSpec &spec = *state.spec;
+    const QString caption = fromUtf8(state.caption);
+    const QString form = fromUtf8(name_);
+    const QString control = fromUtf8(spec.name);
+    QWidget *widget = nullptr;
+    switch (spec.kind) {
+    case ControlKind::Label: {
+        auto *label = new QLabel(canvas_);
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignTop | (spec.align == Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft));
+        label->setText(caption);
+        fillBackground(*label, spec.background ? toColor(*spec.background) : buttonFace(), spec.color);
+        widget = label;
+        break;
+    }
+    case ControlKind::Option: {
+        auto *option = new OptionButton(buttonText(state.caption), canvas_);
+        option->setChecked(state.value != 0);
+        fillBackground(*option, spec.background ? toColor(*spec.background) : buttonFace(), spec.color);
+        // All options are children of the canvas: one exclusive group.
+        connect(option, &QRadioButton::toggled, this, [this, control](bool on) {
+            if (on)
+                app_.selectOption(control.toStdString());
+        });
+        widget = option;
+        break;
+    }
+    case ControlKind::Check: {
+        auto *check = new CheckButton(buttonText(state.caption), canvas_);
+        check->setChecked(state.value != 0);
+        fillBackground(*check, spec.background ? toColor(*spec.background) : buttonFace(), spec.color);
+        connect(check, &QCheckBox::toggled, this, [this, form, control](bool on) {
+            app_.setCheck(form.toStdString(), control.toStdString(), on ? 1 : 0);
+        });
+        widget = check;
+        break;
+    }
+    case ControlKind::Command: {
+        auto *button = new QPushButton(buttonText(state.caption), canvas_);
+        button->setAutoDefault(false);
+        if (spec.background || spec.color) {
+            QPalette palette = button->palette();
+            if (spec.background)
+                palette.setColor(QPalette::Button, toColor(*spec.background));
+            if (spec.color)
+                palette.setColor(QPalette::ButtonText, toColor(*spec.color));
+            button->setPalette(palette);
+        }
+        connect(button, &QPushButton::clicked, this,
+                [this, form, control] { app_.click(form.toStdString(), control.toStdString()); });
+        widget = button;
+        break;
+    }
+    case ControlKind::Picture: {
+        auto *picture = new QLabel(canvas_);
+        picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        // Shown at its own size; a missing image leaves the place empty.
+        const QPixmap pixmap(QStringLiteral(":/images/") + fromUtf8(spec.picture));
+        if (!pixmap.isNull())
+            picture->setPixmap(pixmap);
+        widget = picture;
+        break;
+    }
+    }
+    widget->setObjectName(control);
+    widget->setFont(controlFont(spec));
+    widget->setGeometry(controlRect(spec));
+    widget->setAccessibleName(caption);
+    return widget;
+}
+
+void FormWidget::setTabOrder(const WindowDef &def)
+{
+    QWidget *previous = nullptr;
+    for (std::string_view name : def.tabOrder) {
+        QWidget *next = control(name);
+        if (!next)
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, next);
+        previous = next;
+    }
+    // The first control of the focus order holds the focus when the window is
+    // first activated ("Vai" on the menu).
+    if (!def.tabOrder.empty())
+        if (QWidget *first = control(def.tabOrder.front()))
+            first->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget *FormWidget::control(std::string_view name) const
+{
+    for (const auto &[controlName, widget] : controls_)
+        if (controlName == name)
+            return widget;
+    return nullptr;
+}
+
+void FormWidget::setCaption(const ControlState &state)
+{
+    QWidget *widget = control(state.spec->name);
+    if (!widget)
+        return;
+    const QString caption = fromUtf8(state.caption);
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        label->setText(caption);
+    else if (auto *button = qobject_cast<QAbstractButton *>(widget))
+        button->setText(buttonText(state.caption));
+    widget->setAccessibleName(caption);
+}
+
+void FormWidget::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    app_.close(name_);
+}
+
+} // namespace velmora::gui

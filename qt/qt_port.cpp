@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "qt/qt_port.h"
+
+#include "qt/form_widget.h"
+#include "qt/printing.h"
+
+#include <QCoreApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+
+#include <stdexcept>
+
+namespace velmora::gui {
+
+namespace {
+
+QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Set explicitly: the program sets no application display name, which Qt
+// would append to every window caption.
+QString dialogTitle()
+{
+    return fromUtf8(kAppTitle);
+}
+
+} // namespace
+
+QtPort::QtPort(std::function<void()> quitAction) : quitAction_(std::move(quitAction))
+{
+    if (!quitAction_)
+        quitAction_ = [] { QCoreApplication::exit(0); };
+}
+
+QtPort::~QtPort() = default;
+
+FormWidget *QtPort::form(std::string_view name) const
+{
+    for (const auto &f : forms_)
+        if (f->formName() == name)
+            return f.get();
+    return nullptr;
+}
+
+void QtPort::created(const Window &window)
+{
+    if (!app_)
+        throw std::logic_error("QtPort used before attach()");
+    if (!form(window.name()))
+        forms_.push_back(std::make_unique<FormWidget>(window, *app_));
+}
+
+void QtPort::shown(const Window &window)
+{
+    if (FormWidget *f = form(window.name())) {
+        f->showMaximized();
+        f->raise();
+        f->activateWindow();
+    }
+}
+
+void QtPort::hidden(const Window &window)
+{
+    if (FormWidget *f = form(window.name()))
+        f->hide();
+}
+
+void QtPort::captionChanged(const Window &window, const ControlState &control)
+{
+    if (FormWidget *f = form(window.name()))
+        f->setCaption(control);
+}
+
+std::optional<std::string> QtPort::ask(const Window &window, std::string_view prompt)
+{
+    QInputDialog dialog(form(window.name()));
+    dialog.setWindowTitle(dialogTitle());
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextEchoMode(QLineEdit::Normal);
+    dialog.setLabelText(fromUtf8(prompt));
+    dialog.setTextValue(QString());
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue().toStdString();
+}
+
+void QtPort::message(const Window &window, std::string_view text)
+{
+    QMessageBox box(QMessageBox::NoIcon, dialogTitle(), fromUtf8(text), QMessageBox::Ok, form(window.name()));
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+PrintOutcome QtPort::print(const Window &window)
+{
+    FormWidget *f = form(window.name());
+    if (!f)
+        return PrintOutcome::Failed;
+    return printForm(*f);
+}
+
+void QtPort::quit()
+{
+    for (const auto &f : forms_)
+        f->hide();
+    quitAction_();
+}
+
+} // namespace velmora::gui

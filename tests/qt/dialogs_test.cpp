@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The real input prompt and message box of the Qt port, driven as a user would.
+#include "session.h"
+
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace velmora;
+using namespace velmora::testing;
+
+namespace {
+
+// How the user leaves the prompt.
+enum class Finish { ReturnKey, OkButton, CancelButton, EscapeKey, CloseBox };
+
+struct PromptSeen {
+    QString title;
+    QString label;
+    QString initialText;
+    QDialogButtonBox::StandardButtons buttons;
+    Qt::WindowModality modality = Qt::NonModal;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Finish)
+
+class DialogsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Session> session_;
+    std::unique_ptr<Window> window_;
+
+private slots:
+    void initTestCase() { gui::installFontSubstitutes(); }
+    void init()
+    {
+        session_ = std::make_unique<Session>();
+        window_ = std::make_unique<Window>(form10());
+        session_->port.created(*window_);
+        session_->port.shown(*window_);
+    }
+    void cleanup()
+    {
+        session_.reset();
+        window_.reset();
+    }
+
+    void promptReturnsWhatWasTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("inputMethod");
+        QTest::addColumn<Finish>("finish");
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<QString>("answer");
+
+        QTest::newRow("number, Return") << "1250,5" << false << Finish::ReturnKey << true << "1250,5";
+        QTest::newRow("blanks kept, OK button") << "  12,5 " << false << Finish::OkButton << true << "  12,5 ";
+        QTest::newRow("empty field, OK") << "" << false << Finish::OkButton << true << "";
+        QTest::newRow("text that is not a number") << "6.5 euro" << false << Finish::ReturnKey << true << "6.5 euro";
+        QTest::newRow("accents and symbols as UTF-8") << QStringLiteral("€ 1\u202F000,5 è") << true << Finish::ReturnKey
+                                                      << true << QStringLiteral("€ 1\u202F000,5 è");
+        QTest::newRow("Cancel after typing") << "100" << false << Finish::CancelButton << false << "";
+        QTest::newRow("Escape") << "100" << false << Finish::EscapeKey << false << "";
+        QTest::newRow("close box") << "100" << false << Finish::CloseBox << false << "";
+    }
+
+    void promptReturnsWhatWasTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, inputMethod);
+        QFETCH(Finish, finish);
+        QFETCH(bool, answered);
+        QFETCH(QString, answer);
+
+        PromptSeen seen;
+        whenModal([&](QWidget *modal) {
+            auto *dialog = qobject_cast<QInputDialog *>(modal);
+            if (!dialog) {
+                modal->close();
+                return;
+            }
+            seen.title = dialog->windowTitle();
+            seen.modality = dialog->windowModality();
+            if (auto *label = dialog->findChild<QLabel *>())
+                seen.label = label->text();
+            auto *edit = dialog->findChild<QLineEdit *>();
+            seen.initialText = edit->text();
+            if (auto *box = dialog->findChild<QDialogButtonBox *>())
+                seen.buttons = box->standardButtons();
+            if (inputMethod) {
+                QInputMethodEvent event;
+                event.setCommitString(typed);
+                QCoreApplication::sendEvent(edit, &event);
+            } else {
+                QTest::keyClicks(edit, typed);
+            }
+            auto *box = dialog->findChild<QDialogButtonBox *>();
+            switch (finish) {
+            case Finish::ReturnKey:
+                QTest::keyClick(edit, Qt::Key_Return);
+                break;
+            case Finish::OkButton:
+                QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
+                break;
+            case Finish::CancelButton:
+                QTest::mouseClick(box->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+                break;
+            case Finish::EscapeKey:
+                QTest::keyClick(edit, Qt::Key_Escape);
+                break;
+            case Finish::CloseBox:
+                dialog->close();
+                break;
+            }
+        });
+        const std::optional<std::string> result = session_->port.ask(*window_, "INTRODUCI IL NUMERO DI ANNI (A)  =");
+
+        QCOMPARE(seen.title, QStringLiteral("Velmora"));
+        QCOMPARE(seen.label, QStringLiteral("INTRODUCI IL NUMERO DI ANNI (A)  ="));
+        QCOMPARE(seen.initialText, QString());
+        QCOMPARE(seen.buttons, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        QCOMPARE(seen.modality, Qt::ApplicationModal);
+        QCOMPARE(result.has_value(), answered);
+        if (answered)
+            QCOMPARE(QString::fromStdString(*result), answer);
+    }
+
+    void messageBoxHasOneOkButtonAndNoIcon_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("insufficient data") << qstr(kInsufficientData);
+        QTest::newRow("failure quoting an answer") << QStringLiteral("«<b>6.5</b>» non è un numero valido.");
+    }
+
+    void messageBoxHasOneOkButtonAndNoIcon()
+    {
+        QFETCH(QString, text);
+        QString title;
+        QString shown;
+        QMessageBox::Icon icon = QMessageBox::Warning;
+        qsizetype buttons = 0;
+        QMessageBox::StandardButton role = QMessageBox::NoButton;
+        Qt::TextFormat format = Qt::RichText;
+        Qt::WindowModality modality = Qt::NonModal;
+        whenModal([&](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            if (!box) {
+                modal->close();
+                return;
+            }
+            title = box->windowTitle();
+            shown = box->text();
+            icon = box->icon();
+            buttons = box->buttons().size();
+            role = box->standardButton(box->buttons().value(0));
+            format = box->textFormat();
+            modality = box->windowModality();
+            QTest::mouseClick(box->buttons().value(0), Qt::LeftButton);
+        });
+        session_->port.message(*window_, text.toStdString());
+
+        QCOMPARE(title, QStringLiteral("Velmora"));
+        QCOMPARE(shown, text);
+        QCOMPARE(format, Qt::PlainText);
+        QCOMPARE(icon, QMessageBox::NoIcon);
+        QCOMPARE(buttons, 1);
+        QCOMPARE(role, QMessageBox::Ok);
+        QCOMPARE(modality, Qt::ApplicationModal);
+    }
+};
+
+QTEST_MAIN(DialogsTest)
+#include "dialogs_test.moc"

@@ -1,0 +1,240 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every window built through the Qt port matches its model: geometry, captions,
+// colours, fonts, wrapping, kinds of widget; the menu's group and focus order.
+#include "session.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFontInfo>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QtTest>
+
+using namespace velmora;
+using namespace velmora::testing;
+
+Q_DECLARE_METATYPE(const velmora::WindowDef *)
+
+namespace {
+
+QColor rgb(Rgb value)
+{
+    return QColor::fromRgb(static_cast<QRgb>(value));
+}
+
+QRect expectedRect(const ControlSpec &spec)
+{
+    return {qRound(spec.left / 15.0), qRound(spec.top / 15.0), qRound(spec.width / 15.0), qRound(spec.height / 15.0)};
+}
+
+QString shownText(const QAbstractButton &button)
+{
+    return button.text().replace(QLatin1String("&&"), QLatin1String("&"));
+}
+
+} // namespace
+
+class WindowsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Session> session_;
+    std::vector<std::unique_ptr<Window>> windows_;
+
+    gui::FormWidget *build(const WindowDef &def)
+    {
+        windows_.push_back(std::make_unique<Window>(def));
+        session_->port.created(*windows_.back());
+        session_->port.shown(*windows_.back());
+        return session_->port.form(def.name);
+    }
+
+private slots:
+    void initTestCase() { gui::installFontSubstitutes(); }
+    void init() { session_ = std::make_unique<Session>(); }
+    void cleanup()
+    {
+        session_.reset();
+        windows_.clear();
+    }
+
+    void everyControlMatchesItsModel_data()
+    {
+        QTest::addColumn<const WindowDef *>("def");
+        for (const WindowDef *def : allWindows())
+            QTest::newRow(def->name.data()) << def;
+    }
+
+    void everyControlMatchesItsModel()
+    {
+        QFETCH(const WindowDef *, def);
+        gui::FormWidget *form = build(*def);
+        QVERIFY(form);
+        QCOMPARE(form->windowTitle(), qstr(def->caption));
+        QVERIFY(form->isVisible());
+        QVERIFY(form->windowState() & Qt::WindowMaximized);
+        QCOMPARE(form->canvas()->palette().color(QPalette::Window), rgb(0xFFE0C0));
+        QVERIFY(form->canvas()->autoFillBackground());
+
+        const QPalette system = QApplication::palette();
+        for (const ControlSpec &spec : def->controls) {
+            const QByteArray where = QByteArray(def->name.data()) + ' ' + spec.name.data();
+            QWidget *widget = form->control(spec.name);
+            QVERIFY2(widget, where);
+            QCOMPARE(widget->objectName(), qstr(spec.name));
+            QVERIFY2(widget->parentWidget() == form->canvas(), where);
+            QCOMPARE(widget->geometry(), expectedRect(spec));
+            QVERIFY2(form->canvas()->rect().contains(widget->geometry()), where);
+            QVERIFY2(widget->isVisible(), where);
+
+            const QString caption = qstr(spec.caption);
+            const QColor background = spec.background ? rgb(*spec.background) : system.color(QPalette::Button);
+            switch (spec.kind) {
+            case ControlKind::Label: {
+                auto *label = qobject_cast<QLabel *>(widget);
+                QVERIFY2(label, where);
+                QCOMPARE(label->text(), caption);
+                QCOMPARE(label->textFormat(), Qt::PlainText);
+                QVERIFY2(label->wordWrap(), where);
+                const Qt::Alignment horizontal = spec.align == Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft;
+                QCOMPARE(label->alignment(), Qt::AlignTop | horizontal);
+                break;
+            }
+            case ControlKind::Option: {
+                auto *option = qobject_cast<QRadioButton *>(widget);
+                QVERIFY2(option, where);
+                QCOMPARE(shownText(*option), caption);
+                QVERIFY2(!option->isChecked(), where);
+                QVERIFY2(option->autoExclusive(), where);
+                break;
+            }
+            case ControlKind::Check: {
+                auto *check = qobject_cast<QCheckBox *>(widget);
+                QVERIFY2(check, where);
+                QCOMPARE(shownText(*check), caption);
+                QVERIFY2(!check->isChecked(), where);
+                break;
+            }
+            case ControlKind::Command: {
+                auto *button = qobject_cast<QPushButton *>(widget);
+                QVERIFY2(button, where);
+                QCOMPARE(shownText(*button), caption);
+                QCOMPARE(button->palette().color(QPalette::Button), background);
+                QCOMPARE(button->palette().color(QPalette::ButtonText),
+                         spec.color ? rgb(*spec.color) : system.color(QPalette::ButtonText));
+                break;
+            }
+            case ControlKind::Picture: {
+                auto *picture = qobject_cast<QLabel *>(widget);
+                QVERIFY2(picture, where);
+                const QString resource = QStringLiteral(":/images/") + qstr(spec.picture);
+                QVERIFY2(QFile::exists(resource), qPrintable(resource));
+                QVERIFY(!picture->hasScaledContents());
+                QCOMPARE(picture->pixmap().size(), QImage(resource).size());
+                break;
+            }
+            }
+            if (spec.kind == ControlKind::Label || spec.kind == ControlKind::Option ||
+                spec.kind == ControlKind::Check) {
+                QVERIFY2(widget->autoFillBackground(), where);
+                QCOMPARE(widget->palette().color(widget->backgroundRole()), background);
+                QCOMPARE(widget->palette().color(QPalette::WindowText),
+                         spec.color ? rgb(*spec.color) : system.color(QPalette::WindowText));
+            }
+            if (spec.kind != ControlKind::Picture) {
+                const QFont font = widget->font();
+                QCOMPARE(font.family(), qstr(spec.font));
+                QCOMPARE(font.pointSizeF(), spec.fontSize);
+                QCOMPARE(font.bold(), spec.bold);
+                // The family really drawn is the installed stand-in.
+                QCOMPARE(QFontInfo(font).family(), QStringLiteral("Liberation Sans Narrow"));
+                QCOMPARE(QFontInfo(font).bold(), spec.bold);
+            }
+        }
+    }
+
+    void menuOptionsAreOneExclusiveGroup()
+    {
+        gui::FormWidget *menu = build(form1());
+        const QList<QRadioButton *> options = menu->canvas()->findChildren<QRadioButton *>();
+        QCOMPARE(options.size(), 18);
+        for (QRadioButton *option : options) {
+            QCOMPARE(option->parentWidget(), menu->canvas());
+            QVERIFY(option->autoExclusive());
+        }
+        QRadioButton *first = qobject_cast<QRadioButton *>(menu->control("Option1"));
+        QRadioButton *second = qobject_cast<QRadioButton *>(menu->control("Option19"));
+        first->setChecked(true);
+        second->setChecked(true);
+        QVERIFY(!first->isChecked());
+        QCOMPARE(std::count_if(options.begin(), options.end(), [](QRadioButton *o) { return o->isChecked(); }), 1);
+    }
+
+    void menuFocusOrderStartsOnVai()
+    {
+        gui::FormWidget *menu = build(form1());
+        QVERIFY(QTest::qWaitForWindowActive(menu));
+        QCOMPARE(QApplication::focusWidget(), menu->control("Command1"));
+
+        // Follow the focus chain from "Vai" through the controls that take Tab.
+        QStringList order;
+        QWidget *w = menu->control("Command1");
+        do {
+            if (w->parentWidget() == menu->canvas() && (w->focusPolicy() & Qt::TabFocus))
+                order << w->objectName();
+            w = w->nextInFocusChain();
+        } while (w != menu->control("Command1"));
+        QStringList expected;
+        for (std::string_view name : form1().tabOrder)
+            expected << qstr(name);
+        QCOMPARE(order, expected);
+    }
+
+    void windowsWithoutFocusOrderUseTheirTableOrder()
+    {
+        for (const WindowDef *def : allWindows()) {
+            if (!def->tabOrder.empty())
+                continue;
+            gui::FormWidget *form = build(*def);
+            QStringList order;
+            QStringList expected;
+            QWidget *start = nullptr;
+            for (const ControlSpec &spec : def->controls) {
+                QWidget *control = form->control(spec.name);
+                if (control->focusPolicy() & Qt::TabFocus) {
+                    expected << qstr(spec.name);
+                    if (!start)
+                        start = control;
+                }
+            }
+            QVERIFY(start);
+            QWidget *w = start;
+            do {
+                if (w->parentWidget() == form->canvas() && (w->focusPolicy() & Qt::TabFocus))
+                    order << w->objectName();
+                w = w->nextInFocusChain();
+            } while (w != start);
+            QCOMPARE(order, expected);
+        }
+    }
+
+    void captionChangesReachTheWidget()
+    {
+        const WindowDef &def = form10();
+        build(def);
+        Window &window = *windows_.back();
+        ControlState &result = window.at("Label10");
+        result.caption = "12,945 <b>";
+        session_->port.captionChanged(window, result);
+        auto *label = qobject_cast<QLabel *>(session_->port.form("Form10")->control("Label10"));
+        QCOMPARE(label->text(), QStringLiteral("12,945 <b>"));
+        result.caption.clear();
+        session_->port.captionChanged(window, result);
+        QCOMPARE(label->text(), QString());
+    }
+};
+
+QTEST_MAIN(WindowsTest)
+#include "windows_test.moc"
