@@ -61,10 +61,13 @@ std::vector<Hostile> hostileAnswers()
         {"a no-break space around", "\u00A02\u00A0"},
         {"invalid UTF-8", "\xff\xfe"
                           "2"},
+        {"1e308", "1e308"},
+        {"-1e308", "-1e308"},
         {"1e309", "1e309"},
         {"-1e309", "-1e309"},
         {"-0", "-0"},
         {"1e-400", "1e-400"},
+        {"1e-308", "1e-308"},
         {"a subnormal", "4.94065645841247E-324"},
         {"the largest double rounded to 15 digits", "1.79769313486232E+308"},
         {"the largest double", "1.7976931348623157e308"},
@@ -186,12 +189,22 @@ std::map<std::string, std::string, std::less<>> openingLines()
     return lines;
 }
 
+// Every control of the window with its caption, as "Label10=...".
 std::vector<std::string> captionsOf(const Session &s, std::string_view form)
 {
     std::vector<std::string> out;
     for (const ControlState &c : s.driver->app().window(form)->controls())
-        out.push_back(c.caption);
+        out.push_back(std::string(c.spec->name) + "=" + c.caption);
     return out;
+}
+
+// The first caption that differs, shortened; empty when none does.
+std::string firstChange(const std::vector<std::string> &before, const std::vector<std::string> &after)
+{
+    for (std::size_t k = 0; k < before.size() && k < after.size(); ++k)
+        if (before[k] != after[k])
+            return "\"" + before[k].substr(0, 80) + "\" became \"" + after[k].substr(0, 80) + "\"";
+    return {};
 }
 
 // One way into a window's data entry: the lines that open it and tick its
@@ -320,7 +333,7 @@ void expectSound(const Outcome &o, const Shape &shape, const std::vector<std::op
     if (!o.messages.empty() && o.messages[0] != kInsufficientData) {
         EXPECT_FALSE(o.messages[0].empty());
         EXPECT_TRUE(o.captions.empty()) << "a failed calculation writes no caption";
-        EXPECT_EQ(o.after, o.before) << "a failed calculation leaves every label as it was";
+        EXPECT_EQ(firstChange(o.before, o.after), "") << "a failed calculation leaves every label as it was";
         return;
     }
     if (!o.messages.empty()) {
