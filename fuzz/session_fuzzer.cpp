@@ -4,8 +4,9 @@
 // carried out one by one by the replay driver as velmora-replay does. After each
 // line the events it caused are checked:
 // - a caption that is not one of the answers typed in that click, not empty and
-//   not the formula text is a number written by the number-to-text rule, and no
-//   caption shows "nan" or "inf";
+//   not the formula text is a number written by the number-to-text rule, no
+//   caption shows "nan" or "inf", and the same prompts always lead to the same
+//   formula text;
 // - a data-entry click shows at most one message, and a click whose calculation
 //   failed (a message other than the insufficient-data one) writes no caption;
 // - a click writes captions only on its own window.
@@ -22,6 +23,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -260,8 +262,10 @@ std::string numberProblem(const std::string &text, Separators sep)
     return {};
 }
 
+// formulas: the formula text each window showed after each sequence of
+// prompts so far; the same prompts always lead to the same formula.
 void checkStep(const std::vector<Event> &events, const std::string &line, const Driver &driver,
-               const std::vector<std::string> &script)
+               const std::vector<std::string> &script, std::map<std::string, std::string> &formulas)
 {
     // The role of the button a click line pressed.
     bool dataEntry = false;
@@ -276,12 +280,15 @@ void checkStep(const std::vector<Event> &events, const std::string &line, const 
     }
 
     std::vector<std::string> answers;
+    std::string prompts = clickedForm;
     int messages = 0;
     bool failed = false;
     bool captions = false;
     for (const Event &e : events) {
-        if (e.type == "prompt")
+        if (e.type == "prompt") {
             answers.push_back(e.answer.value_or(std::string()));
+            prompts += "\n" + e.text;
+        }
         if (e.type == "message" && dataEntry) {
             ++messages;
             failed = failed || e.text != velmora::kInsufficientData;
@@ -300,11 +307,16 @@ void checkStep(const std::vector<Event> &events, const std::string &line, const 
         const std::string where = e.form + " " + e.control + " = \"" + e.text.substr(0, 200) + "\": ";
         if (e.form != clickedForm)
             fail(where + "a click wrote on another window", script);
-        if (e.text.empty() || std::find(answers.begin(), answers.end(), e.text) != answers.end() ||
-            e.control == formulaLabel(e.form))
+        if (e.text.empty() || std::find(answers.begin(), answers.end(), e.text) != answers.end())
             continue;
         if (mentionsNanOrInf(e.text))
             fail(where + "a caption shows nan or inf", script);
+        if (e.control == formulaLabel(e.form)) {
+            const auto [known, added] = formulas.emplace(prompts, e.text);
+            if (!added && known->second != e.text)
+                fail(where + "the same prompts led to another formula \"" + known->second + "\"", script);
+            continue;
+        }
         if (const std::string problem = numberProblem(e.text, sep); !problem.empty())
             fail(where + problem, script);
     }
@@ -317,6 +329,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::vector<Event> events;
     Driver driver([&events](const Event &e) { events.push_back(e); });
     std::vector<std::string> script;
+    std::map<std::string, std::string> formulas;
     Bytes in(data, size);
     int lineNumber = 0;
     while (!in.empty()) {
@@ -324,7 +337,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         script.push_back(line);
         events.clear();
         const Driver::Status status = driver.execute(line, ++lineNumber);
-        checkStep(events, line, driver, script);
+        checkStep(events, line, driver, script, formulas);
         if (status != Driver::Status::Continue)
             break;
     }
