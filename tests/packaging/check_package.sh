@@ -28,9 +28,15 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for p in libqt6widgets6 libqt6printsupport6 libqt6gui6 libqt6core6; do
   grep -q "$p" <<<"$depends" || { echo "the package does not depend on $p: $depends"; exit 1; }
 done
-# Every Qt library the program loads is one the package depends on.
-for lib in $(ldd "$scratch/root/usr/bin/velmora" | grep -o 'libQt6[A-Za-z]*' | sort -u); do
-  pkg=$(dpkg -S "$(ldd "$scratch/root/usr/bin/velmora" | awk -v l="$lib" '$1 ~ l {print $3; exit}')" | cut -d: -f1)
-  grep -q "$pkg" <<<"$depends" || { echo "velmora loads $lib from $pkg, which the package does not depend on"; exit 1; }
+# Every library the program links directly comes from a package it depends on.
+bin="$scratch/root/usr/bin/velmora"
+for lib in $(objdump -p "$bin" | awk '$1 == "NEEDED" {print $2}'); do
+  path=$(ldd "$bin" | awk -v l="$lib" '$1 == l {print $3}')
+  real=$(readlink -f "$path")
+  # On a merged /usr, dpkg knows a file by either of its two names.
+  pkg=$(dpkg -S "$real" 2>/dev/null || dpkg -S "${real#/usr}" 2>/dev/null || dpkg -S "/usr$real" 2>/dev/null) || true
+  pkg=${pkg%%:*}
+  [[ -n "$pkg" ]] || { echo "no package holds $real"; exit 1; }
+  grep -q "$pkg" <<<"$depends" || { echo "velmora links $lib from $pkg, which the package does not depend on"; exit 1; }
 done
 echo "package ok: $(basename "$deb")"
