@@ -3,14 +3,23 @@
 // server maps a top-level window with the given title; then reports the
 // program's peak resident memory once it has settled.
 //
-//   velmora-bench-launch [--settle MS] [--keep] TITLE -- PROGRAM [ARG...]
+//   velmora-bench-launch [--settle MS] [--timeout MS] [--keep] TITLE -- PROGRAM [ARG...]
 //
 // Prints one line: startup_us=<n> pid=<pid> window=<id> hwm_kb=<n> rss_kb=<n>.
 // Without --keep the program is then ended; with --keep it is left running for
-// the caller (who ends it by its pid). The watch is made on the server itself
-// (SubstructureNotify on the root window), so no polling delay enters the time.
+// the caller, who ends it by its pid, and the launcher stays until it ends.
+// The program's standard output goes to /dev/null, so that it holds no pipe of
+// the caller open.
+//
+// The watch is made on the server itself (SubstructureNotify on the root
+// window), so no polling delay enters the time. On a server without a window
+// manager the launcher is one, as small as the measurement needs: it maps what
+// asks to be mapped and gives a window that asks to be maximised the whole
+// screen, as a desktop would. Without that a maximised window would keep the
+// size it asks for, and windows of different sizes would be compared.
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -28,6 +37,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -35,8 +45,8 @@ using Clock = std::chrono::steady_clock;
 
 struct Options {
     int settleMs = 500;
-    bool keep = false;
     int timeoutMs = 60000;
+    bool keep = false;
     std::string title;
     char **program = nullptr;
 };
@@ -44,7 +54,7 @@ struct Options {
 [[noreturn]] void usage()
 {
     std::fprintf(stderr,
-                 "usage: velmora-bench-launch [--settle MS] [--keep] [--timeout MS] TITLE -- PROGRAM [ARG...]\n");
+                 "usage: velmora-bench-launch [--settle MS] [--timeout MS] [--keep] TITLE -- PROGRAM [ARG...]\n");
     std::exit(2);
 }
 
@@ -70,37 +80,28 @@ Options parseArguments(int argc, char **argv)
     return o;
 }
 
+template <typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
 xcb_atom_t atom(xcb_connection_t *c, const char *name)
 {
     auto cookie = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(xcb_intern_atom_reply(c, cookie, nullptr),
-                                                                         &std::free);
+    Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookie, nullptr), &std::free);
     return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
 
-struct Atoms {
-    xcb_atom_t netWmName;
-    xcb_atom_t utf8;
-};
-
-std::optional<std::string> property(xcb_connection_t *c, xcb_window_t w, xcb_atom_t name, xcb_atom_t type)
+Reply<xcb_get_property_reply_t> property(xcb_connection_t *c, xcb_window_t w, xcb_atom_t name, xcb_atom_t type)
 {
     auto cookie = xcb_get_property(c, 0, w, name, type, 0, 4096);
-    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(xcb_get_property_reply(c, cookie, nullptr),
-                                                                          &std::free);
+    return {xcb_get_property_reply(c, cookie, nullptr), &std::free};
+}
+
+std::optional<std::string> textProperty(xcb_connection_t *c, xcb_window_t w, xcb_atom_t name, xcb_atom_t type)
+{
+    auto reply = property(c, w, name, type);
     if (!reply || reply->type == XCB_ATOM_NONE)
         return std::nullopt;
     const char *data = static_cast<const char *>(xcb_get_property_value(reply.get()));
     return std::string(data, static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
-}
-
-// The window's title as the program set it (the UTF-8 name first, as window
-// managers read it).
-std::string title(xcb_connection_t *c, const Atoms &atoms, xcb_window_t w)
-{
-    if (auto t = property(c, w, atoms.netWmName, atoms.utf8))
-        return *t;
-    return property(c, w, XCB_ATOM_WM_NAME, XCB_ATOM_ANY).value_or("");
 }
 
 // Qt appends " — <display name>" to titles when a display name is set; accept
@@ -133,27 +134,217 @@ void end(pid_t pid)
     waitpid(pid, nullptr, 0);
 }
 
+// The X side: watches maps on the root window and, when no other window
+// manager runs, grants map and configure requests.
+class Server {
+public:
+    explicit Server(std::string title) : title_(std::move(title)) {}
+
+    bool connect()
+    {
+        c_ = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(c_))
+            return false;
+        fcntl(xcb_get_file_descriptor(c_), F_SETFD, FD_CLOEXEC);
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+        root_ = screen->root;
+        width_ = screen->width_in_pixels;
+        height_ = screen->height_in_pixels;
+        netWmName_ = atom(c_, "_NET_WM_NAME");
+        utf8_ = atom(c_, "UTF8_STRING");
+        netWmState_ = atom(c_, "_NET_WM_STATE");
+        maxVert_ = atom(c_, "_NET_WM_STATE_MAXIMIZED_VERT");
+        maxHorz_ = atom(c_, "_NET_WM_STATE_MAXIMIZED_HORZ");
+
+        // Redirection fails when a window manager runs; then only watch.
+        const std::uint32_t manage = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT;
+        if (auto *err =
+                xcb_request_check(c_, xcb_change_window_attributes_checked(c_, root_, XCB_CW_EVENT_MASK, &manage))) {
+            std::free(err);
+            const std::uint32_t watch = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+            if (auto *err2 =
+                    xcb_request_check(c_, xcb_change_window_attributes_checked(c_, root_, XCB_CW_EVENT_MASK, &watch))) {
+                std::free(err2);
+                return false;
+            }
+        } else {
+            managing_ = true;
+            const xcb_atom_t supported[] = {netWmState_, maxVert_, maxHorz_};
+            xcb_change_property(c_, XCB_PROP_MODE_REPLACE, root_, atom(c_, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 32, 3,
+                                supported);
+            xcb_flush(c_);
+        }
+        return true;
+    }
+
+    ~Server()
+    {
+        if (c_)
+            xcb_disconnect(c_);
+    }
+
+    // Handles the events that arrive within `ms` milliseconds, or until the
+    // window is found when `untilFound`. False when the connection broke.
+    bool pump(int ms, bool untilFound)
+    {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+        while (!(untilFound && found_)) {
+            xcb_generic_event_t *event = xcb_poll_for_event(c_);
+            if (!event) {
+                if (xcb_connection_has_error(c_))
+                    return false;
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+                if (left.count() <= 0)
+                    return true;
+                pollfd p{xcb_get_file_descriptor(c_), POLLIN, 0};
+                poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 50)));
+                continue;
+            }
+            handle(event, Clock::now());
+            std::free(event);
+        }
+        return true;
+    }
+
+    std::optional<xcb_window_t> found() const { return found_; }
+    Clock::time_point foundAt() const { return foundAt_; }
+
+private:
+    void handle(xcb_generic_event_t *event, Clock::time_point now)
+    {
+        switch (event->response_type & 0x7F) {
+        case XCB_CREATE_NOTIFY: {
+            // A title set after the map arrives as a property change.
+            auto *e = reinterpret_cast<xcb_create_notify_event_t *>(event);
+            const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+            xcb_change_window_attributes(c_, e->window, XCB_CW_EVENT_MASK, &mask);
+            xcb_flush(c_);
+            break;
+        }
+        case XCB_MAP_REQUEST: {
+            auto *e = reinterpret_cast<xcb_map_request_event_t *>(event);
+            if (wantsMaximised(e->window)) {
+                maximised_.insert(e->window);
+                const std::uint32_t geometry[] = {0, 0, width_, height_, 0};
+                xcb_configure_window(c_, e->window,
+                                     XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                                         XCB_CONFIG_WINDOW_HEIGHT | XCB_CONFIG_WINDOW_BORDER_WIDTH,
+                                     geometry);
+            }
+            xcb_map_window(c_, e->window);
+            xcb_flush(c_);
+            break;
+        }
+        case XCB_CONFIGURE_REQUEST: {
+            auto *e = reinterpret_cast<xcb_configure_request_event_t *>(event);
+            configure(*e);
+            break;
+        }
+        case XCB_MAP_NOTIFY: {
+            auto *e = reinterpret_cast<xcb_map_notify_event_t *>(event);
+            if (e->event == root_) {
+                mapped_.insert(e->window);
+                check(e->window, now);
+            }
+            break;
+        }
+        case XCB_UNMAP_NOTIFY:
+            mapped_.erase(reinterpret_cast<xcb_unmap_notify_event_t *>(event)->window);
+            break;
+        case XCB_DESTROY_NOTIFY: {
+            auto *e = reinterpret_cast<xcb_destroy_notify_event_t *>(event);
+            mapped_.erase(e->window);
+            maximised_.erase(e->window);
+            break;
+        }
+        case XCB_PROPERTY_NOTIFY: {
+            auto *e = reinterpret_cast<xcb_property_notify_event_t *>(event);
+            if (mapped_.count(e->window) && (e->atom == netWmName_ || e->atom == XCB_ATOM_WM_NAME))
+                check(e->window, now);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    // Passes a configure request on; a maximised window keeps the screen.
+    void configure(const xcb_configure_request_event_t &e)
+    {
+        std::vector<std::uint32_t> values;
+        std::uint16_t mask = 0;
+        const bool keep = maximised_.count(e.window) != 0;
+        const auto add = [&](std::uint16_t bit, std::uint32_t value) {
+            if (e.value_mask & bit) {
+                mask |= bit;
+                values.push_back(value);
+            }
+        };
+        if (!keep) {
+            add(XCB_CONFIG_WINDOW_X, static_cast<std::uint32_t>(e.x));
+            add(XCB_CONFIG_WINDOW_Y, static_cast<std::uint32_t>(e.y));
+            add(XCB_CONFIG_WINDOW_WIDTH, e.width);
+            add(XCB_CONFIG_WINDOW_HEIGHT, e.height);
+            add(XCB_CONFIG_WINDOW_BORDER_WIDTH, e.border_width);
+        }
+        add(XCB_CONFIG_WINDOW_SIBLING, e.sibling);
+        add(XCB_CONFIG_WINDOW_STACK_MODE, e.stack_mode);
+        if (mask)
+            xcb_configure_window(c_, e.window, mask, values.data());
+        xcb_flush(c_);
+    }
+
+    bool wantsMaximised(xcb_window_t w)
+    {
+        auto reply = property(c_, w, netWmState_, XCB_ATOM_ATOM);
+        if (!reply || reply->type != XCB_ATOM_ATOM)
+            return false;
+        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+        const int n = xcb_get_property_value_length(reply.get()) / static_cast<int>(sizeof(xcb_atom_t));
+        bool vert = false;
+        bool horz = false;
+        for (int k = 0; k < n; ++k) {
+            vert = vert || atoms[k] == maxVert_;
+            horz = horz || atoms[k] == maxHorz_;
+        }
+        return vert && horz;
+    }
+
+    void check(xcb_window_t w, Clock::time_point now)
+    {
+        if (found_)
+            return;
+        std::string t = textProperty(c_, w, netWmName_, utf8_).value_or("");
+        if (t.empty())
+            t = textProperty(c_, w, XCB_ATOM_WM_NAME, XCB_ATOM_ANY).value_or("");
+        if (titleMatches(t, title_)) {
+            found_ = w;
+            foundAt_ = now;
+        }
+    }
+
+    std::string title_;
+    xcb_connection_t *c_ = nullptr;
+    xcb_window_t root_ = 0;
+    std::uint32_t width_ = 0;
+    std::uint32_t height_ = 0;
+    bool managing_ = false;
+    xcb_atom_t netWmName_ = 0, utf8_ = 0, netWmState_ = 0, maxVert_ = 0, maxHorz_ = 0;
+    std::set<xcb_window_t> mapped_;
+    std::set<xcb_window_t> maximised_;
+    std::optional<xcb_window_t> found_;
+    Clock::time_point foundAt_{};
+};
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     const Options opt = parseArguments(argc, argv);
 
-    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(c)) {
-        std::fprintf(stderr, "velmora-bench-launch: cannot open the display\n");
-        return 1;
-    }
-    const int fd = xcb_get_file_descriptor(c);
-    fcntl(fd, F_SETFD, FD_CLOEXEC);
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const Atoms atoms{atom(c, "_NET_WM_NAME"), atom(c, "UTF8_STRING")};
-
-    // Watch the root's children before the program starts, so no map is missed.
-    const std::uint32_t rootMask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    if (auto *err = xcb_request_check(c, xcb_change_window_attributes_checked(c, root, XCB_CW_EVENT_MASK, &rootMask))) {
-        std::free(err);
-        std::fprintf(stderr, "velmora-bench-launch: cannot watch the root window\n");
+    Server server(opt.title);
+    if (!server.connect()) {
+        std::fprintf(stderr, "velmora-bench-launch: cannot open or watch the display\n");
         return 1;
     }
 
@@ -162,85 +353,46 @@ int main(int argc, char **argv)
     if (pid < 0)
         return 1;
     if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0)
+            dup2(null, STDOUT_FILENO);
         execvp(opt.program[0], opt.program);
         std::fprintf(stderr, "velmora-bench-launch: cannot run %s: %s\n", opt.program[0], std::strerror(errno));
         _exit(127);
     }
 
-    std::set<xcb_window_t> mapped;
-    std::optional<xcb_window_t> found;
-    Clock::time_point at{};
-    const std::uint32_t propertyMask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     const auto deadline = start + std::chrono::milliseconds(opt.timeoutMs);
-    while (!found) {
-        xcb_generic_event_t *event = xcb_poll_for_event(c);
-        if (!event) {
-            if (xcb_connection_has_error(c))
-                break;
-            if (waitpid(pid, nullptr, WNOHANG) == pid) {
-                std::fprintf(stderr, "velmora-bench-launch: %s ended before showing \"%s\"\n", opt.program[0],
-                             opt.title.c_str());
-                return 1;
-            }
-            if (Clock::now() > deadline)
-                break;
-            pollfd p{fd, POLLIN, 0};
-            poll(&p, 1, 50);
-            continue;
-        }
-        const Clock::time_point now = Clock::now();
-        switch (event->response_type & 0x7F) {
-        case XCB_CREATE_NOTIFY: {
-            // A title set after the map arrives as a property change.
-            auto *e = reinterpret_cast<xcb_create_notify_event_t *>(event);
-            xcb_change_window_attributes(c, e->window, XCB_CW_EVENT_MASK, &propertyMask);
-            xcb_flush(c);
+    while (!server.found() && Clock::now() < deadline) {
+        if (!server.pump(50, true))
             break;
+        if (!server.found() && waitpid(pid, nullptr, WNOHANG) == pid) {
+            std::fprintf(stderr, "velmora-bench-launch: %s ended before showing \"%s\"\n", opt.program[0],
+                         opt.title.c_str());
+            return 1;
         }
-        case XCB_MAP_NOTIFY: {
-            auto *e = reinterpret_cast<xcb_map_notify_event_t *>(event);
-            if (e->event == root) {
-                mapped.insert(e->window);
-                if (titleMatches(title(c, atoms, e->window), opt.title)) {
-                    found = e->window;
-                    at = now;
-                }
-            }
-            break;
-        }
-        case XCB_UNMAP_NOTIFY:
-            mapped.erase(reinterpret_cast<xcb_unmap_notify_event_t *>(event)->window);
-            break;
-        case XCB_PROPERTY_NOTIFY: {
-            auto *e = reinterpret_cast<xcb_property_notify_event_t *>(event);
-            if (mapped.count(e->window) && (e->atom == atoms.netWmName || e->atom == XCB_ATOM_WM_NAME) &&
-                titleMatches(title(c, atoms, e->window), opt.title)) {
-                found = e->window;
-                at = now;
-            }
-            break;
-        }
-        default:
-            break;
-        }
-        std::free(event);
     }
-    if (!found) {
+    if (!server.found()) {
         std::fprintf(stderr, "velmora-bench-launch: no window \"%s\" within %d ms\n", opt.title.c_str(), opt.timeoutMs);
         end(pid);
         return 1;
     }
 
     // Peak memory once the first paint and whatever follows it are done.
-    std::this_thread::sleep_for(std::chrono::milliseconds(opt.settleMs));
+    server.pump(opt.settleMs, false);
     const long hwm = statusKb(pid, "VmHWM");
     const long rss = statusKb(pid, "VmRSS");
-    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(at - start).count();
+    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(server.foundAt() - start).count();
     std::printf("startup_us=%lld pid=%d window=%u hwm_kb=%ld rss_kb=%ld\n", static_cast<long long>(us),
-                static_cast<int>(pid), static_cast<unsigned>(*found), hwm, rss);
+                static_cast<int>(pid), static_cast<unsigned>(*server.found()), hwm, rss);
     std::fflush(stdout);
-    xcb_disconnect(c);
-    if (!opt.keep)
+
+    if (!opt.keep) {
         end(pid);
+        return 0;
+    }
+    // Go on granting the program's requests until it ends.
+    while (waitpid(pid, nullptr, WNOHANG) != pid)
+        if (!server.pump(100, false))
+            break;
     return 0;
 }

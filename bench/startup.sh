@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up time and memory of velmora against the bare Qt window, on an Xvfb
-# server of its own. Both are launched the same way by velmora-bench-launch,
-# alternating, RUNS times each; then velmora is started once more and every
-# topic window is opened and closed through the menu with xdotool, and its peak
-# memory is read again.
+# server of its own, where velmora-bench-launch also stands in for a window
+# manager (so that maximised windows take the whole screen). Both programs are
+# launched the same way, alternating, RUNS times each; then velmora is started
+# once more and every topic window is opened and closed through the menu with
+# xdotool, and its peak memory is read again.
 #
 #   bench/startup.sh BUILD_DIR OUT_FILE
 #
@@ -39,7 +40,7 @@ cleanup() {
 trap cleanup EXIT
 
 # A server of our own, on the first free display, at 96 dpi so that one
-# device-independent pixel is one pixel.
+# device-independent pixel is one pixel, and no window manager.
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do
@@ -97,10 +98,18 @@ click() { # window x-twips y-twips
     xdotool mousemove --window "$1" $(($2 / 15)) $(($3 / 15)) click 1
 }
 
-if ! line=$("$launch" --keep "$menu_title" -- "$velmora"); then
+"$launch" --keep "$menu_title" -- "$velmora" >"$work/kept" &
+keeper=$!
+for _ in $(seq 600); do
+    [[ -s $work/kept ]] && break
+    kill -0 "$keeper" 2>/dev/null || break
+    sleep 0.1
+done
+if [[ ! -s $work/kept ]]; then
     echo "startup.sh: velmora did not start for the walk through its windows" >&2
     exit 0
 fi
+line=$(<"$work/kept")
 pid=${line#*pid=}
 pid=${pid%% *}
 opened=0
@@ -132,3 +141,4 @@ sleep 0.5
 hwm=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")
 echo "allwindows $hwm $opened" >>"$out"
 kill "$pid"
+wait "$keeper" || true
