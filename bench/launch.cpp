@@ -143,8 +143,10 @@ public:
     bool connect()
     {
         c_ = xcb_connect(nullptr, nullptr);
-        if (xcb_connection_has_error(c_))
+        if (const int error = xcb_connection_has_error(c_)) {
+            std::fprintf(stderr, "velmora-bench-launch: cannot open the display (xcb error %d)\n", error);
             return false;
+        }
         fcntl(xcb_get_file_descriptor(c_), F_SETFD, FD_CLOEXEC);
         const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
         root_ = screen->root;
@@ -156,23 +158,34 @@ public:
         maxVert_ = atom(c_, "_NET_WM_STATE_MAXIMIZED_VERT");
         maxHorz_ = atom(c_, "_NET_WM_STATE_MAXIMIZED_HORZ");
 
-        // Redirection fails when a window manager runs; then only watch.
+        // Redirection fails while a window manager runs, also the one of the
+        // launcher before this one until the server has seen it go; after a
+        // second of that, only watch.
         const std::uint32_t manage = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT;
-        if (auto *err =
-                xcb_request_check(c_, xcb_change_window_attributes_checked(c_, root_, XCB_CW_EVENT_MASK, &manage))) {
-            std::free(err);
-            const std::uint32_t watch = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-            if (auto *err2 =
-                    xcb_request_check(c_, xcb_change_window_attributes_checked(c_, root_, XCB_CW_EVENT_MASK, &watch))) {
-                std::free(err2);
-                return false;
-            }
-        } else {
-            managing_ = true;
+        for (int attempt = 0; attempt < 50 && !managing_; ++attempt) {
+            if (auto *err =
+                    xcb_request_check(c_, xcb_change_window_attributes_checked(c_, root_, XCB_CW_EVENT_MASK, &manage)))
+                std::free(err);
+            else
+                managing_ = true;
+            if (!managing_)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (managing_) {
             const xcb_atom_t supported[] = {netWmState_, maxVert_, maxHorz_};
             xcb_change_property(c_, XCB_PROP_MODE_REPLACE, root_, atom(c_, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 32, 3,
                                 supported);
             xcb_flush(c_);
+        } else {
+            std::fprintf(stderr, "velmora-bench-launch: another window manager runs; only watching\n");
+            const std::uint32_t watch = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+            if (auto *err =
+                    xcb_request_check(c_, xcb_change_window_attributes_checked(c_, root_, XCB_CW_EVENT_MASK, &watch))) {
+                std::fprintf(stderr, "velmora-bench-launch: cannot watch the root window (X error %d)\n",
+                             err->error_code);
+                std::free(err);
+                return false;
+            }
         }
         return true;
     }
@@ -343,10 +356,8 @@ int main(int argc, char **argv)
     const Options opt = parseArguments(argc, argv);
 
     Server server(opt.title);
-    if (!server.connect()) {
-        std::fprintf(stderr, "velmora-bench-launch: cannot open or watch the display\n");
+    if (!server.connect())
         return 1;
-    }
 
     const Clock::time_point start = Clock::now();
     const pid_t pid = fork();
