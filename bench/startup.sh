@@ -74,8 +74,8 @@ if [[ ${VELMORA_BUILT:-1} == 0 || ! -x $velmora ]]; then
 fi
 
 # One unrecorded start of each fills the page cache.
-"$launch" "$bare_title" -- "$bare" >/dev/null
-((have_velmora)) && "$launch" "$menu_title" -- "$velmora" >/dev/null
+"$launch" "$bare_title" -- "$bare" >/dev/null || true
+((have_velmora)) && { "$launch" "$menu_title" -- "$velmora" >/dev/null || true; }
 
 for k in $(seq "$runs"); do
     if ((k % 2)); then
