@@ -8,29 +8,15 @@
 
 namespace velmora {
 
-namespace {
-
-// Every arithmetic result: finite operands can only give a non-finite result
-// by overflowing.
-CalcValue finite(double x)
-{
-    if (!std::isfinite(x))
-        throw CalcFailure(failures::resultTooLarge());
-    return CalcValue(x);
-}
-
-} // namespace
-
-double Numbers::read(const CalcValue &v) const
+double Numbers::readOther(const CalcValue &v) const
 {
     switch (v.kind()) {
     case CalcValue::Kind::Text:
         return readNumber(v.text(), sep_);
     case CalcValue::Kind::Integer:
     case CalcValue::Kind::Double:
-        if (!std::isfinite(v.storedNumber()))
-            throw CalcFailure(failures::resultTooLarge());
-        return v.storedNumber();
+        // Only a non-finite number comes here.
+        failTooLarge();
     case CalcValue::Kind::Empty:
     case CalcValue::Kind::Boolean:
         break;
@@ -38,34 +24,28 @@ double Numbers::read(const CalcValue &v) const
     throw CalcFailure(failures::missingNumber());
 }
 
-CalcValue Numbers::add(const CalcValue &a, const CalcValue &b) const
+void Numbers::failTooLarge()
 {
-    const double x = read(a);
-    const double y = read(b);
-    return finite(x + y);
+    throw CalcFailure(failures::resultTooLarge());
 }
 
-CalcValue Numbers::sub(const CalcValue &a, const CalcValue &b) const
+void Numbers::failDivisionByZero()
 {
-    const double x = read(a);
-    const double y = read(b);
-    return finite(x - y);
+    throw CalcFailure(failures::divisionByZero());
 }
 
-CalcValue Numbers::mul(const CalcValue &a, const CalcValue &b) const
+std::int16_t Numbers::roundingFactor(int k)
 {
-    const double x = read(a);
-    const double y = read(b);
-    return finite(x * y);
-}
-
-CalcValue Numbers::div(const CalcValue &a, const CalcValue &b) const
-{
-    const double x = read(a);
-    const double y = read(b);
-    if (y == 0)
-        throw CalcFailure(failures::divisionByZero());
-    return finite(x / y);
+    switch (k) {
+    case 1:
+        return 10;
+    case 2:
+        return 100;
+    case 3:
+        return 1000;
+    default:
+        throw std::invalid_argument("roundHalfUp: k must be 1, 2 or 3");
+    }
 }
 
 CalcValue Numbers::pow(const CalcValue &a, const CalcValue &b) const
@@ -84,11 +64,6 @@ CalcValue Numbers::neg(const CalcValue &a) const
     return CalcValue(-read(a));
 }
 
-CalcValue Numbers::intPart(const CalcValue &a) const
-{
-    return CalcValue(std::floor(read(a)));
-}
-
 CalcValue Numbers::ln(const CalcValue &a) const
 {
     const double x = read(a);
@@ -105,29 +80,6 @@ CalcValue Numbers::isEmpty(const CalcValue &a)
 CalcValue Numbers::orElse(const CalcValue &a, const CalcValue &b)
 {
     return CalcValue::boolean(a.isTrue() || b.isTrue());
-}
-
-CalcValue Numbers::roundHalfUp(const CalcValue &x, int k) const
-{
-    std::int16_t factor = 0;
-    switch (k) {
-    case 1:
-        factor = 10;
-        break;
-    case 2:
-        factor = 100;
-        break;
-    case 3:
-        factor = 1000;
-        break;
-    default:
-        throw std::invalid_argument("roundHalfUp: k must be 1, 2 or 3");
-    }
-    const CalcValue f(factor);
-    const CalcValue m = mul(f, x);
-    const CalcValue s = add(m, CalcValue(0.5));
-    const CalcValue whole = intPart(s);
-    return div(whole, f);
 }
 
 double Numbers::loopCount(const CalcValue &e) const

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -65,22 +66,55 @@ public:
 
     // A Text by readNumber, an Integer or Double as it is; Empty and Boolean
     // are not numbers and fail.
-    double read(const CalcValue &v) const;
+    double read(const CalcValue &v) const
+    {
+        const bool number = v.kind() == CalcValue::Kind::Double || v.kind() == CalcValue::Kind::Integer;
+        return number && std::isfinite(v.storedNumber()) ? v.storedNumber() : readOther(v);
+    }
 
-    CalcValue add(const CalcValue &a, const CalcValue &b) const;
-    CalcValue sub(const CalcValue &a, const CalcValue &b) const;
-    CalcValue mul(const CalcValue &a, const CalcValue &b) const;
-    CalcValue div(const CalcValue &a, const CalcValue &b) const;
+    // The four basic operations are inline: the loan schedules run them a
+    // million times a click, on values that are already numbers.
+    CalcValue add(const CalcValue &a, const CalcValue &b) const
+    {
+        const double x = read(a);
+        return finite(x + read(b));
+    }
+    CalcValue sub(const CalcValue &a, const CalcValue &b) const
+    {
+        const double x = read(a);
+        return finite(x - read(b));
+    }
+    CalcValue mul(const CalcValue &a, const CalcValue &b) const
+    {
+        const double x = read(a);
+        return finite(x * read(b));
+    }
+    CalcValue div(const CalcValue &a, const CalcValue &b) const
+    {
+        const double x = read(a);
+        const double y = read(b);
+        if (y == 0)
+            failDivisionByZero();
+        return finite(x / y);
+    }
     CalcValue pow(const CalcValue &a, const CalcValue &b) const;
     CalcValue neg(const CalcValue &a) const;
-    CalcValue intPart(const CalcValue &a) const; // Int: largest whole number not above a
+    // Int: the largest whole number not above a.
+    CalcValue intPart(const CalcValue &a) const { return CalcValue(std::floor(read(a))); }
     CalcValue ln(const CalcValue &a) const;
     static CalcValue isEmpty(const CalcValue &a); // true only for the text with no characters
     static CalcValue orElse(const CalcValue &a, const CalcValue &b);
 
     // Round half-up to k decimals (k = 1, 2 or 3) in exactly four operations:
     // F * x, + 0.5, Int, / F.
-    CalcValue roundHalfUp(const CalcValue &x, int k) const;
+    CalcValue roundHalfUp(const CalcValue &x, int k) const
+    {
+        const CalcValue f(roundingFactor(k));
+        const CalcValue m = mul(f, x);
+        const CalcValue s = add(m, CalcValue(0.5));
+        const CalcValue whole = intPart(s);
+        return div(whole, f);
+    }
 
     // How many times a counted loop from 1 to e runs: floor(e) when e >= 1, else 0.
     // e is read once, here.
@@ -91,6 +125,17 @@ public:
     std::string labelText(const CalcValue &v) const;
 
 private:
+    double readOther(const CalcValue &v) const;
+    static CalcValue finite(double x)
+    {
+        if (!std::isfinite(x))
+            failTooLarge();
+        return CalcValue(x);
+    }
+    [[noreturn]] static void failTooLarge();
+    [[noreturn]] static void failDivisionByZero();
+    static std::int16_t roundingFactor(int k);
+
     Separators sep_;
 };
 
