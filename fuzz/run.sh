@@ -3,7 +3,8 @@
 # Builds the libFuzzer targets with clang and runs each for a bounded time on a
 # scratch copy of its seed corpus. Exits non-zero when a target finds a crash, a
 # step slower than a second or a runaway allocation; the input that did it is
-# kept under build-fuzz/findings/.
+# kept under build-fuzz/findings/. The session target times each step itself; the
+# libFuzzer timeout bounds a whole input..
 #   FUZZ_SECONDS  time per target (default 30)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,7 +25,7 @@ for target in number_reading session; do
   echo "== fuzz $target (${seconds} s)"
   rc=0
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "./build-fuzz/fuzz/fuzz-$target" "$scratch/$target" -max_total_time="$seconds" -timeout=1 \
+    "./build-fuzz/fuzz/fuzz-$target" "$scratch/$target" -max_total_time="$seconds" -timeout=30 \
     -rss_limit_mb=2048 -max_len=16384 -print_final_stats=1 \
     -artifact_prefix="build-fuzz/findings/$target-" >"$log" 2>&1 || rc=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n1)

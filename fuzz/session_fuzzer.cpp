@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -336,7 +337,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const std::string line = nextLine(in, driver);
         script.push_back(line);
         events.clear();
+        const auto start = std::chrono::steady_clock::now();
         const Driver::Status status = driver.execute(line, ++lineNumber);
+        // Each step must answer within a second; libFuzzer's own timeout covers
+        // the whole input, which may hold several long loan schedules.
+        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(1))
+            fail("a step took more than a second: " + line, script);
         checkStep(events, line, driver, script, formulas);
         if (status != Driver::Status::Continue)
             break;
