@@ -4,7 +4,7 @@
 # scratch copy of its seed corpus. Exits non-zero when a target finds a crash, a
 # step slower than a second or a runaway allocation; the input that did it is
 # kept under build-fuzz/findings/. The session target times each step itself; the
-# libFuzzer timeout bounds a whole input..
+# libFuzzer timeout bounds a whole input.
 #   FUZZ_SECONDS  time per target (default 30)
 set -euo pipefail
 cd "$(dirname "$0")/.."
