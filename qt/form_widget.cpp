@@ -229,6 +229,13 @@ void FormWidget::setCaption(const ControlState &state)
     widget->setAccessibleName(caption);
 }
 
+void FormWidget::showActive()
+{
+    showMaximized();
+    raise();
+    activateWindow();
+}
+
 void FormWidget::closeEvent(QCloseEvent *event)
 {
     event->ignore();

@@ -33,6 +33,8 @@ public:
     QSize designSize() const { return designSize_; }
 
     void setCaption(const ControlState &control);
+    // Shows the window maximised and makes it the active window.
+    void showActive();
 
 protected:
     // The close box asks the core, which hides the window or ends the program.

@@ -54,11 +54,8 @@ void QtPort::created(const Window &window)
 
 void QtPort::shown(const Window &window)
 {
-    if (FormWidget *f = form(window.name())) {
-        f->showMaximized();
-        f->raise();
-        f->activateWindow();
-    }
+    if (FormWidget *f = form(window.name()))
+        f->showActive();
 }
 
 void QtPort::hidden(const Window &window)

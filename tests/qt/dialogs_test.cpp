@@ -17,7 +17,7 @@ using namespace velmora::testing;
 namespace {
 
 // How the user leaves the prompt.
-enum class Finish { ReturnKey, OkButton, CancelButton, EscapeKey, CloseBox };
+enum class Finish { ReturnKey, EnterKey, OkButton, CancelButton, EscapeKey, CloseBox };
 
 struct PromptSeen {
     QString title;
@@ -61,6 +61,7 @@ private slots:
         QTest::addColumn<QString>("answer");
 
         QTest::newRow("number, Return") << "1250,5" << false << Finish::ReturnKey << true << "1250,5";
+        QTest::newRow("number, keypad Enter") << "3" << false << Finish::EnterKey << true << "3";
         QTest::newRow("blanks kept, OK button") << "  12,5 " << false << Finish::OkButton << true << "  12,5 ";
         QTest::newRow("empty field, OK") << "" << false << Finish::OkButton << true << "";
         QTest::newRow("text that is not a number") << "6.5 euro" << false << Finish::ReturnKey << true << "6.5 euro";
@@ -105,6 +106,9 @@ private slots:
             switch (finish) {
             case Finish::ReturnKey:
                 QTest::keyClick(edit, Qt::Key_Return);
+                break;
+            case Finish::EnterKey:
+                QTest::keyClick(edit, Qt::Key_Enter, Qt::KeypadModifier);
                 break;
             case Finish::OkButton:
                 QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);

@@ -58,15 +58,8 @@ private slots:
     {
         QTest::addColumn<QString>("option");
         QTest::addColumn<QString>("window");
-        const char *topics[][2] = {
-            {"Option1", "Form2"},   {"Option2", "Form3"},   {"Option3", "Form4"},   {"Option4", "Form5"},
-            {"Option5", "Form6"},   {"Option6", "Form7"},   {"Option7", "Form8"},   {"Option8", "Form9"},
-            {"Option10", "Form10"}, {"Option11", "Form11"}, {"Option12", "Form12"}, {"Option13", "Form13"},
-            {"Option14", "Form14"}, {"Option15", "Form15"}, {"Option16", "Form16"}, {"Option17", "Form17"},
-            {"Option18", "Form18"}, {"Option19", "Form19"},
-        };
-        for (const auto &t : topics)
-            QTest::newRow(t[0]) << t[0] << t[1];
+        for (const Topic &t : kTopics)
+            QTest::newRow(t.option) << t.option << t.form;
     }
 
     void everyOptionOpensItsWindowAndRitornaComesBack()

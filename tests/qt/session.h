@@ -41,6 +41,27 @@ inline std::string_view commandFor(const WindowDef &def, CommandRole role)
     return {};
 }
 
+// The menu's options and the windows they open.
+struct Topic {
+    const char *option;
+    const char *form;
+};
+inline constexpr Topic kTopics[] = {
+    {"Option1", "Form2"},   {"Option2", "Form3"},   {"Option3", "Form4"},   {"Option4", "Form5"},
+    {"Option5", "Form6"},   {"Option6", "Form7"},   {"Option7", "Form8"},   {"Option8", "Form9"},
+    {"Option10", "Form10"}, {"Option11", "Form11"}, {"Option12", "Form12"}, {"Option13", "Form13"},
+    {"Option14", "Form14"}, {"Option15", "Form15"}, {"Option16", "Form16"}, {"Option17", "Form17"},
+    {"Option18", "Form18"}, {"Option19", "Form19"},
+};
+
+inline std::string_view optionFor(std::string_view form)
+{
+    for (const Topic &t : kTopics)
+        if (form == t.form)
+            return t.option;
+    return {};
+}
+
 // Runs action on the modal dialog as soon as one is open (from inside its
 // event loop).
 inline void whenModal(std::function<void(QWidget *)> action)

@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every caption of every window fits its control in the font really used:
+// buttons, check boxes and options on one line within their width, labels
+// wrapped within their width and height. Run at device pixel ratios 1 and 1.5.
+#include "session.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QtTest>
+
+using namespace velmora;
+using namespace velmora::testing;
+
+Q_DECLARE_METATYPE(const velmora::WindowDef *)
+
+namespace {
+
+// The room the style gives a button's text.
+QRect textRoom(QAbstractButton &button, QStyle::SubElement element)
+{
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = button.text();
+    return button.style()->subElementRect(element, &option, &button);
+}
+
+// Why the caption does not fit, or an empty text.
+QString misfit(QWidget &widget, const QString &caption)
+{
+    const QFontMetrics metrics = widget.fontMetrics();
+    if (auto *label = qobject_cast<QLabel *>(&widget)) {
+        const QRect room = label->contentsRect();
+        const QRect needed = metrics.boundingRect(QRect(room.topLeft(), QSize(room.width(), 100000)),
+                                                  int(label->alignment()) | Qt::TextWordWrap, caption);
+        if (needed.width() > room.width() || needed.height() > room.height())
+            return QStringLiteral("needs %1 x %2, has %3 x %4")
+                .arg(needed.width())
+                .arg(needed.height())
+                .arg(room.width())
+                .arg(room.height());
+        return {};
+    }
+    QRect room;
+    if (auto *button = qobject_cast<QPushButton *>(&widget))
+        room = textRoom(*button, QStyle::SE_PushButtonContents);
+    else if (auto *check = qobject_cast<QCheckBox *>(&widget))
+        room = textRoom(*check, QStyle::SE_CheckBoxContents);
+    else if (auto *option = qobject_cast<QRadioButton *>(&widget))
+        room = textRoom(*option, QStyle::SE_RadioButtonContents);
+    const int width = metrics.horizontalAdvance(caption);
+    if (width > room.width() || metrics.height() > room.height())
+        return QStringLiteral("needs %1 x %2, has %3 x %4")
+            .arg(width)
+            .arg(metrics.height())
+            .arg(room.width())
+            .arg(room.height());
+    return {};
+}
+
+} // namespace
+
+class FitTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Session> session_;
+    std::vector<std::unique_ptr<Window>> windows_;
+
+private slots:
+    void initTestCase()
+    {
+        gui::installFontSubstitutes();
+        // The ratio asked for by the test's environment is the one in use.
+        const double wanted = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble();
+        QCOMPARE(qApp->devicePixelRatio(), wanted);
+        session_ = std::make_unique<Session>();
+    }
+    void cleanupTestCase()
+    {
+        session_.reset();
+        windows_.clear();
+    }
+
+    void everyCaptionFitsItsControl_data()
+    {
+        QTest::addColumn<const WindowDef *>("def");
+        for (const WindowDef *def : allWindows())
+            QTest::newRow(def->name.data()) << def;
+    }
+
+    void everyCaptionFitsItsControl()
+    {
+        QFETCH(const WindowDef *, def);
+        windows_.push_back(std::make_unique<Window>(*def));
+        session_->port.created(*windows_.back());
+        session_->port.shown(*windows_.back());
+        gui::FormWidget *form = session_->port.form(def->name);
+        QCOMPARE(form->devicePixelRatioF(), qApp->devicePixelRatio());
+
+        QStringList misfits;
+        for (const ControlSpec &spec : def->controls) {
+            if (spec.caption.empty() || spec.kind == ControlKind::Picture)
+                continue;
+            const QString why = misfit(*form->control(spec.name), qstr(spec.caption));
+            if (!why.isEmpty())
+                misfits << QStringLiteral("%1 \"%2\": %3").arg(qstr(spec.name), qstr(spec.caption), why);
+        }
+        QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(QLatin1String("; "))));
+    }
+};
+
+QTEST_MAIN(FitTest)
+#include "fit_test.moc"

@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The program without a mouse: Tab reaches every button of every window and
+// Space presses it; every control tells a screen reader its caption.
+#include "session.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QLabel>
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace velmora;
+using namespace velmora::testing;
+
+Q_DECLARE_METATYPE(const velmora::WindowDef *)
+
+class KeyboardTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Session> s_;
+
+    // Opens a window from the menu, as the menu's option and "Vai" do, once
+    // the menu is on screen.
+    gui::FormWidget *open(const WindowDef &def)
+    {
+        if (!QTest::qWaitForWindowActive(s_->port.form("Form1")))
+            return nullptr;
+        if (def.name != "Form1") {
+            s_->app.selectOption(optionFor(def.name));
+            s_->app.click("Form1", "Command1");
+        }
+        return s_->app.state(def.name) == WindowState::Visible ? s_->port.form(def.name) : nullptr;
+    }
+
+    // Command buttons and check boxes: each is a Tab stop of its own.
+    static QList<QWidget *> buttonsOf(gui::FormWidget &form)
+    {
+        QList<QWidget *> buttons;
+        for (QAbstractButton *b : form.canvas()->findChildren<QAbstractButton *>())
+            if (!qobject_cast<QRadioButton *>(b))
+                buttons << b;
+        return buttons;
+    }
+
+private slots:
+    void initTestCase() { gui::installFontSubstitutes(); }
+    void init()
+    {
+        s_ = std::make_unique<Session>();
+        s_->app.start();
+    }
+    void cleanup() { s_.reset(); }
+
+    void tabReachesEveryButton_data()
+    {
+        QTest::addColumn<const WindowDef *>("def");
+        for (const WindowDef *def : allWindows())
+            QTest::newRow(def->name.data()) << def;
+    }
+
+    void tabReachesEveryButton()
+    {
+        QFETCH(const WindowDef *, def);
+        gui::FormWidget *form = open(*def);
+        QVERIFY(form);
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        const QList<QWidget *> buttons = buttonsOf(*form);
+        QSet<QWidget *> reached;
+        for (int i = 0; i < 2 * buttons.size() + 2; ++i) {
+            QWidget *focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            reached << focus;
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+        for (QWidget *b : buttons)
+            QVERIFY2(reached.contains(b), qPrintable(b->objectName() + QStringLiteral(" is never reached")));
+        // The options are one group, one Tab stop; the arrow keys move inside.
+        const QList<QRadioButton *> options = form->canvas()->findChildren<QRadioButton *>();
+        if (!options.isEmpty())
+            QVERIFY(std::any_of(options.begin(), options.end(), [&](QRadioButton *o) { return reached.contains(o); }));
+    }
+
+    void theMenuWorksWithoutAMouse()
+    {
+        gui::FormWidget *menu = s_->port.form("Form1");
+        QVERIFY(QTest::qWaitForWindowActive(menu));
+        QCOMPARE(QApplication::focusWidget(), menu->control("Command1"));
+        // Tab past "Esci" into the options, then the arrow keys: down the left
+        // column, across, up the right one; each key selects the option it
+        // reaches.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), menu->control("Option1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(qobject_cast<QRadioButton *>(menu->control("Option1"))->isChecked());
+        QSet<QString> selected;
+        const auto press = [&](Qt::Key key) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            auto *option = qobject_cast<QRadioButton *>(QApplication::focusWidget());
+            QVERIFY(option && option->isChecked());
+            QCOMPARE(s_->app.window("Form1")->at(option->objectName().toStdString()).value, 1);
+            selected << option->objectName();
+        };
+        for (int i = 0; i < 8; ++i)
+            press(Qt::Key_Down);
+        press(Qt::Key_Right);
+        for (int i = 0; i < 8; ++i)
+            press(Qt::Key_Up);
+        selected << QStringLiteral("Option1");
+        QCOMPARE(selected.size(), 18);
+
+        // The last one reached is "Valore risparmiato"; back to "Vai" and open it.
+        QCOMPARE(QApplication::focusWidget(), menu->control("Option12"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), menu->control("Command1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(s_->app.state("Form12"), WindowState::Visible);
+    }
+
+    void spacePressesTheFocusedButton_data()
+    {
+        QTest::addColumn<const WindowDef *>("def");
+        for (const WindowDef *def : allWindows())
+            if (def->name != "Form1")
+                QTest::newRow(def->name.data()) << def;
+    }
+
+    void spacePressesTheFocusedButton()
+    {
+        QFETCH(const WindowDef *, def);
+        gui::FormWidget *form = open(*def);
+        QVERIFY(form);
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        QWidget *ritorna = form->control(commandFor(*def, CommandRole::Return));
+        ritorna->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(ritorna, Qt::Key_Space);
+        QCOMPARE(s_->app.state(def->name), WindowState::Hidden);
+        QCOMPARE(s_->app.state("Form1"), WindowState::Visible);
+
+        // Back on the menu, "Vai" holds the focus again and Space opens the
+        // same topic.
+        QWidget *vai = s_->port.form("Form1")->control("Command1");
+        QTRY_COMPARE(QApplication::focusWidget(), vai);
+        QTest::keyClick(vai, Qt::Key_Space);
+        QCOMPARE(s_->app.state(def->name), WindowState::Visible);
+    }
+
+    void spaceTicksACheckBox()
+    {
+        gui::FormWidget *form = open(form2());
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        QWidget *check = form->control("Check4");
+        check->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(check, Qt::Key_Space);
+        QCOMPARE(s_->app.window("Form2")->at("Check4").value, 1);
+    }
+
+    void everyControlIsNamedByItsCaption_data()
+    {
+        QTest::addColumn<const WindowDef *>("def");
+        for (const WindowDef *def : allWindows())
+            QTest::newRow(def->name.data()) << def;
+    }
+
+    void everyControlIsNamedByItsCaption()
+    {
+        QFETCH(const WindowDef *, def);
+        gui::FormWidget *form = open(*def);
+        QVERIFY(form);
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(form);
+        QVERIFY(window);
+        QCOMPARE(window->text(QAccessible::Name), qstr(def->caption));
+        for (const ControlSpec &spec : def->controls) {
+            if (spec.kind == ControlKind::Picture)
+                continue;
+            QAccessibleInterface *control = QAccessible::queryAccessibleInterface(form->control(spec.name));
+            QVERIFY(control);
+            QCOMPARE(control->text(QAccessible::Name), qstr(spec.caption));
+        }
+    }
+
+    void aNewCaptionIsReadOut()
+    {
+        gui::FormWidget *form = open(form10());
+        HandlerContext(s_->app, *s_->app.window("Form10")).setCaption("Label10", "12,945");
+        QAccessibleInterface *label = QAccessible::queryAccessibleInterface(form->control("Label10"));
+        QCOMPARE(label->text(QAccessible::Name), QStringLiteral("12,945"));
+    }
+};
+
+QTEST_MAIN(KeyboardTest)
+#include "keyboard_test.moc"
