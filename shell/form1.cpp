@@ -5,9 +5,6 @@
 namespace velmora {
 namespace {
 
-constexpr Rgb kGreen = 0x80FF80;
-constexpr Rgb kCyan = 0xC0FFFF;
-
 constexpr ControlSpec kControls[] = {
     {"Label2", ControlKind::Label, "Calcoli finanziari di Velmora", 2280, 240, 4095, 375, 0xFFC0FF, {}, Align::Centre},
     {"Label3", ControlKind::Label, "PROGRAMMI DI VELMORA", 6960, 120, 6135, 735, kGreen, {}, Align::Centre, kTitleSize},

@@ -17,6 +17,15 @@ enum class Align { Left, Centre };
 // A colour as 0xRRGGBB.
 using Rgb = std::uint32_t;
 
+// The colours the windows' control tables use.
+constexpr Rgb kGreen = 0x80FF80;
+constexpr Rgb kPaleGreen = 0xC0FFC0;
+constexpr Rgb kYellow = 0xFFFF00;
+constexpr Rgb kCyan = 0xC0FFFF;
+constexpr Rgb kPink = 0xFFC0FF;
+constexpr Rgb kOrange = 0xFFC080;
+constexpr Rgb kBlue = 0x0000FF;
+
 // One row of a window's control table: positions and sizes in twips
 // (15 twips are one pixel at 96 dpi). A background of nullopt is the
 // system's button face (command buttons, check boxes) or none (the picture).

@@ -11,13 +11,6 @@
 namespace velmora {
 namespace {
 
-constexpr Rgb kGreen = 0x80FF80;
-constexpr Rgb kPaleGreen = 0xC0FFC0;
-constexpr Rgb kYellow = 0xFFFF00;
-constexpr Rgb kOrange = 0xFFC080;
-constexpr Rgb kPink = 0xFFC0FF;
-constexpr Rgb kBlue = 0x0000FF;
-
 constexpr ControlSpec kControls[] = {
     {"Label8", ControlKind::Label, "VALORE FUTURO DI UN INVESTIMENTO", 7320, 120, 6135, 375, kGreen, kBlue,
      Align::Centre, kTitleSize},

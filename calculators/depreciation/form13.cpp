@@ -7,13 +7,6 @@
 namespace velmora {
 namespace {
 
-constexpr Rgb kGreen = 0x80FF80;
-constexpr Rgb kYellow = 0xFFFF00;
-constexpr Rgb kCyan = 0xC0FFFF;
-constexpr Rgb kPink = 0xFFC0FF;
-constexpr Rgb kOrange = 0xFFC080;
-constexpr Rgb kBlue = 0x0000FF;
-
 constexpr ControlSpec kControls[] = {
     {"Label7", ControlKind::Label, "SCONTO DI UNA TRATTA COMMERCIALE", 6360, 0, 7695, 375, kGreen, kBlue, Align::Centre,
      kTitleSize},

@@ -1,13 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The regular deposit that grows to a future value: a sinking-fund payment.
-#include "calculators/investment/palette.h"
 #include "shell/calculator_frame.h"
 #include "shell/windows.h"
 
 namespace velmora {
 namespace {
-
-using namespace investment;
 
 constexpr ControlSpec kControls[] = {
     {"Label7", ControlKind::Label, "CALCOLO DEL DEPOSITO REGOLARE ", 4560, 120, 9855, 375, kGreen, kBlue, Align::Centre,

@@ -1,13 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The regular withdrawal that an initial investment pays until it is used up.
-#include "calculators/investment/palette.h"
 #include "shell/calculator_frame.h"
 #include "shell/windows.h"
 
 namespace velmora {
 namespace {
-
-using namespace investment;
 
 constexpr ControlSpec kControls[] = {
     {"Label7", ControlKind::Label, "PRELIEVI REGOLARI DA UN PRESTITO", 5400, 0, 9855, 375, kGreen, kBlue, Align::Centre,

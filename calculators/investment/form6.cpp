@@ -1,13 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The initial investment that grows to a future value: the future value discounted.
-#include "calculators/investment/palette.h"
 #include "shell/calculator_frame.h"
 #include "shell/windows.h"
 
 namespace velmora {
 namespace {
-
-using namespace investment;
 
 constexpr ControlSpec kControls[] = {
     {"Label7", ControlKind::Label, "INVESTIMENTO INIZIALE", 5400, 0, 9855, 375, kGreen, kBlue, Align::Centre,

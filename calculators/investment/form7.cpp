@@ -1,13 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The minimum investment from which N withdrawals a year can be taken for A years.
-#include "calculators/investment/palette.h"
 #include "shell/calculator_frame.h"
 #include "shell/windows.h"
 
 namespace velmora {
 namespace {
-
-using namespace investment;
 
 constexpr ControlSpec kControls[] = {
     {"Label7", ControlKind::Label, "MINIMO INVESTIMENTO PER PRELIEVI", 5760, 0, 9855, 375, kGreen, kBlue, Align::Centre,

@@ -1,13 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The nominal annual rate, in per cent, that turns P into T compounded N times a year.
-#include "calculators/investment/palette.h"
 #include "shell/calculator_frame.h"
 #include "shell/windows.h"
 
 namespace velmora {
 namespace {
-
-using namespace investment;
 
 constexpr ControlSpec kControls[] = {
     {"Label7", ControlKind::Label, "TASSO DI INVESTIMENTO NOMINALE SU UN INVESTIMENTO", 4800, 0, 9855, 375, kGreen,
