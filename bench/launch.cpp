@@ -142,8 +142,19 @@ public:
 
     bool connect()
     {
-        c_ = xcb_connect(nullptr, nullptr);
-        if (const int error = xcb_connection_has_error(c_)) {
+        // Now and then a connection fails at once while the server is still
+        // closing the last program's; a moment later it succeeds.
+        int error = 0;
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            if (c_)
+                xcb_disconnect(c_);
+            c_ = xcb_connect(nullptr, nullptr);
+            error = xcb_connection_has_error(c_);
+            if (!error)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (error) {
             std::fprintf(stderr, "velmora-bench-launch: cannot open the display (xcb error %d)\n", error);
             return false;
         }
