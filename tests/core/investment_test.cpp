@@ -85,8 +85,6 @@ const Facts &factsOf(std::string_view form)
     throw std::logic_error("no facts for " + std::string(form));
 }
 
-using Answer = std::optional<std::string>; // nullopt: the prompt is cancelled
-constexpr std::nullopt_t kCancel = std::nullopt;
 
 // Opens the window from the menu (creating it on the first visit).
 std::string openScript(const Facts &f)
@@ -96,10 +94,7 @@ std::string openScript(const Facts &f)
 
 std::string entryScript(const Facts &f, const std::vector<Answer> &answers)
 {
-    std::string s;
-    for (const Answer &a : answers)
-        s += a ? "answer " + *a + "\n" : std::string("cancel\n");
-    return s + "click " + f.form + " Command4\n";
+    return answerLines(answers) + "click " + f.form + " Command4\n";
 }
 
 // A valid set of answers for each window, used to fill its labels first.

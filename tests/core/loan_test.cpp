@@ -10,8 +10,6 @@
 namespace velmora::testing {
 namespace {
 
-using Answer = std::optional<std::string>; // nullopt: the prompt is cancelled
-constexpr std::nullopt_t kCancel = std::nullopt;
 
 // What a user sees of each loan window: how to reach it, what it asks, the
 // formula it shows, which answer each echo label repeats (in the order the
@@ -98,19 +96,13 @@ const Facts &factsOf(std::string_view form)
 
 std::string entryScript(const Facts &f, const std::vector<Answer> &answers)
 {
-    std::string s;
-    for (const Answer &a : answers)
-        s += a ? "answer " + *a + "\n" : std::string("cancel\n");
-    return s + "click " + f.form + " Command4\n";
+    return answerLines(answers) + "click " + f.form + " Command4\n";
 }
 
 // A session with the window open, under point or comma decimal separators.
 Session openWindow(const Facts &f, bool decimalComma = false)
 {
-    Session s = replaySession(std::string(decimalComma ? "separators , .\n" : "") + "select " + f.option +
-                              "\nclick Form1 Command1\n");
-    s.clearEvents();
-    return s;
+    return openTopic(f.option, decimalComma);
 }
 
 std::vector<std::pair<std::string, std::string>> allCaptions(const Session &s, std::string_view form)

@@ -4,6 +4,7 @@
 #include "replay/replay.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,11 +62,34 @@ struct Session {
     const std::vector<replay::Event> &events() const { return *log; }
 };
 
+// An answer to one prompt; nullopt is a Cancel.
+using Answer = std::optional<std::string>;
+inline constexpr std::nullopt_t kCancel = std::nullopt;
+
+// The "answer" and "cancel" lines that queue these answers, in order.
+inline std::string answerLines(const std::vector<Answer> &answers)
+{
+    std::string s;
+    for (const Answer &a : answers)
+        s += a ? "answer " + *a + "\n" : std::string("cancel\n");
+    return s;
+}
+
 inline Session replaySession(std::string_view script = {})
 {
     Session s;
     s.driver = std::make_unique<replay::Driver>([log = s.log](const replay::Event &e) { log->push_back(e); });
     s.run(script);
+    return s;
+}
+
+// A session with a topic window opened from the menu, under point or comma
+// decimal separators, with the events so far forgotten.
+inline Session openTopic(std::string_view option, bool decimalComma = false)
+{
+    Session s = replaySession(std::string(decimalComma ? "separators , .\n" : "") + "select " + std::string(option) +
+                              "\nclick Form1 Command1\n");
+    s.clearEvents();
     return s;
 }
 

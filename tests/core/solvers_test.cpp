@@ -69,14 +69,6 @@ std::string tickLines(const Solver &w, std::string_view ticks)
     return s;
 }
 
-std::string answerLines(const std::vector<std::string> &answers)
-{
-    std::string s;
-    for (const std::string &a : answers)
-        s += "answer " + a + "\n";
-    return s;
-}
-
 Session openWindow(const Solver &w, bool comma = false)
 {
     std::string script = comma ? "separators , .\n" : "";
@@ -90,7 +82,7 @@ void press(Session &s, const Solver &w, std::string_view ticks, const std::vecto
 {
     s.run(tickLines(w, ticks));
     s.clearEvents();
-    s.run(answerLines(answers) + "click " + w.form + " " + w.calculate + "\n");
+    s.run(answerLines({answers.begin(), answers.end()}) + "click " + w.form + " " + w.calculate + "\n");
 }
 
 std::array<std::string, 6> shownLabels(const Session &s, const Solver &w)
