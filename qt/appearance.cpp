@@ -9,9 +9,10 @@ namespace {
 
 constexpr auto kFamily = "MS Sans Serif";
 
-// The substitute's blanks are a little wider than the original's; the row
-// captions that pad with runs of blanks need them half a pixel narrower.
-constexpr double kWordSpacing = -0.5;
+// The substitute is a little wider than the original: the longest
+// blank-padded row caption must end before the value label laid over its right
+// end. A fifth of a pixel less between characters makes it.
+constexpr double kLetterSpacing = -0.2;
 
 } // namespace
 
@@ -31,7 +32,7 @@ QFont controlFont(const ControlSpec &spec)
     QFont font(QString::fromUtf8(spec.font.data(), static_cast<qsizetype>(spec.font.size())));
     font.setPointSizeF(spec.fontSize);
     font.setBold(spec.bold);
-    font.setWordSpacing(kWordSpacing);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, kLetterSpacing);
     // Horizontal hinting would round every advance up to whole pixels and make
     // the captions wider than measured; keep the widths the font designs.
     font.setHintingPreference(QFont::PreferVerticalHinting);

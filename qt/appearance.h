@@ -16,7 +16,7 @@ inline constexpr Rgb kWindowBackground = 0xFFE0C0;
 // Installed families that stand in for "MS Sans Serif", best first. Liberation
 // Sans Narrow is the one whose bold widths are close to the original's: the
 // blank-padded row captions ("Numero di anni (A)            =") then still end
-// on their first line.
+// on their first line, before the value label beside them.
 QStringList sansSerifSubstitutes();
 // Maps "MS Sans Serif" to the installed substitute. Call once, after the
 // QApplication exists.

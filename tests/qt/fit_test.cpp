@@ -28,15 +28,32 @@ QRect textRoom(QAbstractButton &button, QStyle::SubElement element)
     return button.style()->subElementRect(element, &option, &button);
 }
 
+// The part of a widget that no control drawn after it covers: a label's text
+// must stay out of the neighbour laid over its right end.
+QRect uncovered(QWidget &widget)
+{
+    QRect room = widget.rect();
+    const QList<QWidget *> siblings = widget.parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (qsizetype i = siblings.indexOf(&widget) + 1; i < siblings.size(); ++i) {
+        const QRect over = siblings[i]->geometry().translated(-widget.pos());
+        if (over.intersects(room) && over.left() > room.left() && over.top() <= room.top() &&
+            over.bottom() >= room.bottom())
+            room.setRight(over.left() - 1);
+    }
+    return room;
+}
+
 // Why the caption does not fit, or an empty text.
 QString misfit(QWidget &widget, const QString &caption)
 {
     const QFontMetrics metrics = widget.fontMetrics();
     if (auto *label = qobject_cast<QLabel *>(&widget)) {
-        const QRect room = label->contentsRect();
-        const QRect needed = metrics.boundingRect(QRect(room.topLeft(), QSize(room.width(), 100000)),
+        // Wrapped within the whole label, the text stays in the part in view.
+        const QRect whole = label->contentsRect();
+        const QRect room = whole & uncovered(widget);
+        const QRect needed = metrics.boundingRect(QRect(whole.topLeft(), QSize(whole.width(), 100000)),
                                                   int(label->alignment()) | Qt::TextWordWrap, caption);
-        if (needed.width() > room.width() || needed.height() > room.height())
+        if (!room.contains(needed))
             return QStringLiteral("needs %1 x %2, has %3 x %4")
                 .arg(needed.width())
                 .arg(needed.height())
