@@ -3,13 +3,20 @@
 # Starts the real program under Xvfb with Italian number settings, shows the
 # menu, opens every window from it, runs one worked example on each through the
 # real prompts (typed with xdotool), and writes one PNG per window:
-#   scripts/screenshots.sh [BUILD-DIR]      (default: build)
+#   scripts/screenshots.sh [--docs] [BUILD-DIR]      (default: build)
 # The images go to BUILD-DIR/screenshots: form1.png (the menu) ... form19.png,
-# and form10-prompt.png, a prompt open over its window.
+# and form10-prompt.png, a prompt open over its window. With --docs the ones
+# the README shows are copied to docs/screenshots as well.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+docs=0
+if [[ ${1:-} == --docs ]]; then
+  docs=1
+  shift
+fi
 build=${1:-build}
 out=$build/screenshots
+readme_images=(form1.png form3.png form10-prompt.png form14.png)
 
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "screenshots: $tool is not installed" >&2; exit 1; }
@@ -168,3 +175,9 @@ if kill -0 "$velmora_pid" 2>/dev/null; then
 fi
 wait "$velmora_pid" || { echo "screenshots: the program ended with an error" >&2; exit 1; }
 velmora_pid=
+
+if ((docs)); then
+  mkdir -p docs/screenshots
+  for image in "${readme_images[@]}"; do cp "$out/$image" docs/screenshots/; done
+  echo "copied ${readme_images[*]} to docs/screenshots"
+fi
