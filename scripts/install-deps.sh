@@ -14,7 +14,7 @@ packages=(
   python3
 )
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(clang libclang-rt-14-dev desktop-file-utils appstream)
+  packages+=(clang libclang-rt-14-dev desktop-file-utils appstream valgrind)
 fi
 
 missing=()
