@@ -229,6 +229,12 @@ void FormWidget::setCaption(const ControlState &state)
     widget->setAccessibleName(caption);
 }
 
+void FormWidget::hideAndRelease()
+{
+    hide();
+    destroy();
+}
+
 void FormWidget::showActive()
 {
     showMaximized();

@@ -35,6 +35,10 @@ public:
     void setCaption(const ControlState &control);
     // Shows the window maximised and makes it the active window.
     void showActive();
+    // Hides the window and gives back its native window and backing store
+    // (several megabytes for a maximised window); the widgets and everything
+    // they show stay, and the next show creates the native window again.
+    void hideAndRelease();
 
 protected:
     // The close box asks the core, which hides the window or ends the program.

@@ -61,7 +61,7 @@ void QtPort::shown(const Window &window)
 void QtPort::hidden(const Window &window)
 {
     if (FormWidget *f = form(window.name()))
-        f->hide();
+        f->hideAndRelease();
 }
 
 void QtPort::captionChanged(const Window &window, const ControlState &control)
