@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/appearance.h"
 
+#include <QGuiApplication>
+
 #include <cmath>
 
 namespace velmora::gui {
@@ -64,6 +66,17 @@ int twipsToPixels(int twips)
 QRect controlRect(const ControlSpec &spec)
 {
     return {twipsToPixels(spec.left), twipsToPixels(spec.top), twipsToPixels(spec.width), twipsToPixels(spec.height)};
+}
+
+QIcon applicationIcon()
+{
+    return QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(kAppId)));
+}
+
+void installApplicationIdentity()
+{
+    QGuiApplication::setDesktopFileName(QLatin1String(kAppId));
+    QGuiApplication::setWindowIcon(applicationIcon());
 }
 
 } // namespace velmora::gui

@@ -5,10 +5,21 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QRect>
 #include <QStringList>
 
 namespace velmora::gui {
+
+// The application id: names the desktop entry, the metainfo and the icon.
+inline constexpr char kAppId[] = "org.velmora.Velmora";
+
+// The program's icon, the same SVG that is installed in the hicolor theme,
+// embedded so that the windows carry it wherever the program runs.
+QIcon applicationIcon();
+// Gives Qt the application id and the windows' icon. Call once, after the
+// QApplication exists.
+void installApplicationIdentity();
 
 // The background of every window.
 inline constexpr Rgb kWindowBackground = 0xFFE0C0;

@@ -12,7 +12,7 @@ int main(int argc, char *argv[])
 {
     QApplication qapp(argc, argv);
     // No application display name: Qt would append it to every window caption.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.velmora.Velmora"));
+    velmora::gui::installApplicationIdentity();
     // The core decides when the program ends, never the last closed window.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     velmora::gui::installFontSubstitutes();

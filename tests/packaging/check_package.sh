@@ -25,7 +25,7 @@ done
 [[ -x "$scratch/root/usr/bin/velmora" ]] || { echo "velmora is not executable"; exit 1; }
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for p in libqt6widgets6 libqt6printsupport6 libqt6gui6 libqt6core6; do
+for p in libqt6widgets6 libqt6printsupport6 libqt6gui6 libqt6core6 libqt6svg6 fonts-liberation; do
   grep -q "$p" <<<"$depends" || { echo "the package does not depend on $p: $depends"; exit 1; }
 done
 # Every library the program links directly comes from a package it depends on.
