@@ -79,6 +79,9 @@ std::optional<std::string> QtPort::ask(const Window &window, std::string_view pr
     dialog.setTextEchoMode(QLineEdit::Normal);
     dialog.setLabelText(fromUtf8(prompt));
     dialog.setTextValue(QString());
+    // The whole program speaks Italian, whatever the desktop's language.
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Annulla"));
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue().toStdString();

@@ -23,6 +23,7 @@ struct PromptSeen {
     QString title;
     QString label;
     QString initialText;
+    QString cancelText;
     QDialogButtonBox::StandardButtons buttons;
     Qt::WindowModality modality = Qt::NonModal;
 };
@@ -93,8 +94,10 @@ private slots:
                 seen.label = label->text();
             auto *edit = dialog->findChild<QLineEdit *>();
             seen.initialText = edit->text();
-            if (auto *box = dialog->findChild<QDialogButtonBox *>())
+            if (auto *box = dialog->findChild<QDialogButtonBox *>()) {
                 seen.buttons = box->standardButtons();
+                seen.cancelText = box->button(QDialogButtonBox::Cancel)->text();
+            }
             if (inputMethod) {
                 QInputMethodEvent event;
                 event.setCommitString(typed);
@@ -130,6 +133,7 @@ private slots:
         QCOMPARE(seen.label, QStringLiteral("INTRODUCI IL NUMERO DI ANNI (A)  ="));
         QCOMPARE(seen.initialText, QString());
         QCOMPARE(seen.buttons, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        QCOMPARE(seen.cancelText, QStringLiteral("Annulla"));
         QCOMPARE(seen.modality, Qt::ApplicationModal);
         QCOMPARE(result.has_value(), answered);
         if (answered)
