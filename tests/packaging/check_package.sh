@@ -39,4 +39,10 @@ for lib in $(objdump -p "$bin" | awk '$1 == "NEEDED" {print $2}'); do
   [[ -n "$pkg" ]] || { echo "no package holds $real"; exit 1; }
   grep -q "$pkg" <<<"$depends" || { echo "velmora links $lib from $pkg, which the package does not depend on"; exit 1; }
 done
+# The desktop entry's command starts the installed program, which then runs
+# until it is stopped (offscreen: the test has no display).
+exec_line=$(sed -n 's/^Exec=//p' "$scratch/root/usr/share/applications/$id.desktop")
+rc=0
+PATH="$scratch/root/usr/bin:$PATH" QT_QPA_PLATFORM=offscreen timeout 3 $exec_line >/dev/null 2>&1 || rc=$?
+[[ $rc -eq 124 ]] || { echo "the desktop entry's '$exec_line' did not keep running (exit $rc)"; exit 1; }
 echo "package ok: $(basename "$deb")"
