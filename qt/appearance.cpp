@@ -29,11 +29,11 @@ void installFontSubstitutes()
     QFont::insertSubstitutions(kFamily, sansSerifSubstitutes());
 }
 
-QFont controlFont(const ControlSpec &spec)
+QFont controlFont(const ControlSpec &row)
 {
-    QFont font(QString::fromUtf8(spec.font.data(), static_cast<qsizetype>(spec.font.size())));
-    font.setPointSizeF(spec.fontSize);
-    font.setBold(spec.bold);
+    QFont font(QString::fromUtf8(row.font.data(), static_cast<qsizetype>(row.font.size())));
+    font.setPointSizeF(row.fontSize);
+    font.setBold(row.bold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, kLetterSpacing);
     // Horizontal hinting would round every advance up to whole pixels and make
     // the captions wider than measured; keep the widths the font designs.
@@ -63,9 +63,9 @@ int twipsToPixels(int twips)
     return static_cast<int>(std::lround(twips / 15.0));
 }
 
-QRect controlRect(const ControlSpec &spec)
+QRect controlRect(const ControlSpec &row)
 {
-    return {twipsToPixels(spec.left), twipsToPixels(spec.top), twipsToPixels(spec.width), twipsToPixels(spec.height)};
+    return {twipsToPixels(row.left), twipsToPixels(row.top), twipsToPixels(row.width), twipsToPixels(row.height)};
 }
 
 QIcon applicationIcon()

@@ -34,7 +34,7 @@ QStringList sansSerifSubstitutes();
 void installFontSubstitutes();
 
 // The font of a control: its family, point size and weight from the table.
-QFont controlFont(const ControlSpec &spec);
+QFont controlFont(const ControlSpec &row);
 // The font of a window as a whole ("MS Sans Serif" 12 point bold).
 QFont windowFont();
 
@@ -42,6 +42,6 @@ QColor toColor(Rgb rgb);
 
 // A length in twips as device-independent pixels (15 twips a pixel).
 int twipsToPixels(int twips);
-QRect controlRect(const ControlSpec &spec);
+QRect controlRect(const ControlSpec &row);
 
 } // namespace velmora::gui

@@ -53,9 +53,9 @@ QSize designSizeOf(const WindowDef &def)
 {
     int right = def.clientWidth;
     int bottom = def.clientHeight;
-    for (const ControlSpec &spec : def.controls) {
-        right = std::max(right, spec.left + spec.width);
-        bottom = std::max(bottom, spec.top + spec.height);
+    for (const ControlSpec &row : def.controls) {
+        right = std::max(right, row.left + row.width);
+        bottom = std::max(bottom, row.top + row.height);
     }
     return {twipsToPixels(right), twipsToPixels(bottom)};
 }
@@ -110,7 +110,7 @@ FormWidget::FormWidget(const Window &window, Application &app)
 
     // Table order is creation order, and so the default focus order.
     for (const ControlState &state : window.controls())
-        controls_.emplace_back(state.spec->name, makeControl(state));
+        controls_.emplace_back(state.row->name, makeControl(state));
     setTabOrder(window.def());
     setGeometry(twipsToPixels(kNormalLeft), twipsToPixels(kNormalTop), twipsToPixels(window.def().clientWidth),
                 twipsToPixels(window.def().clientHeight));
@@ -118,26 +118,26 @@ FormWidget::FormWidget(const Window &window, Application &app)
 
 QWidget *FormWidget::makeControl(const ControlState &state)
 {
-    const ControlSpec &spec = *state.spec;
+    const ControlSpec &row = *state.row;
     const QString caption = fromUtf8(state.caption);
     const QString form = fromUtf8(name_);
-    const QString control = fromUtf8(spec.name);
+    const QString control = fromUtf8(row.name);
     QWidget *widget = nullptr;
-    switch (spec.kind) {
+    switch (row.kind) {
     case ControlKind::Label: {
         auto *label = new QLabel(canvas_);
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
-        label->setAlignment(Qt::AlignTop | (spec.align == Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft));
+        label->setAlignment(Qt::AlignTop | (row.align == Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft));
         label->setText(caption);
-        fillBackground(*label, spec.background ? toColor(*spec.background) : buttonFace(), spec.color);
+        fillBackground(*label, row.background ? toColor(*row.background) : buttonFace(), row.color);
         widget = label;
         break;
     }
     case ControlKind::Option: {
         auto *option = new OptionButton(buttonText(state.caption), canvas_);
         option->setChecked(state.value != 0);
-        fillBackground(*option, spec.background ? toColor(*spec.background) : buttonFace(), spec.color);
+        fillBackground(*option, row.background ? toColor(*row.background) : buttonFace(), row.color);
         // All options are children of the canvas: one exclusive group.
         connect(option, &QRadioButton::toggled, this, [this, control](bool on) {
             if (on)
@@ -149,7 +149,7 @@ QWidget *FormWidget::makeControl(const ControlState &state)
     case ControlKind::Check: {
         auto *check = new CheckButton(buttonText(state.caption), canvas_);
         check->setChecked(state.value != 0);
-        fillBackground(*check, spec.background ? toColor(*spec.background) : buttonFace(), spec.color);
+        fillBackground(*check, row.background ? toColor(*row.background) : buttonFace(), row.color);
         connect(check, &QCheckBox::toggled, this, [this, form, control](bool on) {
             app_.setCheck(form.toStdString(), control.toStdString(), on ? 1 : 0);
         });
@@ -159,12 +159,12 @@ QWidget *FormWidget::makeControl(const ControlState &state)
     case ControlKind::Command: {
         auto *button = new QPushButton(buttonText(state.caption), canvas_);
         button->setAutoDefault(false);
-        if (spec.background || spec.color) {
+        if (row.background || row.color) {
             QPalette palette = button->palette();
-            if (spec.background)
-                palette.setColor(QPalette::Button, toColor(*spec.background));
-            if (spec.color)
-                palette.setColor(QPalette::ButtonText, toColor(*spec.color));
+            if (row.background)
+                palette.setColor(QPalette::Button, toColor(*row.background));
+            if (row.color)
+                palette.setColor(QPalette::ButtonText, toColor(*row.color));
             button->setPalette(palette);
         }
         connect(button, &QPushButton::clicked, this,
@@ -176,7 +176,7 @@ QWidget *FormWidget::makeControl(const ControlState &state)
         auto *picture = new QLabel(canvas_);
         picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         // Shown at its own size; a missing image leaves the place empty.
-        const QPixmap pixmap(QStringLiteral(":/images/") + fromUtf8(spec.picture));
+        const QPixmap pixmap(QStringLiteral(":/images/") + fromUtf8(row.picture));
         if (!pixmap.isNull())
             picture->setPixmap(pixmap);
         widget = picture;
@@ -184,8 +184,8 @@ QWidget *FormWidget::makeControl(const ControlState &state)
     }
     }
     widget->setObjectName(control);
-    widget->setFont(controlFont(spec));
-    widget->setGeometry(controlRect(spec));
+    widget->setFont(controlFont(row));
+    widget->setGeometry(controlRect(row));
     widget->setAccessibleName(caption);
     return widget;
 }
@@ -218,7 +218,7 @@ QWidget *FormWidget::control(std::string_view name) const
 
 void FormWidget::setCaption(const ControlState &state)
 {
-    QWidget *widget = control(state.spec->name);
+    QWidget *widget = control(state.row->name);
     if (!widget)
         return;
     const QString caption = fromUtf8(state.caption);

@@ -133,13 +133,13 @@ void Driver::captionChanged(const Window &w, const ControlState &c)
 {
     emit({"caption",
           std::string(w.name()),
-          std::string(c.spec->name),
+          std::string(c.row->name),
           c.caption,
           {},
           JsonObject()
               .field("event", "caption")
               .field("form", w.name())
-              .field("control", c.spec->name)
+              .field("control", c.row->name)
               .field("text", c.caption)
               .str()});
 }
@@ -228,7 +228,7 @@ void Driver::dump(std::string_view form)
     const Window initial(*def);
     const Window &shown = w ? *w : initial;
     for (const ControlState &c : shown.controls()) {
-        const ControlSpec &s = *c.spec;
+        const ControlSpec &s = *c.row;
         JsonObject o;
         o.field("event", "control")
             .field("form", def->name)

@@ -123,11 +123,11 @@ bool Application::selectOption(std::string_view option)
     if (ended_ || !menu || state("Form1") != WindowState::Visible)
         return false;
     ControlState *chosen = menu->find(option);
-    if (!chosen || chosen->spec->kind != ControlKind::Option)
+    if (!chosen || chosen->row->kind != ControlKind::Option)
         return false;
     // The options are one group: selecting one clears the others.
     for (ControlState &c : menu->controls())
-        if (c.spec->kind == ControlKind::Option)
+        if (c.row->kind == ControlKind::Option)
             c.value = &c == chosen ? 1 : 0;
     return true;
 }
@@ -138,7 +138,7 @@ bool Application::setCheck(std::string_view form, std::string_view check, int va
     if (ended_ || !w || state(form) != WindowState::Visible || (value != 0 && value != 1))
         return false;
     ControlState *c = w->find(check);
-    if (!c || c->spec->kind != ControlKind::Check)
+    if (!c || c->row->kind != ControlKind::Check)
         return false;
     c->value = value;
     return true;

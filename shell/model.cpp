@@ -8,14 +8,14 @@ namespace velmora {
 Window::Window(const WindowDef &def) : def_(&def)
 {
     controls_.reserve(def.controls.size());
-    for (const ControlSpec &spec : def.controls)
-        controls_.push_back(ControlState{&spec, std::string(spec.caption), 0});
+    for (const ControlSpec &row : def.controls)
+        controls_.push_back(ControlState{&row, std::string(row.caption), 0});
 }
 
 ControlState *Window::find(std::string_view control)
 {
     for (ControlState &c : controls_)
-        if (c.spec->name == control)
+        if (c.row->name == control)
             return &c;
     return nullptr;
 }

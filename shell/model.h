@@ -81,7 +81,7 @@ enum class WindowState { NotCreated, Visible, Hidden };
 // The live state of one control: its current caption, and for an option button
 // (0/1) or a check box (0/1) its value.
 struct ControlState {
-    const ControlSpec *spec;
+    const ControlSpec *row;
     std::string caption;
     int value = 0;
 };

@@ -78,7 +78,6 @@ const Facts &factsOf(std::string_view form)
     throw std::logic_error("no facts for " + std::string(form));
 }
 
-
 std::string openScript(const Facts &f)
 {
     return std::string("select ") + f.option + "\nclick Form1 Command1\n";
@@ -428,26 +427,26 @@ TEST(DepreciationLayout, FollowsTheCalculatorFrame)
         SCOPED_TRACE(f.form);
         Session s = replaySession(openScript(f));
         const Window &w = *s.driver->app().window(f.form);
-        const auto spec = [&](std::string_view name) { return *w.at(name).spec; };
+        const auto row = [&](std::string_view name) { return *w.at(name).row; };
         const bool discount = f.form == std::string_view("Form13");
 
-        const ControlSpec title = spec("Label7");
+        const ControlSpec title = row("Label7");
         EXPECT_EQ(title.fontSize, kTitleSize);
         EXPECT_EQ(title.color, Rgb{0x0000FF});
         EXPECT_EQ(title.background, Rgb{0x80FF80});
         EXPECT_EQ(title.align, Align::Centre);
 
-        const ControlSpec entry = spec("Command4");
+        const ControlSpec entry = row("Command4");
         EXPECT_EQ(entry.caption, "Introduci i dati ");
         EXPECT_EQ(entry.width, 2055);
         EXPECT_EQ(entry.height, 495);
         EXPECT_EQ(entry.background, std::nullopt);
 
-        EXPECT_EQ(spec("Label9").caption, discount ? "RisultatI:" : "Risultato");
-        EXPECT_EQ(spec("Label13").caption, "I tuoi dati:");
-        EXPECT_EQ(spec("Label15").caption, "Formule applicate:");
+        EXPECT_EQ(row("Label9").caption, discount ? "RisultatI:" : "Risultato");
+        EXPECT_EQ(row("Label13").caption, "I tuoi dati:");
+        EXPECT_EQ(row("Label15").caption, "Formule applicate:");
 
-        const ControlSpec formula = spec("Label14");
+        const ControlSpec formula = row("Label14");
         EXPECT_EQ(formula.width, 4695);
         EXPECT_EQ(formula.height, 1095);
         EXPECT_EQ(formula.align, Align::Centre);
@@ -460,18 +459,18 @@ TEST(DepreciationLayout, FollowsTheCalculatorFrame)
         if (discount)
             pairs.emplace_back("Label12", "Label3");
         for (const auto &[value, caption] : pairs) {
-            EXPECT_EQ(spec(value).top, spec(caption).top) << value;
-            EXPECT_EQ(spec(value).background, spec(caption).background) << value;
-            EXPECT_GT(spec(value).left, spec(caption).left) << value;
-            EXPECT_EQ(spec(caption).caption.back(), '=') << caption;
+            EXPECT_EQ(row(value).top, row(caption).top) << value;
+            EXPECT_EQ(row(value).background, row(caption).background) << value;
+            EXPECT_GT(row(value).left, row(caption).left) << value;
+            EXPECT_EQ(row(caption).caption.back(), '=') << caption;
             EXPECT_EQ(w.at(value).caption, "") << value;
         }
 
         ASSERT_EQ(w.find("Label21") != nullptr, f.form == std::string_view("Form10"));
         if (w.find("Label21")) {
-            EXPECT_EQ(spec("Label21").caption, "%");
-            EXPECT_EQ(spec("Label21").top, spec("Label10").top);
-            EXPECT_GT(spec("Label21").left, spec("Label10").left);
+            EXPECT_EQ(row("Label21").caption, "%");
+            EXPECT_EQ(row("Label21").top, row("Label10").top);
+            EXPECT_GT(row("Label21").left, row("Label10").left);
         }
     }
 }

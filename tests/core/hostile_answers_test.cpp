@@ -194,7 +194,7 @@ std::vector<std::string> captionsOf(const Session &s, std::string_view form)
 {
     std::vector<std::string> out;
     for (const ControlState &c : s.driver->app().window(form)->controls())
-        out.push_back(std::string(c.spec->name) + "=" + c.caption);
+        out.push_back(std::string(c.row->name) + "=" + c.caption);
     return out;
 }
 

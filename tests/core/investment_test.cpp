@@ -85,7 +85,6 @@ const Facts &factsOf(std::string_view form)
     throw std::logic_error("no facts for " + std::string(form));
 }
 
-
 // Opens the window from the menu (creating it on the first visit).
 std::string openScript(const Facts &f)
 {
@@ -423,35 +422,35 @@ TEST(InvestmentLayout, FollowsTheCalculatorFrame)
         SCOPED_TRACE(f.form);
         Session s = replaySession(openScript(f));
         const Window &w = *s.driver->app().window(f.form);
-        const auto spec = [&](std::string_view name) { return *w.at(name).spec; };
+        const auto row = [&](std::string_view name) { return *w.at(name).row; };
 
-        const ControlSpec title = spec("Label7");
+        const ControlSpec title = row("Label7");
         EXPECT_EQ(title.fontSize, kTitleSize);
         EXPECT_EQ(title.color, Rgb{0x0000FF});
         EXPECT_EQ(title.background, Rgb{0x80FF80});
         EXPECT_EQ(title.align, Align::Centre);
         EXPECT_EQ(title.height, 375);
 
-        const ControlSpec entry = spec("Command4");
+        const ControlSpec entry = row("Command4");
         EXPECT_EQ(entry.caption, "Introduci i dati ");
         EXPECT_EQ(entry.width, 2055);
         EXPECT_EQ(entry.height, 495);
         EXPECT_EQ(entry.background, std::nullopt);
 
-        EXPECT_EQ(spec("Label20").caption, "Devi conoscere:");
-        EXPECT_EQ(spec("Label9").caption, "Risultato");
-        EXPECT_EQ(spec("Label9").width, 2895);
-        EXPECT_EQ(spec("Label13").caption, "I tuoi dati:");
-        EXPECT_EQ(spec("Label13").width, 1335);
-        EXPECT_EQ(spec("Label15").caption, "Formule applicate:");
-        EXPECT_EQ(spec("Label15").align, Align::Centre);
+        EXPECT_EQ(row("Label20").caption, "Devi conoscere:");
+        EXPECT_EQ(row("Label9").caption, "Risultato");
+        EXPECT_EQ(row("Label9").width, 2895);
+        EXPECT_EQ(row("Label13").caption, "I tuoi dati:");
+        EXPECT_EQ(row("Label13").width, 1335);
+        EXPECT_EQ(row("Label15").caption, "Formule applicate:");
+        EXPECT_EQ(row("Label15").align, Align::Centre);
 
-        const ControlSpec result = spec("Label10");
-        EXPECT_EQ(result.top, spec("Label5").top);
+        const ControlSpec result = row("Label10");
+        EXPECT_EQ(result.top, row("Label5").top);
         EXPECT_EQ(result.background, Rgb{0xFFC0FF});
         EXPECT_EQ(result.align, Align::Left);
 
-        const ControlSpec formula = spec("Label14");
+        const ControlSpec formula = row("Label14");
         EXPECT_EQ(formula.width, 4695);
         EXPECT_EQ(formula.height, f.form == std::string_view("Form9") ? 1095 : 1455);
         EXPECT_EQ(formula.align, Align::Centre);
@@ -459,9 +458,9 @@ TEST(InvestmentLayout, FollowsTheCalculatorFrame)
         const bool percent = f.form == std::string_view("Form8") || f.form == std::string_view("Form9");
         ASSERT_EQ(w.find("Label21") != nullptr, percent);
         if (percent) {
-            EXPECT_EQ(spec("Label21").caption, "%");
-            EXPECT_EQ(spec("Label21").top, result.top);
-            EXPECT_GT(spec("Label21").left, result.left);
+            EXPECT_EQ(row("Label21").caption, "%");
+            EXPECT_EQ(row("Label21").top, result.top);
+            EXPECT_GT(row("Label21").left, result.left);
         }
 
         // Each echo value stands beside its caption, on the same colour, and starts empty.
@@ -473,9 +472,9 @@ TEST(InvestmentLayout, FollowsTheCalculatorFrame)
                 if (value == e.label)
                     captionLabel = caption;
             ASSERT_FALSE(captionLabel.empty()) << e.label;
-            EXPECT_EQ(spec(e.label).top, spec(captionLabel).top) << e.label;
-            EXPECT_EQ(spec(e.label).background, spec(captionLabel).background) << e.label;
-            EXPECT_EQ(spec(captionLabel).caption.back(), '=') << captionLabel;
+            EXPECT_EQ(row(e.label).top, row(captionLabel).top) << e.label;
+            EXPECT_EQ(row(e.label).background, row(captionLabel).background) << e.label;
+            EXPECT_EQ(row(captionLabel).caption.back(), '=') << captionLabel;
             EXPECT_EQ(w.at(e.label).caption, "") << e.label;
         }
     }

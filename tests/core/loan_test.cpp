@@ -10,7 +10,6 @@
 namespace velmora::testing {
 namespace {
 
-
 // What a user sees of each loan window: how to reach it, what it asks, the
 // formula it shows, which answer each echo label repeats (in the order the
 // labels are written), and a set of answers it computes from.
@@ -109,7 +108,7 @@ std::vector<std::pair<std::string, std::string>> allCaptions(const Session &s, s
 {
     std::vector<std::pair<std::string, std::string>> out;
     for (const ControlState &c : s.driver->app().window(form)->controls())
-        out.emplace_back(std::string(c.spec->name), c.caption);
+        out.emplace_back(std::string(c.row->name), c.caption);
     return out;
 }
 

@@ -112,7 +112,7 @@ TEST(Menu, SelectingAnotherOptionClearsThePreviousOne)
     const Window &menu = *s.driver->app().window("Form1");
     int selected = 0;
     for (const ControlState &c : menu.controls())
-        selected += c.spec->kind == ControlKind::Option ? c.value : 0;
+        selected += c.row->kind == ControlKind::Option ? c.value : 0;
     EXPECT_EQ(selected, 1);
     EXPECT_EQ(menu.at("Option18").value, 1);
 }

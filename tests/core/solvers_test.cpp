@@ -530,11 +530,11 @@ TEST(SolverWindow, DepositPictureFillsItsControlUnscaled)
 {
     Session s = openWindow(kDeposits);
     const ControlState &image = s.driver->app().window("Form3")->at("Image1");
-    EXPECT_EQ(image.spec->kind, ControlKind::Picture);
-    EXPECT_EQ(image.spec->picture, "form3.jpg");
+    EXPECT_EQ(image.row->kind, ControlKind::Picture);
+    EXPECT_EQ(image.row->picture, "form3.jpg");
     // 259 x 194 pixels at 15 twips a pixel.
-    EXPECT_EQ(image.spec->width, 259 * 15);
-    EXPECT_EQ(image.spec->height, 194 * 15);
+    EXPECT_EQ(image.row->width, 259 * 15);
+    EXPECT_EQ(image.row->height, 194 * 15);
 }
 
 TEST(PeriodsPerYear, SolvesTheCompoundingEquationToFullPrecision)

@@ -118,12 +118,12 @@ private slots:
         QCOMPARE(form->devicePixelRatioF(), qApp->devicePixelRatio());
 
         QStringList misfits;
-        for (const ControlSpec &spec : def->controls) {
-            if (spec.caption.empty() || spec.kind == ControlKind::Picture)
+        for (const ControlSpec &row : def->controls) {
+            if (row.caption.empty() || row.kind == ControlKind::Picture)
                 continue;
-            const QString why = misfit(*form->control(spec.name), qstr(spec.caption));
+            const QString why = misfit(*form->control(row.name), qstr(row.caption));
             if (!why.isEmpty())
-                misfits << QStringLiteral("%1 \"%2\": %3").arg(qstr(spec.name), qstr(spec.caption), why);
+                misfits << QStringLiteral("%1 \"%2\": %3").arg(qstr(row.name), qstr(row.caption), why);
         }
         QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(QLatin1String("; "))));
     }

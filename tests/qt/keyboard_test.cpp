@@ -171,12 +171,12 @@ private slots:
         QAccessibleInterface *window = QAccessible::queryAccessibleInterface(form);
         QVERIFY(window);
         QCOMPARE(window->text(QAccessible::Name), qstr(def->caption));
-        for (const ControlSpec &spec : def->controls) {
-            if (spec.kind == ControlKind::Picture)
+        for (const ControlSpec &row : def->controls) {
+            if (row.kind == ControlKind::Picture)
                 continue;
-            QAccessibleInterface *control = QAccessible::queryAccessibleInterface(form->control(spec.name));
+            QAccessibleInterface *control = QAccessible::queryAccessibleInterface(form->control(row.name));
             QVERIFY(control);
-            QCOMPARE(control->text(QAccessible::Name), qstr(spec.caption));
+            QCOMPARE(control->text(QAccessible::Name), qstr(row.caption));
         }
     }
 

@@ -78,12 +78,12 @@ private slots:
         if (design.height() > screen.height())
             QVERIFY(scroll->verticalScrollBar()->isVisible());
 
-        for (const ControlSpec &spec : def->controls) {
-            QWidget *control = form->control(spec.name);
+        for (const ControlSpec &row : def->controls) {
+            QWidget *control = form->control(row.name);
             scroll->ensureWidgetVisible(control, 0, 0);
             const QRect inView(control->mapTo(scroll->viewport(), QPoint(0, 0)), control->size());
             QVERIFY2(scroll->viewport()->rect().contains(inView),
-                     qPrintable(qstr(spec.name) + QStringLiteral(" stays out of view")));
+                     qPrintable(qstr(row.name) + QStringLiteral(" stays out of view")));
         }
     }
 
@@ -114,11 +114,11 @@ private slots:
 
         // Every filled control is painted where the table puts it, the ones out
         // of view included.
-        for (const ControlSpec &spec : def->controls) {
-            if (spec.kind != ControlKind::Label || !spec.background || !spec.caption.empty())
+        for (const ControlSpec &row : def->controls) {
+            if (row.kind != ControlKind::Label || !row.background || !row.caption.empty())
                 continue;
-            const QRect r = form->control(spec.name)->geometry();
-            QCOMPARE(small.pixelColor(r.center()), QColor::fromRgb(static_cast<QRgb>(*spec.background)));
+            const QRect r = form->control(row.name)->geometry();
+            QCOMPARE(small.pixelColor(r.center()), QColor::fromRgb(static_cast<QRgb>(*row.background)));
         }
     }
 

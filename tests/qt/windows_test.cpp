@@ -25,9 +25,9 @@ QColor rgb(Rgb value)
     return QColor::fromRgb(static_cast<QRgb>(value));
 }
 
-QRect expectedRect(const ControlSpec &spec)
+QRect expectedRect(const ControlSpec &row)
 {
-    return {qRound(spec.left / 15.0), qRound(spec.top / 15.0), qRound(spec.width / 15.0), qRound(spec.height / 15.0)};
+    return {qRound(row.left / 15.0), qRound(row.top / 15.0), qRound(row.width / 15.0), qRound(row.height / 15.0)};
 }
 
 QString shownText(const QAbstractButton &button)
@@ -79,26 +79,26 @@ private slots:
         QVERIFY(form->canvas()->autoFillBackground());
 
         const QPalette system = QApplication::palette();
-        for (const ControlSpec &spec : def->controls) {
-            const QByteArray where = QByteArray(def->name.data()) + ' ' + spec.name.data();
-            QWidget *widget = form->control(spec.name);
+        for (const ControlSpec &row : def->controls) {
+            const QByteArray where = QByteArray(def->name.data()) + ' ' + row.name.data();
+            QWidget *widget = form->control(row.name);
             QVERIFY2(widget, where);
-            QCOMPARE(widget->objectName(), qstr(spec.name));
+            QCOMPARE(widget->objectName(), qstr(row.name));
             QVERIFY2(widget->parentWidget() == form->canvas(), where);
-            QCOMPARE(widget->geometry(), expectedRect(spec));
+            QCOMPARE(widget->geometry(), expectedRect(row));
             QVERIFY2(form->canvas()->rect().contains(widget->geometry()), where);
             QVERIFY2(widget->isVisible(), where);
 
-            const QString caption = qstr(spec.caption);
-            const QColor background = spec.background ? rgb(*spec.background) : system.color(QPalette::Button);
-            switch (spec.kind) {
+            const QString caption = qstr(row.caption);
+            const QColor background = row.background ? rgb(*row.background) : system.color(QPalette::Button);
+            switch (row.kind) {
             case ControlKind::Label: {
                 auto *label = qobject_cast<QLabel *>(widget);
                 QVERIFY2(label, where);
                 QCOMPARE(label->text(), caption);
                 QCOMPARE(label->textFormat(), Qt::PlainText);
                 QVERIFY2(label->wordWrap(), where);
-                const Qt::Alignment horizontal = spec.align == Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft;
+                const Qt::Alignment horizontal = row.align == Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft;
                 QCOMPARE(label->alignment(), Qt::AlignTop | horizontal);
                 break;
             }
@@ -123,34 +123,33 @@ private slots:
                 QCOMPARE(shownText(*button), caption);
                 QCOMPARE(button->palette().color(QPalette::Button), background);
                 QCOMPARE(button->palette().color(QPalette::ButtonText),
-                         spec.color ? rgb(*spec.color) : system.color(QPalette::ButtonText));
+                         row.color ? rgb(*row.color) : system.color(QPalette::ButtonText));
                 break;
             }
             case ControlKind::Picture: {
                 auto *picture = qobject_cast<QLabel *>(widget);
                 QVERIFY2(picture, where);
-                const QString resource = QStringLiteral(":/images/") + qstr(spec.picture);
+                const QString resource = QStringLiteral(":/images/") + qstr(row.picture);
                 QVERIFY2(QFile::exists(resource), qPrintable(resource));
                 QVERIFY(!picture->hasScaledContents());
                 QCOMPARE(picture->pixmap().size(), QImage(resource).size());
                 break;
             }
             }
-            if (spec.kind == ControlKind::Label || spec.kind == ControlKind::Option ||
-                spec.kind == ControlKind::Check) {
+            if (row.kind == ControlKind::Label || row.kind == ControlKind::Option || row.kind == ControlKind::Check) {
                 QVERIFY2(widget->autoFillBackground(), where);
                 QCOMPARE(widget->palette().color(widget->backgroundRole()), background);
                 QCOMPARE(widget->palette().color(QPalette::WindowText),
-                         spec.color ? rgb(*spec.color) : system.color(QPalette::WindowText));
+                         row.color ? rgb(*row.color) : system.color(QPalette::WindowText));
             }
-            if (spec.kind != ControlKind::Picture) {
+            if (row.kind != ControlKind::Picture) {
                 const QFont font = widget->font();
-                QCOMPARE(font.family(), qstr(spec.font));
-                QCOMPARE(font.pointSizeF(), spec.fontSize);
-                QCOMPARE(font.bold(), spec.bold);
+                QCOMPARE(font.family(), qstr(row.font));
+                QCOMPARE(font.pointSizeF(), row.fontSize);
+                QCOMPARE(font.bold(), row.bold);
                 // The family really drawn is the installed stand-in.
                 QCOMPARE(QFontInfo(font).family(), QStringLiteral("Liberation Sans Narrow"));
-                QCOMPARE(QFontInfo(font).bold(), spec.bold);
+                QCOMPARE(QFontInfo(font).bold(), row.bold);
             }
         }
     }
@@ -201,10 +200,10 @@ private slots:
             QStringList order;
             QStringList expected;
             QWidget *start = nullptr;
-            for (const ControlSpec &spec : def->controls) {
-                QWidget *control = form->control(spec.name);
+            for (const ControlSpec &row : def->controls) {
+                QWidget *control = form->control(row.name);
                 if (control->focusPolicy() & Qt::TabFocus) {
-                    expected << qstr(spec.name);
+                    expected << qstr(row.name);
                     if (!start)
                         start = control;
                 }
