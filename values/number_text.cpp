@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -57,16 +58,109 @@ constexpr std::int64_t kExponentCap = 1'000'000'000'000'000;
 constexpr std::int64_t kOverflowExponent = 310;
 constexpr std::int64_t kUnderflowExponent = -324;
 
-} // namespace
+// Most answers are plain ASCII numbers: optional sign, digits with at most one
+// decimal separator, optional exponent, no grouping symbol and no blanks
+// inside. Those are read here in one pass; anything else is left to the full
+// reader (nullopt), which also makes every failure.
+constexpr std::size_t kPlainLength = 64;
 
-double readNumber(std::string_view text, Separators sep)
+// The separators the fast path knows: a decimal point or comma, and a grouping
+// symbol that cannot be mistaken for a plain number's exponent mark.
+bool plainSeparators(Separators sep)
 {
-    std::string_view body = text;
-    while (!body.empty() && isBlank(body.front()))
-        body.remove_prefix(1);
-    while (!body.empty() && isBlank(body.back()))
-        body.remove_suffix(1);
+    return (sep.decimal == U'.' || sep.decimal == U',') && sep.grouping != U'e' && sep.grouping != U'E';
+}
 
+bool isAsciiDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// A whole number of at most 15 digits is exact in a double, and so is every
+// power of ten up to 10^22: one division or multiplication of the two is then
+// correctly rounded, the nearest double to the number written.
+constexpr int kExactDigits = 15;
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kExactPower = 22;
+
+std::optional<double> readPlain(std::string_view body, Separators sep)
+{
+    if (!plainSeparators(sep) || body.empty() || body.size() > kPlainLength)
+        return std::nullopt;
+    const bool negative = body.front() == '-';
+    if (negative || body.front() == '+')
+        body.remove_prefix(1);
+
+    // The mantissa digits as a whole number (meaningful up to kExactDigits of
+    // them), how many there are, and how many stand after the separator.
+    const std::size_t n = body.size();
+    std::size_t i = 0;
+    std::uint64_t whole = 0;
+    int digits = 0;
+    const auto readDigits = [&] {
+        const std::size_t from = i;
+        for (; i < n && isAsciiDigit(body[i]); ++i)
+            whole = whole * 10 + static_cast<unsigned>(body[i] - '0');
+        return static_cast<int>(i - from);
+    };
+    digits = readDigits();
+    const std::size_t point = i;
+    int fractionDigits = 0;
+    const bool hasPoint = i < n && body[i] == static_cast<char>(sep.decimal);
+    if (hasPoint) {
+        ++i;
+        fractionDigits = readDigits();
+        digits += fractionDigits;
+    }
+    if (digits == 0)
+        return std::nullopt;
+    int exponent = 0;
+    if (i < n && (body[i] == 'e' || body[i] == 'E')) {
+        ++i;
+        const bool negativeExponent = i < n && body[i] == '-';
+        if (i < n && (body[i] == '+' || body[i] == '-'))
+            ++i;
+        const std::size_t from = i;
+        for (; i < n && isAsciiDigit(body[i]); ++i)
+            if (exponent < 100'000)
+                exponent = exponent * 10 + (body[i] - '0');
+        if (i == from)
+            return std::nullopt;
+        if (negativeExponent)
+            exponent = -exponent;
+    }
+    if (i != n)
+        return std::nullopt;
+
+    const int scale = exponent - fractionDigits;
+    if (digits <= kExactDigits && scale >= -kExactPower && scale <= kExactPower) {
+        const double w = static_cast<double>(whole);
+        const double value = scale < 0 ? w / kExactPowers[-scale] : w * kExactPowers[scale];
+        return negative ? -value : value;
+    }
+
+    // Longer numbers: std::from_chars, which reads only '.' as the decimal
+    // point. Zero and values beyond the range of a double are left to the
+    // full reader.
+    char copy[kPlainLength];
+    const char *text = body.data();
+    if (hasPoint && body[point] != '.') {
+        body.copy(copy, n);
+        copy[point] = '.';
+        text = copy;
+    }
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text, text + n, value);
+    if (ec != std::errc() || end != text + n || value == 0 || !std::isfinite(value))
+        return std::nullopt;
+    return negative ? -value : value;
+}
+
+// Every accepted form, with any separators; text is the whole answer, for the
+// failure messages, and body the answer without the blanks around it.
+double readFull(std::string_view text, std::string_view body, Separators sep)
+{
     const auto notANumber = [&] { return CalcFailure(failures::notANumber(text)); };
     Cursor c(body);
 
@@ -163,6 +257,20 @@ double readNumber(std::string_view text, Separators sep)
         throw notANumber();
     }
     return negative ? -value : value;
+}
+
+} // namespace
+
+double readNumber(std::string_view text, Separators sep)
+{
+    std::string_view body = text;
+    while (!body.empty() && isBlank(body.front()))
+        body.remove_prefix(1);
+    while (!body.empty() && isBlank(body.back()))
+        body.remove_suffix(1);
+    if (const std::optional<double> plain = readPlain(body, sep))
+        return *plain;
+    return readFull(text, body, sep);
 }
 
 std::string numberToText(double x, Separators sep)

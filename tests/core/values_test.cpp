@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace velmora {
 namespace {
@@ -319,6 +323,74 @@ TEST(ValuesReading, RefusesNumbersBeyondTheLargestDouble)
         SCOPED_TRACE(text.substr(0, 60));
         EXPECT_THROW(readNumber(text, kItalian), CalcFailure);
     }
+}
+
+// What reading gives: the number (sign included), or the failure's message
+// with the decimal separator in it written as `decimal`.
+std::string readingOf(std::string_view text, Separators sep, char decimal)
+{
+    try {
+        const double x = readNumber(text, sep);
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%a", x);
+        return buffer;
+    } catch (const CalcFailure &failure) {
+        std::string separator;
+        appendUtf8(separator, sep.decimal);
+        std::string message = failure.what();
+        for (std::size_t at = 0; (at = message.find(separator, at)) != std::string::npos; ++at)
+            message.replace(at, separator.size(), 1, decimal);
+        return "failed: " + message;
+    }
+}
+
+// Plain ASCII answers take a short way to std::from_chars; the same numbers
+// written with a decimal separator outside ASCII take the full reader. Both
+// must give the same double, or fail with the same message.
+TEST(ValuesReading, PlainAnswersReadAsTheFullReaderReadsThem)
+{
+    std::vector<std::string> texts = {
+        "0", "-0", "+0", "0.0", "000", "5", "-5", "+5", "007", ".5", "5.", "-.5", "5.e3", ".5e1", "1e0", "1E+2", "1e-5",
+        "1e007", "1e0000000000000000000000000000000000000000005", "599.55", "-613.91", "0.0125", "123456789012345",
+        "1234567890123456789012345", "0.30000000000000004", "7.000000000000001", "1.7976931348623157e308",
+        "1.7976931348623158e308", "1.7976931348623159e308", "1e309", "-1e309", "2.2250738585072011e-308",
+        "4.9406564584124654e-324", "2.4703282292062328e-324", "2.4703282292062327e-324", "3e-324", "-3e-324", "1e-400",
+        "-1e-400", "1e-99999999999999999999", "1e99999999999999999999",
+        "1.00000000000000011102230246251565404236316680908203125",
+        "1.000000000000000111022302462515654042363166809082031250000000001",
+        // One past the length of the short way, either side of it.
+        std::string(63, '1'), std::string(64, '1'), std::string(65, '1'), "0." + std::string(62, '3'),
+        // Not numbers: the full reader makes these failures.
+        "", ".", "-", "+", "e5", ".e5", "1e", "1e+", "1e-", "1..5", "1.5.5", "1e5.5", "1e5e5", "1 2", "--5", "+-5",
+        "5-", "1e+-5", "inf", "nan", "0x10", "12a"};
+    // Seeded, so every run checks the same texts.
+    std::mt19937_64 random(2024);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int i = 0; i < 20'000; ++i) {
+        std::string t = pick(4) == 0 ? "-" : "";
+        for (int n = pick(20); n > 0; --n)
+            t += static_cast<char>('0' + pick(10));
+        if (pick(2))
+            t += '.';
+        for (int n = pick(20); n > 0; --n)
+            t += static_cast<char>('0' + pick(10));
+        if (pick(3) == 0)
+            t += (pick(2) ? "e-" : "E") + std::to_string(pick(400));
+        texts.push_back(t);
+    }
+    for (const std::string &plain : texts) {
+        std::string arabic;
+        for (char c : plain)
+            arabic += c == '.' ? std::string("\u066B") : std::string(1, c);
+        std::string italian = plain;
+        std::replace(italian.begin(), italian.end(), '.', ',');
+        SCOPED_TRACE(plain);
+        EXPECT_EQ(readingOf(plain, kEnglish, '.'), readingOf(arabic, kArabicDecimal, '.'));
+        EXPECT_EQ(readingOf(italian, kItalian, ','), readingOf(arabic, kArabicDecimal, ','));
+    }
+    // A grouping symbol that could be taken for the exponent mark is grouping.
+    EXPECT_THROW(readNumber("1e5", Separators{U'.', U'e'}), CalcFailure);
+    EXPECT_EQ(readNumber("1e555", Separators{U'.', U'e'}), 1555);
 }
 
 // ---- Failure messages ----
