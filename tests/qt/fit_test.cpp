@@ -83,8 +83,7 @@ QString misfit(QWidget &widget, const QString &caption)
 class FitTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Session> session_;
-    std::vector<std::unique_ptr<Window>> windows_;
+    std::unique_ptr<BuiltWindows> built_;
 
 private slots:
     void initTestCase()
@@ -93,13 +92,9 @@ private slots:
         // The ratio asked for by the test's environment is the one in use.
         const double wanted = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble();
         QCOMPARE(qApp->devicePixelRatio(), wanted);
-        session_ = std::make_unique<Session>();
+        built_ = std::make_unique<BuiltWindows>();
     }
-    void cleanupTestCase()
-    {
-        session_.reset();
-        windows_.clear();
-    }
+    void cleanupTestCase() { built_.reset(); }
 
     void everyCaptionFitsItsControl_data()
     {
@@ -111,10 +106,7 @@ private slots:
     void everyCaptionFitsItsControl()
     {
         QFETCH(const WindowDef *, def);
-        windows_.push_back(std::make_unique<Window>(*def));
-        session_->port.created(*windows_.back());
-        session_->port.shown(*windows_.back());
-        gui::FormWidget *form = session_->port.form(def->name);
+        gui::FormWidget *form = built_->build(*def);
         QCOMPARE(form->devicePixelRatioF(), qApp->devicePixelRatio());
 
         QStringList misfits;

@@ -34,25 +34,14 @@ QImage paintWhole(const gui::FormWidget &form)
 class ScreenTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Session> session_;
-    std::vector<std::unique_ptr<Window>> windows_;
+    std::unique_ptr<BuiltWindows> built_;
 
-    gui::FormWidget *build(const WindowDef &def)
-    {
-        windows_.push_back(std::make_unique<Window>(def));
-        session_->port.created(*windows_.back());
-        session_->port.shown(*windows_.back());
-        return session_->port.form(def.name);
-    }
+    gui::FormWidget *build(const WindowDef &def) { return built_->build(def); }
 
 private slots:
     void initTestCase() { gui::installFontSubstitutes(); }
-    void init() { session_ = std::make_unique<Session>(); }
-    void cleanup()
-    {
-        session_.reset();
-        windows_.clear();
-    }
+    void init() { built_ = std::make_unique<BuiltWindows>(); }
+    void cleanup() { built_.reset(); }
 
     void everyControlCanBeScrolledIntoView_data()
     {
@@ -126,10 +115,10 @@ private slots:
     {
         gui::FormWidget *form = build(form10());
         const QImage before = paintWhole(*form);
-        Window &window = *windows_.back();
+        Window &window = *built_->windows.back();
         ControlState &result = window.at("Label10");
         result.caption = "88888,88";
-        session_->port.captionChanged(window, result);
+        built_->session.port.captionChanged(window, result);
         const QImage after = paintWhole(*form);
         const QRect r = form->control("Label10")->geometry();
         QVERIFY(before.copy(r) != after.copy(r));

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace velmora::testing {
 
@@ -25,6 +26,21 @@ struct Session {
     Application app{port, Separators{U',', U'.'}};
 
     Session() { port.attach(app); }
+};
+
+// Windows built straight from their definitions through the real port, with
+// no navigation: what the tests of their drawing need.
+struct BuiltWindows {
+    Session session;
+    std::vector<std::unique_ptr<Window>> windows;
+
+    gui::FormWidget *build(const WindowDef &def)
+    {
+        windows.push_back(std::make_unique<Window>(def));
+        session.port.created(*windows.back());
+        session.port.shown(*windows.back());
+        return session.port.form(def.name);
+    }
 };
 
 inline QString qstr(std::string_view text)

@@ -40,25 +40,14 @@ QString shownText(const QAbstractButton &button)
 class WindowsTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Session> session_;
-    std::vector<std::unique_ptr<Window>> windows_;
+    std::unique_ptr<BuiltWindows> built_;
 
-    gui::FormWidget *build(const WindowDef &def)
-    {
-        windows_.push_back(std::make_unique<Window>(def));
-        session_->port.created(*windows_.back());
-        session_->port.shown(*windows_.back());
-        return session_->port.form(def.name);
-    }
+    gui::FormWidget *build(const WindowDef &def) { return built_->build(def); }
 
 private slots:
     void initTestCase() { gui::installFontSubstitutes(); }
-    void init() { session_ = std::make_unique<Session>(); }
-    void cleanup()
-    {
-        session_.reset();
-        windows_.clear();
-    }
+    void init() { built_ = std::make_unique<BuiltWindows>(); }
+    void cleanup() { built_.reset(); }
 
     void everyControlMatchesItsModel_data()
     {
@@ -223,14 +212,14 @@ private slots:
     {
         const WindowDef &def = form10();
         build(def);
-        Window &window = *windows_.back();
+        Window &window = *built_->windows.back();
         ControlState &result = window.at("Label10");
         result.caption = "12,945 <b>";
-        session_->port.captionChanged(window, result);
-        auto *label = qobject_cast<QLabel *>(session_->port.form("Form10")->control("Label10"));
+        built_->session.port.captionChanged(window, result);
+        auto *label = qobject_cast<QLabel *>(built_->session.port.form("Form10")->control("Label10"));
         QCOMPARE(label->text(), QStringLiteral("12,945 <b>"));
         result.caption.clear();
-        session_->port.captionChanged(window, result);
+        built_->session.port.captionChanged(window, result);
         QCOMPARE(label->text(), QString());
     }
 };
