@@ -5,6 +5,7 @@
 #include "values/failures.h"
 #include "values/utf8.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -280,54 +281,25 @@ std::string numberToText(double x, Separators sep)
     if (x == 0)
         return "0";
 
-    // Fifteen significant digits, correctly rounded: d.dddddddddddddde±X.
-    char buffer[64];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x), std::chars_format::scientific, 14);
-    const std::string_view scientific(buffer, static_cast<std::size_t>(written.ptr - buffer));
-    const std::size_t e = scientific.find('e');
-    std::string mantissa;
-    mantissa += scientific[0];
-    mantissa.append(scientific.substr(2, e - 2));
-    int exponent = 0;
-    const std::string_view exponentText = scientific.substr(e + 1);
-    std::from_chars(exponentText.data() + (exponentText[0] == '+' ? 1 : 0), exponentText.data() + exponentText.size(),
-                    exponent);
-    mantissa.erase(mantissa.find_last_not_of('0') + 1);
-
-    std::string out;
-    if (x < 0)
-        out += '-';
-    if (exponent >= -4 && exponent < 15) {
-        if (exponent >= 0) {
-            const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
-            if (mantissa.size() <= whole) {
-                out += mantissa;
-                out.append(whole - mantissa.size(), '0');
-            } else {
-                out.append(mantissa, 0, whole);
-                appendUtf8(out, sep.decimal);
-                out.append(mantissa, whole);
-            }
+    // The general form with 15 significant digits is this rule: fixed
+    // notation when the exponent, after rounding, lies in -4 ... 14, exponent
+    // form otherwise (at least two exponent digits), trailing zeros dropped.
+    // Only the decimal point and the exponent mark are written differently.
+    char general[32];
+    const char *end = std::to_chars(general, general + sizeof general, x, std::chars_format::general, 15).ptr;
+    char decimal[4];
+    const std::size_t decimalLength = utf8::encode(sep.decimal, decimal);
+    char out[64];
+    std::size_t length = 0;
+    for (const char *p = general; p < end; ++p) {
+        if (*p == '.') {
+            std::copy(decimal, decimal + decimalLength, out + length);
+            length += decimalLength;
         } else {
-            out += '0';
-            appendUtf8(out, sep.decimal);
-            out.append(static_cast<std::size_t>(-exponent - 1), '0');
-            out += mantissa;
+            out[length++] = *p == 'e' ? 'E' : *p;
         }
-    } else {
-        out += mantissa[0];
-        if (mantissa.size() > 1) {
-            appendUtf8(out, sep.decimal);
-            out.append(mantissa, 1);
-        }
-        out += 'E';
-        out += exponent < 0 ? '-' : '+';
-        const int magnitude = exponent < 0 ? -exponent : exponent;
-        if (magnitude < 10)
-            out += '0';
-        out += std::to_string(magnitude);
     }
-    return out;
+    return std::string(out, length);
 }
 
 } // namespace velmora

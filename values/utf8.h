@@ -15,6 +15,10 @@ struct Decoded {
     bool valid = false;
 };
 
+// Writes the UTF-8 form of a code point into out (room for 4 bytes) and
+// returns the number of bytes written.
+std::size_t encode(char32_t c, char *out);
+
 // Decodes strictly: no overlong forms, no surrogates, nothing above U+10FFFF.
 // text must not be empty.
 Decoded decodeFront(std::string_view text);
