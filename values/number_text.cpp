@@ -281,23 +281,66 @@ std::string numberToText(double x, Separators sep)
     if (x == 0)
         return "0";
 
-    // The general form with 15 significant digits is this rule: fixed
-    // notation when the exponent, after rounding, lies in -4 ... 14, exponent
-    // form otherwise (at least two exponent digits), trailing zeros dropped.
-    // Only the decimal point and the exponent mark are written differently.
-    char general[32];
-    const char *end = std::to_chars(general, general + sizeof general, x, std::chars_format::general, 15).ptr;
+    // Fifteen significant digits, correctly rounded: d.dddddddddddddde±XX
+    // (std::to_chars is quicker at this than at the general form). The text
+    // is put together on the stack and copied out once.
+    char buffer[32];
+    const char *end =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x), std::chars_format::scientific, 14).ptr;
+    const char *e = std::find(static_cast<const char *>(buffer), end, 'e');
+    // The mantissa's digits without the point, trailing zeros dropped.
+    buffer[1] = buffer[0];
+    const char *mantissa = buffer + 1;
+    std::size_t digits = static_cast<std::size_t>(e - mantissa);
+    while (digits > 1 && mantissa[digits - 1] == '0')
+        --digits;
+    int exponent = 0;
+    for (const char *p = e + 2; p < end; ++p)
+        exponent = exponent * 10 + (*p - '0');
+    if (e[1] == '-')
+        exponent = -exponent;
+
     char decimal[4];
     const std::size_t decimalLength = utf8::encode(sep.decimal, decimal);
     char out[64];
     std::size_t length = 0;
-    for (const char *p = general; p < end; ++p) {
-        if (*p == '.') {
-            std::copy(decimal, decimal + decimalLength, out + length);
-            length += decimalLength;
+    const auto put = [&](const char *from, std::size_t count) {
+        std::copy(from, from + count, out + length);
+        length += count;
+    };
+    const auto putZeros = [&](std::size_t count) {
+        std::fill(out + length, out + length + count, '0');
+        length += count;
+    };
+    if (x < 0)
+        out[length++] = '-';
+    if (exponent >= -4 && exponent < 15) {
+        if (exponent >= 0) {
+            const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
+            if (digits <= whole) {
+                put(mantissa, digits);
+                putZeros(whole - digits);
+            } else {
+                put(mantissa, whole);
+                put(decimal, decimalLength);
+                put(mantissa + whole, digits - whole);
+            }
         } else {
-            out[length++] = *p == 'e' ? 'E' : *p;
+            out[length++] = '0';
+            put(decimal, decimalLength);
+            putZeros(static_cast<std::size_t>(-exponent - 1));
+            put(mantissa, digits);
         }
+    } else {
+        // At least two exponent digits, as in 1E-05 and 1E+15.
+        put(mantissa, 1);
+        if (digits > 1) {
+            put(decimal, decimalLength);
+            put(mantissa + 1, digits - 1);
+        }
+        out[length++] = 'E';
+        out[length++] = exponent < 0 ? '-' : '+';
+        put(e + 2, static_cast<std::size_t>(end - (e + 2)));
     }
     return std::string(out, length);
 }
