@@ -8,16 +8,17 @@ namespace velmora {
 Window::Window(const WindowDef &def) : def_(&def)
 {
     controls_.reserve(def.controls.size());
-    for (const ControlSpec &row : def.controls)
+    byName_.reserve(def.controls.size());
+    for (const ControlSpec &row : def.controls) {
+        byName_.emplace(row.name, controls_.size());
         controls_.push_back(ControlState{&row, std::string(row.caption), 0});
+    }
 }
 
 ControlState *Window::find(std::string_view control)
 {
-    for (ControlState &c : controls_)
-        if (c.row->name == control)
-            return &c;
-    return nullptr;
+    const auto found = byName_.find(control);
+    return found == byName_.end() ? nullptr : &controls_[found->second];
 }
 
 const ControlState *Window::find(std::string_view control) const

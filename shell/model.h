@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace velmora {
@@ -107,6 +108,9 @@ public:
 private:
     const WindowDef *def_;
     std::vector<ControlState> controls_;
+    // Each control's place in controls_, by name (the first of a name wins):
+    // handlers look their labels up on every click.
+    std::unordered_map<std::string_view, std::size_t> byName_;
 };
 
 } // namespace velmora
