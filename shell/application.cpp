@@ -229,10 +229,12 @@ int HandlerContext::check(std::string_view control) const
     return window_.at(control).value;
 }
 
-void HandlerContext::setCaption(std::string_view control, std::string text)
+void HandlerContext::setCaption(std::string_view control, std::string_view text)
 {
     ControlState &c = window_.at(control);
-    c.caption = std::move(text);
+    // Copied into the caption's own storage, which a label written on every
+    // click already has.
+    c.caption.assign(text);
     app_.port_.captionChanged(window_, c);
 }
 

@@ -76,7 +76,7 @@ public:
     std::string ask(std::string_view prompt);
     void message(std::string_view text);
     int check(std::string_view control) const;
-    void setCaption(std::string_view control, std::string text);
+    void setCaption(std::string_view control, std::string_view text);
 
 private:
     Application &app_;

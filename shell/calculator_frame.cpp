@@ -3,26 +3,23 @@
 
 #include "shell/application.h"
 
+#include <array>
+#include <iterator>
 #include <stdexcept>
+#include <string>
 
 namespace velmora {
 
-CalcValue &Quantities::operator[](std::string_view symbol)
+CalcValue &Quantities::add(std::string_view symbol)
 {
-    for (std::size_t i = 0; i < size_; ++i)
-        if (entries_[i].symbol == symbol)
-            return entries_[i].value;
     if (size_ == entries_.size())
         throw std::logic_error("too many quantities in one calculation");
     entries_[size_] = Entry{symbol, CalcValue()};
     return entries_[size_++].value;
 }
 
-const CalcValue &Quantities::operator[](std::string_view symbol) const
+const CalcValue &Quantities::empty()
 {
-    for (std::size_t i = 0; i < size_; ++i)
-        if (entries_[i].symbol == symbol)
-            return entries_[i].value;
     static const CalcValue empty;
     return empty;
 }
@@ -32,8 +29,29 @@ namespace {
 // The order in which the frame writes the result and echo labels.
 constexpr std::string_view kLabelOrder[] = {"Label10", "Label16", "Label17", "Label18",
                                             "Label19", "Label12", "Label23"};
+constexpr std::size_t kMaxLabels = std::size(kLabelOrder);
 
-void runDataEntry(const Calculator &calc, HandlerContext &ctx)
+// A calculator's label bindings in the order the frame writes them, put in
+// that order once, when the window's handler is made.
+struct OrderedLabels {
+    std::array<LabelBinding, kMaxLabels> bindings{};
+    std::size_t size = 0;
+};
+
+OrderedLabels orderLabels(std::span<const LabelBinding> labels)
+{
+    OrderedLabels ordered;
+    for (std::string_view label : kLabelOrder)
+        for (const LabelBinding &b : labels)
+            if (b.label == label) {
+                if (ordered.size == kMaxLabels)
+                    throw std::logic_error("a calculator label is bound twice");
+                ordered.bindings[ordered.size++] = b;
+            }
+    return ordered;
+}
+
+void runDataEntry(const Calculator &calc, const OrderedLabels &labels, HandlerContext &ctx)
 {
     Quantities q;
     for (const Prompt &p : calc.prompts)
@@ -41,7 +59,7 @@ void runDataEntry(const Calculator &calc, HandlerContext &ctx)
 
     bool anyEmpty = false;
     for (const Prompt &p : calc.prompts)
-        anyEmpty = Numbers::orElse(CalcValue::boolean(anyEmpty), Numbers::isEmpty(q[p.quantity])).isTrue();
+        anyEmpty = anyEmpty || Numbers::isEmpty(q[p.quantity]).isTrue();
 
     if (anyEmpty) {
         ctx.message(kInsufficientData);
@@ -51,15 +69,13 @@ void runDataEntry(const Calculator &calc, HandlerContext &ctx)
     }
 
     // Label texts are made first, so that nothing is written unless all of them can be.
-    std::vector<std::pair<std::string_view, std::string>> writes;
-    for (std::string_view label : kLabelOrder)
-        for (const LabelBinding &b : calc.labels)
-            if (b.label == label)
-                writes.emplace_back(label, ctx.numbers().labelText(q[b.quantity]));
+    std::array<std::string, kMaxLabels> texts;
+    for (std::size_t k = 0; k < labels.size; ++k)
+        texts[k] = ctx.numbers().labelText(q[labels.bindings[k].quantity]);
     if (!anyEmpty)
-        ctx.setCaption("Label14", std::string(calc.formula));
-    for (auto &[label, text] : writes)
-        ctx.setCaption(label, std::move(text));
+        ctx.setCaption("Label14", calc.formula);
+    for (std::size_t k = 0; k < labels.size; ++k)
+        ctx.setCaption(labels.bindings[k].label, texts[k]);
 }
 
 } // namespace
@@ -67,7 +83,9 @@ void runDataEntry(const Calculator &calc, HandlerContext &ctx)
 Handler calculatorHandler(const Calculator &calculator)
 {
     // Held by value: a window may pass a Calculator that does not outlive this call.
-    return [calculator](HandlerContext &ctx) { runDataEntry(calculator, ctx); };
+    return [calculator, labels = orderLabels(calculator.labels)](HandlerContext &ctx) {
+        runDataEntry(calculator, labels, ctx);
+    };
 }
 
 std::vector<CommandBinding> calculatorCommands(std::string_view returnButton, std::string_view printButton,

@@ -14,10 +14,27 @@ namespace velmora {
 // Empty; answers are stored as typed.
 class Quantities {
 public:
-    CalcValue &operator[](std::string_view symbol);
-    const CalcValue &operator[](std::string_view symbol) const;
+    // Inline: a window's formula looks its operands up by literal symbols,
+    // which the comparison then sees whole.
+    CalcValue &operator[](std::string_view symbol)
+    {
+        for (std::size_t i = 0; i < size_; ++i)
+            if (entries_[i].symbol == symbol)
+                return entries_[i].value;
+        return add(symbol);
+    }
+    const CalcValue &operator[](std::string_view symbol) const
+    {
+        for (std::size_t i = 0; i < size_; ++i)
+            if (entries_[i].symbol == symbol)
+                return entries_[i].value;
+        return empty();
+    }
 
 private:
+    CalcValue &add(std::string_view symbol);
+    static const CalcValue &empty();
+
     struct Entry {
         std::string_view symbol;
         CalcValue value;
