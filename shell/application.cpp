@@ -146,8 +146,10 @@ bool Application::setCheck(std::string_view form, std::string_view check, int va
 
 bool Application::click(std::string_view form, std::string_view command)
 {
-    Window *w = window(form);
-    if (ended_ || !w || state(form) != WindowState::Visible)
+    // The window found once: a click of a calculator is timed as a whole.
+    const std::size_t i = indexOf(form);
+    Window *w = i < windows_.size() ? windows_[i].get() : nullptr;
+    if (ended_ || !w || windowStates_[i] != WindowState::Visible)
         return false;
     const CommandBinding *b = binding(*w, command);
     if (!b)

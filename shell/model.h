@@ -108,9 +108,20 @@ public:
 private:
     const WindowDef *def_;
     std::vector<ControlState> controls_;
+    // FNV-1a: control names are a few bytes long, for which it is quicker
+    // than the standard library's hash.
+    struct NameHash {
+        std::size_t operator()(std::string_view name) const noexcept
+        {
+            std::uint64_t h = 14695981039346656037u;
+            for (char c : name)
+                h = (h ^ static_cast<unsigned char>(c)) * 1099511628211u;
+            return static_cast<std::size_t>(h);
+        }
+    };
     // Each control's place in controls_, by name (the first of a name wins):
     // handlers look their labels up on every click.
-    std::unordered_map<std::string_view, std::size_t> byName_;
+    std::unordered_map<std::string_view, std::size_t, NameHash> byName_;
 };
 
 } // namespace velmora
