@@ -8,6 +8,12 @@
 
 namespace velmora {
 
+const std::string &CalcValue::noText()
+{
+    static const std::string empty;
+    return empty;
+}
+
 double Numbers::readOther(const CalcValue &v) const
 {
     switch (v.kind()) {

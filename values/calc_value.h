@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace velmora {
 
@@ -30,28 +31,40 @@ public:
     enum class Kind { Empty, Text, Integer, Double, Boolean };
 
     CalcValue() = default;
-    CalcValue(std::string text) : kind_(Kind::Text), text_(std::move(text)) {}
-    CalcValue(const char *text) : kind_(Kind::Text), text_(text) {}
-    CalcValue(std::int16_t whole) : kind_(Kind::Integer), number_(whole) {}
+    CalcValue(std::string text) : kind_(Kind::Text), value_(std::move(text)) {}
+    CalcValue(const char *text) : kind_(Kind::Text), value_(std::string(text)) {}
+    CalcValue(std::int16_t whole) : kind_(Kind::Integer), value_(static_cast<double>(whole)) {}
     CalcValue(int whole) : CalcValue(static_cast<std::int16_t>(whole)) {}
-    CalcValue(double number) : kind_(Kind::Double), number_(number) {}
+    CalcValue(double number) : kind_(Kind::Double), value_(number) {}
     static CalcValue boolean(bool b)
     {
         CalcValue v;
         v.kind_ = Kind::Boolean;
-        v.number_ = b ? 1 : 0;
+        v.value_ = b ? 1.0 : 0.0;
         return v;
     }
 
     Kind kind() const { return kind_; }
-    const std::string &text() const { return text_; } // Text only
-    double storedNumber() const { return number_; }   // Integer, Double, Boolean
-    bool isTrue() const { return kind_ == Kind::Boolean && number_ != 0; }
+    // Text only; "" for the other kinds.
+    const std::string &text() const
+    {
+        const std::string *t = std::get_if<std::string>(&value_);
+        return t ? *t : noText();
+    }
+    // Integer, Double, Boolean; 0 for the other kinds.
+    double storedNumber() const
+    {
+        const double *n = std::get_if<double>(&value_);
+        return n ? *n : 0;
+    }
+    bool isTrue() const { return kind_ == Kind::Boolean && storedNumber() != 0; }
 
 private:
+    static const std::string &noText();
+
     Kind kind_ = Kind::Empty;
-    std::string text_;
-    double number_ = 0;
+    // A number holds no string: the arithmetic makes and drops many of them.
+    std::variant<double, std::string> value_;
 };
 
 // The operations of a calculation, bound to the user's separators. Every

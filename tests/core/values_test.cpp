@@ -582,6 +582,39 @@ TEST(ValuesArithmetic, ConstantsKeepTheirKinds)
     EXPECT_NE(CalcValue(2.71828).storedNumber(), std::exp(1.0));
 }
 
+// A value is a number or a text, never both: copies, moves and assignments
+// from one kind to another keep exactly what was put in.
+TEST(ValuesArithmetic, ValuesKeepTheirKindAndContentsWhenCopiedOrReplaced)
+{
+    const std::string longText(100, '7');
+    const CalcValue values[] = {CalcValue(),    CalcValue("12,5"),        CalcValue(longText),
+                                CalcValue(360), CalcValue(0.25),          CalcValue::boolean(true),
+                                CalcValue(""),  CalcValue::boolean(false)};
+    const auto same = [](const CalcValue &a, const CalcValue &b) {
+        return a.kind() == b.kind() && a.text() == b.text() && a.storedNumber() == b.storedNumber() &&
+               a.isTrue() == b.isTrue();
+    };
+    for (const CalcValue &from : values) {
+        const CalcValue copy = from;
+        EXPECT_TRUE(same(copy, from));
+        CalcValue moved = CalcValue(copy);
+        EXPECT_TRUE(same(moved, from));
+        for (const CalcValue &to : values) {
+            CalcValue target = to;
+            target = from;
+            EXPECT_TRUE(same(target, from));
+            target = CalcValue(to);
+            EXPECT_TRUE(same(target, to));
+        }
+    }
+    // A number has no text, a text no stored number.
+    EXPECT_EQ(CalcValue(0.25).text(), "");
+    EXPECT_EQ(CalcValue("12,5").storedNumber(), 0);
+    EXPECT_EQ(CalcValue().text(), "");
+    EXPECT_EQ(CalcValue().storedNumber(), 0);
+    EXPECT_EQ(CalcValue(longText).text(), longText);
+}
+
 // ---- Rounding ----
 
 TEST(ValuesRounding, RoundsHalfUpInFourOperations)
