@@ -30,7 +30,7 @@ std::size_t indexOf(std::string_view form)
 {
     const auto defs = allWindows();
     for (std::size_t i = 0; i < defs.size(); ++i)
-        if (defs[i]->name == form)
+        if (sameName(defs[i]->name, form))
             return i;
     return defs.size();
 }
@@ -51,7 +51,7 @@ constexpr Topic kTopics[] = {
 const CommandBinding *binding(const Window &w, std::string_view command)
 {
     for (const CommandBinding &b : w.def().commands)
-        if (b.command == command)
+        if (sameName(b.command, command))
             return &b;
     return nullptr;
 }

@@ -14,33 +14,24 @@ namespace velmora {
 // Empty; answers are stored as typed.
 class Quantities {
 public:
-    // Inline, and compared a character at a time: a formula looks up a few
-    // one- or two-letter symbols for every operation.
+    // Inline: a formula looks up a few one- or two-letter symbols for every
+    // operation.
     CalcValue &operator[](std::string_view symbol)
     {
         for (std::size_t i = 0; i < size_; ++i)
-            if (same(entries_[i].symbol, symbol))
+            if (sameName(entries_[i].symbol, symbol))
                 return entries_[i].value;
         return add(symbol);
     }
     const CalcValue &operator[](std::string_view symbol) const
     {
         for (std::size_t i = 0; i < size_; ++i)
-            if (same(entries_[i].symbol, symbol))
+            if (sameName(entries_[i].symbol, symbol))
                 return entries_[i].value;
         return empty();
     }
 
 private:
-    static bool same(std::string_view a, std::string_view b)
-    {
-        if (a.size() != b.size())
-            return false;
-        for (std::size_t k = 0; k < a.size(); ++k)
-            if (a[k] != b[k])
-                return false;
-        return true;
-    }
     CalcValue &add(std::string_view symbol);
     static const CalcValue &empty();
 

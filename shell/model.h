@@ -12,6 +12,20 @@
 
 namespace velmora {
 
+// Whether two names (of windows, controls, commands, quantities) are equal,
+// compared a character at a time from the end: they are a few characters
+// long, and names of one kind differ in the number that ends them (Form14 and
+// Form15, Label10 and Label16), so most comparisons stop at once.
+inline bool sameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t k = a.size(); k > 0; --k)
+        if (a[k - 1] != b[k - 1])
+            return false;
+    return true;
+}
+
 enum class ControlKind { Label, Option, Check, Command, Picture };
 enum class Align { Left, Centre };
 
