@@ -146,7 +146,7 @@ bool Application::setCheck(std::string_view form, std::string_view check, int va
 
 bool Application::click(std::string_view form, std::string_view command)
 {
-    // The window found once: a click of a calculator is timed as a whole.
+    // The window is looked up once for both checks.
     const std::size_t i = indexOf(form);
     Window *w = i < windows_.size() ? windows_[i].get() : nullptr;
     if (ended_ || !w || windowStates_[i] != WindowState::Visible)
