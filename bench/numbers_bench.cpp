@@ -91,11 +91,19 @@ void BM_ReadNumberItalian_baseline(benchmark::State &state)
     fromChars(state);
 }
 
+// The number itself, read from memory every time: with GCC 12,
+// benchmark::DoNotOptimize on the loop variable let the compiler drop the
+// load, and both sides then converted whatever the register held.
+double loaded(const double &number)
+{
+    return static_cast<const volatile double &>(number);
+}
+
 void writeVelmora(benchmark::State &state, Separators sep)
 {
     for (auto _ : state) {
-        for (double x : kNumbers) {
-            benchmark::DoNotOptimize(x);
+        for (const double &number : kNumbers) {
+            const double x = loaded(number);
             std::string s = velmora::numberToText(x, sep);
             benchmark::DoNotOptimize(s.data());
         }
@@ -119,8 +127,8 @@ void toChars(benchmark::State &state)
 {
     char buffer[64];
     for (auto _ : state) {
-        for (double x : kNumbers) {
-            benchmark::DoNotOptimize(x);
+        for (const double &number : kNumbers) {
+            const double x = loaded(number);
             auto r = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, 15);
             benchmark::DoNotOptimize(r.ptr);
             benchmark::ClobberMemory();
