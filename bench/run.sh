@@ -4,7 +4,7 @@
 # one table: every measurement beside its baseline, the ratio and the goal.
 #
 #   bench/run.sh                 print the table (also kept in build-bench/bench-results/)
-#   bench/run.sh --update-docs   and write it into docs/benchmarks.md
+#   bench/run.sh --update-docs   and write it into docs/benchmarks.md and README.md
 #
 # RUNS (default 15) sets the start-up runs of each program; BENCH_ARGS replaces
 # the Google Benchmark options.
@@ -46,15 +46,15 @@ python3 bench/table.py "$results/numbers.json" "$results/windows.json" "$results
 cat "$results/table.md"
 
 if ((update_docs)); then
-    python3 - "$results/table.md" docs/benchmarks.md <<'PY'
+    python3 - "$results/table.md" docs/benchmarks.md README.md <<'PY'
 import datetime, re, sys
 table = open(sys.argv[1], encoding="utf-8").read().strip()
-path = sys.argv[2]
-doc = open(path, encoding="utf-8").read()
 stamp = datetime.date.today().isoformat()
 block = f"<!-- table -->\nLast run: {stamp}.\n\n{table}\n<!-- /table -->"
-doc = re.sub(r"<!-- table -->.*?<!-- /table -->", lambda m: block, doc, flags=re.S)
-open(path, "w", encoding="utf-8").write(doc)
+for path in sys.argv[2:]:
+    doc = open(path, encoding="utf-8").read()
+    doc = re.sub(r"<!-- table -->.*?<!-- /table -->", lambda m: block, doc, flags=re.S)
+    open(path, "w", encoding="utf-8").write(doc)
 PY
-    echo "run.sh: docs/benchmarks.md updated" >&2
+    echo "run.sh: the tables of docs/benchmarks.md and README.md updated" >&2
 fi
