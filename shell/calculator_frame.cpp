@@ -57,9 +57,11 @@ void runDataEntry(const Calculator &calc, const OrderedLabels &labels, HandlerCo
     for (const Prompt &p : calc.prompts)
         q[p.quantity] = CalcValue(ctx.ask(p.text));
 
-    bool anyEmpty = false;
+    // The empty test of every answer, joined with Or.
+    CalcValue someEmpty = CalcValue::boolean(false);
     for (const Prompt &p : calc.prompts)
-        anyEmpty = anyEmpty || Numbers::isEmpty(q[p.quantity]).isTrue();
+        someEmpty = Numbers::orElse(someEmpty, Numbers::isEmpty(q[p.quantity]));
+    const bool anyEmpty = someEmpty.isTrue();
 
     if (anyEmpty) {
         ctx.message(kInsufficientData);
