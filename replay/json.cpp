@@ -1,47 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "replay/json.h"
 
+#include "values/utf8.h"
+
 #include <charconv>
-#include <cstdint>
 
 namespace velmora::replay {
-
-namespace {
-
-// Length of the valid UTF-8 sequence starting at s[i], or 0 when it is not one.
-std::size_t utf8Length(std::string_view s, std::size_t i)
-{
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char c = b(i);
-    std::size_t n = 0;
-    char32_t cp = 0;
-    if (c < 0x80)
-        return 1;
-    if (c >= 0xC2 && c <= 0xDF) {
-        n = 2;
-        cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        n = 3;
-        cp = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        n = 4;
-        cp = c & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + n > s.size())
-        return 0;
-    for (std::size_t k = 1; k < n; ++k) {
-        if ((b(i + k) & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (b(i + k) & 0x3F);
-    }
-    const bool overlong = (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000);
-    const bool invalid = cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF);
-    return overlong || invalid ? 0 : n;
-}
-
-} // namespace
 
 void appendJsonString(std::string &out, std::string_view text)
 {
@@ -70,9 +34,9 @@ void appendJsonString(std::string &out, std::string_view text)
                 out += hex[c & 0xF];
             }
             ++i;
-        } else if (std::size_t n = utf8Length(text, i)) {
-            out.append(text.substr(i, n));
-            i += n;
+        } else if (const utf8::Decoded d = utf8::decodeFront(text.substr(i)); d.valid) {
+            out.append(text.substr(i, d.length));
+            i += d.length;
         } else {
             out += "\\ufffd";
             ++i;

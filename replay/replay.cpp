@@ -2,6 +2,7 @@
 #include "replay/replay.h"
 
 #include "replay/json.h"
+#include "values/utf8.h"
 
 #include <cstdio>
 #include <istream>
@@ -76,23 +77,15 @@ std::vector<std::string_view> words(std::string_view s)
     return out;
 }
 
-// Decodes one UTF-8 code point that makes up the whole of s.
+// The one code point that makes up the whole of s.
 std::optional<char32_t> singleCodePoint(std::string_view s)
 {
     if (s.empty())
         return std::nullopt;
-    const auto c0 = static_cast<unsigned char>(s[0]);
-    std::size_t n = c0 < 0x80 ? 1 : c0 >= 0xF0 ? 4 : c0 >= 0xE0 ? 3 : c0 >= 0xC0 ? 2 : 0;
-    if (n == 0 || n != s.size())
+    const utf8::Decoded d = utf8::decodeFront(s);
+    if (!d.valid || d.length != s.size())
         return std::nullopt;
-    char32_t cp = n == 1 ? c0 : (c0 & (0x7F >> n));
-    for (std::size_t k = 1; k < n; ++k) {
-        const auto c = static_cast<unsigned char>(s[k]);
-        if ((c & 0xC0) != 0x80)
-            return std::nullopt;
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    return cp;
+    return d.code;
 }
 
 } // namespace
