@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The principal of a loan: the present value of N payments R a year for A years.
+#include "calculators/loan/annuity.h"
 #include "shell/calculator_frame.h"
 #include "shell/windows.h"
 
@@ -73,13 +74,7 @@ constexpr Prompt kPrompts[] = {
 void compute(Quantities &q, const Numbers &n)
 {
     const CalcValue a = n.mul(q["R"], q["N"]);
-    CalcValue b = n.div(q["i"], CalcValue(100));
-    b = n.div(b, q["N"]);
-    b = n.add(b, CalcValue(1));
-    const CalcValue m = n.mul(q["N"], q["A"]);
-    const CalcValue p = n.pow(b, m);
-    CalcValue r = n.div(CalcValue(1), p);
-    r = n.sub(CalcValue(1), r);
+    const CalcValue r = annuityDiscount(n, q["i"], q["N"], q["A"]);
     const CalcValue c = n.mul(a, r);
     const CalcValue d = n.div(q["i"], CalcValue(100));
     q["C"] = n.roundHalfUp(n.div(c, d), 2);

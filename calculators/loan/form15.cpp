@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The regular payment that repays a loan C by N payments a year for A years.
+#include "calculators/loan/annuity.h"
 #include "shell/calculator_frame.h"
 #include "shell/windows.h"
 
@@ -67,13 +68,7 @@ void compute(Quantities &q, const Numbers &n)
     CalcValue a = n.div(q["i"], CalcValue(100));
     a = n.mul(a, q["C"]);
     a = n.div(a, q["N"]);
-    CalcValue b = n.div(q["i"], CalcValue(100));
-    b = n.div(b, q["N"]);
-    b = n.add(b, CalcValue(1));
-    const CalcValue m = n.mul(q["N"], q["A"]);
-    const CalcValue p = n.pow(b, m);
-    CalcValue r = n.div(CalcValue(1), p);
-    r = n.sub(CalcValue(1), r);
+    const CalcValue r = annuityDiscount(n, q["i"], q["N"], q["A"]);
     q["R"] = n.roundHalfUp(n.div(a, r), 2);
 }
 
