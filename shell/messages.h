@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every fixed sentence the program shows the user, in one place. Sentences
+// that quote the user's own text are built by the functions of
+// values/failures.h; the rest are here. Each feature keeps its own section.
+#pragma once
+
+#include <string_view>
+
+namespace velmora::messages {
+
+// The program's name, the title of every prompt and message box.
+inline constexpr std::string_view kAppTitle = "Velmora";
+
+// Windows and navigation.
+inline constexpr std::string_view kInsufficientData = "I DATI INTRODOTTI NON SONO SUFFICIENTI -- RIPROVA ";
+
+// Solvers.
+
+// Loan windows.
+
+// Printing.
+inline constexpr std::string_view kNoDefaultPrinter = "Nessuna stampante predefinita: impossibile stampare.";
+inline constexpr std::string_view kPrintFailed = "La stampa non è riuscita: la finestra non è stata stampata.";
+
+// Copy, PDF report and files.
+
+// Amortisation schedule.
+
+// History.
+
+// Command line.
+
+} // namespace velmora::messages

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+// One line of what a window shows: the caption of its row (runs of blanks
+// collapsed, a trailing "=" dropped) and the value exactly as its label shows it.
+struct ReportRow {
+    std::string caption;
+    std::string value;
+};
+
+// What a window shows after a result, by role: the source of "Copia risultati",
+// the PDF report and the printed report.
+struct Report {
+    std::string form;                // "Form16"
+    std::string caption;             // the window's caption
+    std::vector<ReportRow> results;  // the result(s), first
+    std::vector<ReportRow> data;     // the other values, top to bottom
+    std::string formula;             // the formula text as its label shows it
+};
+
+} // namespace velmora
