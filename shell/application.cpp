@@ -26,43 +26,35 @@ const WindowDef *findWindowDef(std::string_view name)
 
 namespace {
 
-std::size_t indexOf(std::string_view form)
-{
-    const auto defs = allWindows();
-    for (std::size_t i = 0; i < defs.size(); ++i)
-        if (sameName(defs[i]->name, form))
-            return i;
-    return defs.size();
-}
-
-// The menu's options in the order "Vai" tests them, with the window each opens.
-struct Topic {
-    std::string_view option;
-    std::string_view form;
-};
-constexpr Topic kTopics[] = {
-    {"Option1", "Form2"},   {"Option2", "Form3"},   {"Option3", "Form4"},   {"Option4", "Form5"},
-    {"Option5", "Form6"},   {"Option6", "Form7"},   {"Option7", "Form8"},   {"Option8", "Form9"},
-    {"Option10", "Form10"}, {"Option11", "Form11"}, {"Option12", "Form12"}, {"Option13", "Form13"},
-    {"Option14", "Form14"}, {"Option15", "Form15"}, {"Option16", "Form16"}, {"Option17", "Form17"},
-    {"Option18", "Form18"}, {"Option19", "Form19"},
-};
-
 const CommandBinding *binding(const Window &w, std::string_view command)
 {
     for (const CommandBinding &b : w.def().commands)
-        if (sameName(b.command, command))
+        if (b.command == command)
             return &b;
     return nullptr;
 }
 
 } // namespace
 
-Application::Application(Port &port, Separators separators) : port_(port), numbers_(separators) {}
+Application::Application(Port &port, Separators separators, std::span<const WindowDef *const> windows)
+    : port_(port), numbers_(separators), defs_(windows), windows_(windows.size()),
+      windowStates_(windows.size(), WindowState::NotCreated)
+{
+    if (defs_.empty())
+        throw std::logic_error("an application needs at least its menu");
+}
+
+std::size_t Application::indexOf(std::string_view form) const
+{
+    for (std::size_t i = 0; i < defs_.size(); ++i)
+        if (defs_[i]->name == form)
+            return i;
+    return defs_.size();
+}
 
 void Application::start()
 {
-    show("Form1");
+    show(menuName());
 }
 
 WindowState Application::state(std::string_view form) const
@@ -100,7 +92,7 @@ void Application::show(std::string_view form)
         throw std::logic_error("no window " + std::string(form));
     Window *w = windows_[i].get();
     if (!w)
-        w = &create(*allWindows()[i]);
+        w = &create(*defs_[i]);
     windowStates_[i] = WindowState::Visible;
     port_.shown(*w);
 }
@@ -119,8 +111,8 @@ void Application::exitProgram()
 
 bool Application::selectOption(std::string_view option)
 {
-    Window *menu = window("Form1");
-    if (ended_ || !menu || state("Form1") != WindowState::Visible)
+    Window *menu = window(menuName());
+    if (ended_ || !menu || state(menuName()) != WindowState::Visible)
         return false;
     ControlState *chosen = menu->find(option);
     if (!chosen || chosen->row->kind != ControlKind::Option)
@@ -146,10 +138,8 @@ bool Application::setCheck(std::string_view form, std::string_view check, int va
 
 bool Application::click(std::string_view form, std::string_view command)
 {
-    // The window is looked up once for both checks.
-    const std::size_t i = indexOf(form);
-    Window *w = i < windows_.size() ? windows_[i].get() : nullptr;
-    if (ended_ || !w || windowStates_[i] != WindowState::Visible)
+    Window *w = window(form);
+    if (ended_ || !w || state(form) != WindowState::Visible)
         return false;
     const CommandBinding *b = binding(*w, command);
     if (!b)
@@ -157,7 +147,7 @@ bool Application::click(std::string_view form, std::string_view command)
     switch (b->role) {
     case CommandRole::Go:
         // Independent tests in the menu's order; the group allows at most one hit.
-        for (const Topic &t : kTopics) {
+        for (const Topic &t : w->def().roles.topics) {
             if (w->at(t.option).value == 1) {
                 show(t.form);
                 hide(*w);
@@ -165,7 +155,7 @@ bool Application::click(std::string_view form, std::string_view command)
         }
         break;
     case CommandRole::Return:
-        show("Form1");
+        show(menuName());
         hide(*w);
         break;
     case CommandRole::Print:
@@ -173,10 +163,10 @@ bool Application::click(std::string_view form, std::string_view command)
         case PrintOutcome::Printed:
             break;
         case PrintOutcome::NoPrinter:
-            port_.message(*w, "Nessuna stampante predefinita: impossibile stampare.");
+            port_.message(*w, messages::kNoDefaultPrinter);
             break;
         case PrintOutcome::Failed:
-            port_.message(*w, "La stampa non è riuscita: la finestra non è stata stampata.");
+            port_.message(*w, messages::kPrintFailed);
             break;
         }
         break;
@@ -198,11 +188,50 @@ bool Application::close(std::string_view form)
         return false;
     // The close box does what the window's way out does: "Esci" on the menu,
     // "Ritorna" on a topic window, so no run is left without a visible window.
-    const CommandRole wanted = form == "Form1" ? CommandRole::Exit : CommandRole::Return;
+    const CommandRole wanted = form == menuName() ? CommandRole::Exit : CommandRole::Return;
     for (const CommandBinding &b : w->def().commands)
         if (b.role == wanted)
             return click(form, b.command);
     return false;
+}
+
+bool Application::reopen(std::string_view form, const ResultRecord &record)
+{
+    const std::size_t i = indexOf(form);
+    if (ended_ || i >= defs_.size())
+        return false;
+    // Every control the record names must be on the window, so that a record
+    // of another version never half-restores a window.
+    const WindowDef &def = *defs_[i];
+    const auto known = [&](std::string_view control, ControlKind kind) {
+        for (const ControlSpec &row : def.controls)
+            if (row.name == control && row.kind == kind)
+                return true;
+        return false;
+    };
+    for (const auto &[control, text] : record.captions)
+        if (!known(control, ControlKind::Label))
+            return false;
+    for (const auto &[control, value] : record.ticks)
+        if (!known(control, ControlKind::Check) || (value != 0 && value != 1))
+            return false;
+
+    if (state(form) != WindowState::Visible) {
+        show(form);
+        for (std::size_t k = 0; k < windows_.size(); ++k)
+            if (k != i && windows_[k] && windowStates_[k] == WindowState::Visible)
+                hide(*windows_[k]);
+    }
+    Window &w = *windows_[i];
+    for (const auto &[control, value] : record.ticks)
+        w.at(control).value = value;
+    for (const auto &[control, text] : record.captions) {
+        ControlState &c = w.at(control);
+        c.caption = text;
+        port_.captionChanged(w, c);
+    }
+    w.setLastResult(record);
+    return true;
 }
 
 void Application::runHandler(Window &w, const Handler &handler)
@@ -212,13 +241,33 @@ void Application::runHandler(Window &w, const Handler &handler)
         handler(context);
     } catch (const CalcFailure &failure) {
         port_.message(w, failure.what());
+        return;
     }
+    if (!context.resultShown_) {
+        // The click emptied the labels: the window no longer shows a result.
+        if (!context.record_.captions.empty())
+            w.setLastResult(std::nullopt);
+        return;
+    }
+    ResultRecord &r = context.record_;
+    for (const ControlState &c : w.controls())
+        if (c.row->kind == ControlKind::Check)
+            r.ticks.emplace_back(std::string(c.row->name), c.value);
+    r.decimal = numbers_.separators().decimal;
+    r.grouping = numbers_.separators().grouping;
+    if (const ControlState *f = w.find(w.def().roles.formula))
+        r.formula = f->caption;
+    w.setLastResult(std::move(r));
+    if (resultListener_)
+        resultListener_(w, *w.lastResult());
 }
 
 std::string HandlerContext::ask(std::string_view prompt)
 {
     std::optional<std::string> answer = app_.port_.ask(window_, prompt);
-    return answer ? std::move(*answer) : std::string();
+    std::string text = answer ? std::move(*answer) : std::string();
+    record_.answers.push_back(text);
+    return text;
 }
 
 void HandlerContext::message(std::string_view text)
@@ -234,10 +283,15 @@ int HandlerContext::check(std::string_view control) const
 void HandlerContext::setCaption(std::string_view control, std::string_view text)
 {
     ControlState &c = window_.at(control);
-    // Copied into the caption's own storage, which a label written on every
-    // click already has.
     c.caption.assign(text);
+    record_.captions.emplace_back(std::string(control), c.caption);
     app_.port_.captionChanged(window_, c);
+}
+
+void HandlerContext::resultShown(std::vector<std::string_view> resultLabels)
+{
+    resultShown_ = true;
+    record_.resultLabels.assign(resultLabels.begin(), resultLabels.end());
 }
 
 } // namespace velmora

@@ -1,30 +1,36 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "shell/messages.h"
 #include "shell/model.h"
 #include "shell/port.h"
 #include "values/calc_value.h"
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora {
 
-// Every window of the program, Form1 to Form19, in order.
+// Every window of the program, the menu first.
 std::span<const WindowDef *const> allWindows();
 const WindowDef *findWindowDef(std::string_view name);
 
-// Fixed texts of the program.
-inline constexpr std::string_view kAppTitle = "Velmora";
-inline constexpr std::string_view kInsufficientData = "I DATI INTRODOTTI NON SONO SUFFICIENTI -- RIPROVA ";
+using messages::kAppTitle;
+using messages::kInsufficientData;
 
-// The running program: the nineteen windows with their lifetime, navigation,
-// and the dispatch of user actions to handlers. One instance per run.
+// The running program: its windows with their lifetime, navigation, and the
+// dispatch of user actions to handlers. One instance per run. The first window
+// is the menu; its roles name the topics it opens.
 class Application {
 public:
-    Application(Port &port, Separators separators);
+    using ResultListener = std::function<void(const Window &, const ResultRecord &)>;
+
+    Application(Port &port, Separators separators, std::span<const WindowDef *const> windows = allWindows());
 
     // Creates Form1 and shows it.
     void start();
@@ -44,6 +50,16 @@ public:
     bool click(std::string_view form, std::string_view command);
     bool close(std::string_view form); // the title bar's close box
 
+    // Shows the window of a recorded result with every caption and tick as
+    // recorded, nothing recomputed, in place of the visible window.
+    bool reopen(std::string_view form, const ResultRecord &record);
+
+    // Told of every result at once, before the click gives control back.
+    void setResultListener(ResultListener listener) { resultListener_ = std::move(listener); }
+
+    std::span<const WindowDef *const> windowDefs() const { return defs_; }
+    std::string_view menuName() const { return defs_.front()->name; }
+
     bool ended() const { return ended_; }
     Port &port() { return port_; }
 
@@ -54,11 +70,14 @@ private:
     void hide(Window &w);
     void exitProgram();
     void runHandler(Window &w, const Handler &handler);
+    std::size_t indexOf(std::string_view form) const;
 
     Port &port_;
     Numbers numbers_;
-    std::array<std::unique_ptr<Window>, 19> windows_;
-    std::array<WindowState, 19> windowStates_{};
+    std::span<const WindowDef *const> defs_;
+    std::vector<std::unique_ptr<Window>> windows_;
+    std::vector<WindowState> windowStates_;
+    ResultListener resultListener_;
     bool ended_ = false;
 };
 
@@ -77,10 +96,15 @@ public:
     void message(std::string_view text);
     int check(std::string_view control) const;
     void setCaption(std::string_view control, std::string_view text);
+    // The click has shown a result in these value labels: it is recorded.
+    void resultShown(std::vector<std::string_view> resultLabels);
 
 private:
+    friend class Application;
     Application &app_;
     Window &window_;
+    ResultRecord record_;
+    bool resultShown_ = false;
 };
 
 } // namespace velmora

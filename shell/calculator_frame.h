@@ -1,79 +1,164 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The frame of a calculator window: each window declares its quantities as a
+// struct of CalcValues, its prompts and labels by member pointer (a mistyped
+// quantity does not compile), and its roles; the frame runs the same
+// data-entry sequence for all of them.
 #pragma once
 
+#include "shell/application.h"
 #include "shell/model.h"
 #include "values/calc_value.h"
 
-#include <array>
+#include <optional>
 #include <span>
+#include <stdexcept>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora {
 
-// The quantities of one click, by symbol ("P", "i", "N1", ...). Each starts
-// Empty; answers are stored as typed.
-class Quantities {
-public:
-    // Inline: a formula looks up a few one- or two-letter symbols for every
-    // operation.
-    CalcValue &operator[](std::string_view symbol)
-    {
-        for (std::size_t i = 0; i < size_; ++i)
-            if (sameName(entries_[i].symbol, symbol))
-                return entries_[i].value;
-        return add(symbol);
-    }
-    const CalcValue &operator[](std::string_view symbol) const
-    {
-        for (std::size_t i = 0; i < size_; ++i)
-            if (sameName(entries_[i].symbol, symbol))
-                return entries_[i].value;
-        return empty();
-    }
-
-private:
-    CalcValue &add(std::string_view symbol);
-    static const CalcValue &empty();
-
-    struct Entry {
-        std::string_view symbol;
-        CalcValue value;
-    };
-    std::array<Entry, 8> entries_{};
-    std::size_t size_ = 0;
-};
-
-struct Prompt {
-    std::string_view quantity;
+// A prompt and the quantity its answer goes to.
+template <class Q> struct Prompt {
+    CalcValue Q::*quantity;
     std::string_view text;
 };
 
-// A label the frame writes with a quantity's label text.
-struct LabelBinding {
+// A label and the quantity it shows.
+template <class Q> struct LabelBinding {
     std::string_view label;
-    std::string_view quantity;
+    CalcValue Q::*quantity;
 };
 
-// The facts of one calculator window. The frame runs the same data-entry
-// sequence for all of them: every prompt in order, the empty test, then either
-// the insufficient-data message or compute(); then Label14 (after a
-// computation only), then the result and echo labels in the fixed order
-// Label10, Label16, Label17, Label18, Label19, Label12, Label23.
-struct Calculator {
-    std::span<const Prompt> prompts;
-    // Computes the result quantities (and rewrites the rate where the window
+// The loan a loan window describes, by quantity: what its schedule follows.
+template <class Q> struct LoanQuantities {
+    LoanKind kind;
+    CalcValue Q::*payment;
+    CalcValue Q::*principal;
+    CalcValue Q::*rate;
+    CalcValue Q::*perYear;
+    CalcValue Q::*term; // years, or the periods paid (N1) for LoanKind::FirstPeriods
+};
+
+// Which command button does what on a calculator window.
+struct CalculatorButtons {
+    std::string_view back;  // "Ritorna"
+    std::string_view print; // "Stampa"
+    std::string_view exit;  // "Esci"
+    std::string_view dataEntry;
+};
+
+// Everything about one calculator window. The data entry asks every prompt in
+// order; if any answer is empty it shows the insufficient-data message,
+// otherwise it computes (a CalcFailure leaves every label as it was); then it
+// writes the formula label (after a computation only) and the bound labels in
+// the order of `labels`.
+template <class Q> struct CalculatorWindow {
+    std::string_view name;
+    std::string_view caption;
+    int clientWidth;
+    int clientHeight;
+    std::span<const ControlSpec> controls;
+    CalculatorButtons buttons;
+    std::span<const Prompt<Q>> prompts;
+    // Computes the result quantity (and rewrites the rate where the window
     // echoes a recomputed rate). Throws CalcFailure on failure.
-    void (*compute)(Quantities &q, const Numbers &n);
+    void (*compute)(Q &q, const Numbers &n);
+    std::string_view formulaLabel;
     std::string_view formula;
-    std::span<const LabelBinding> labels;
+    std::span<const LabelBinding<Q>> labels;
+    CalcValue Q::*result;
+    // The value rows top to bottom, the result's row among them.
+    std::span<const EchoRow> rows;
+    std::optional<LoanQuantities<Q>> loan = std::nullopt;
 };
 
-// The handler of a calculator window's "Introduci i dati " button.
-Handler calculatorHandler(const Calculator &calculator);
+namespace frame {
 
-// The command bindings shared by the calculator windows, with the data-entry
-// button Command4.
-std::vector<CommandBinding> calculatorCommands(std::string_view returnButton, std::string_view printButton,
-                                               std::string_view exitButton, const Calculator &calculator);
+template <class Q> std::string_view labelOf(const CalculatorWindow<Q> &w, CalcValue Q::*quantity)
+{
+    for (const LabelBinding<Q> &b : w.labels)
+        if (b.quantity == quantity)
+            return b.label;
+    return {};
+}
+
+// Where the schedule finds a loan term: the answer of the prompt that asks it,
+// or the label of the result.
+template <class Q> TermSource sourceOf(const CalculatorWindow<Q> &w, CalcValue Q::*quantity)
+{
+    if (quantity == w.result)
+        return TermSource{-1, labelOf(w, quantity)};
+    for (std::size_t k = 0; k < w.prompts.size(); ++k)
+        if (w.prompts[k].quantity == quantity)
+            return TermSource{static_cast<int>(k), {}};
+    throw std::logic_error(std::string(w.name) + ": a loan term is neither asked nor computed");
+}
+
+template <class Q> void dataEntry(const CalculatorWindow<Q> &w, HandlerContext &ctx)
+{
+    Q q{};
+    for (const Prompt<Q> &p : w.prompts)
+        q.*p.quantity = CalcValue(ctx.ask(p.text));
+
+    // The empty test of every answer, joined with Or.
+    CalcValue someEmpty = CalcValue::boolean(false);
+    for (const Prompt<Q> &p : w.prompts)
+        someEmpty = Numbers::orElse(someEmpty, Numbers::isEmpty(q.*p.quantity));
+    const bool anyEmpty = someEmpty.isTrue();
+
+    if (anyEmpty)
+        ctx.message(messages::kInsufficientData);
+    else
+        w.compute(q, ctx.numbers()); // a failure throws before any label is touched
+
+    // Label texts are made first, so that nothing is written unless all of them can be.
+    std::vector<std::string> texts;
+    texts.reserve(w.labels.size());
+    for (const LabelBinding<Q> &b : w.labels)
+        texts.push_back(ctx.numbers().labelText(q.*b.quantity));
+    if (!anyEmpty)
+        ctx.setCaption(w.formulaLabel, w.formula);
+    for (std::size_t k = 0; k < w.labels.size(); ++k)
+        ctx.setCaption(w.labels[k].label, texts[k]);
+    if (!anyEmpty)
+        ctx.resultShown({labelOf(w, w.result)});
+}
+
+} // namespace frame
+
+// The window definition of a calculator window, its roles taken from its own
+// description. Throws std::logic_error for a description that contradicts
+// itself (a row or result with no label bound).
+template <class Q> WindowDef makeCalculatorWindow(const CalculatorWindow<Q> &w)
+{
+    WindowDef def{w.name, w.caption, w.clientWidth, w.clientHeight, w.controls, {}};
+    // Held by value: the handler outlives the caller's description otherwise.
+    const CalculatorWindow<Q> copy = w;
+    def.commands = {
+        {w.buttons.back, CommandRole::Return},
+        {w.buttons.print, CommandRole::Print},
+        {w.buttons.exit, CommandRole::Exit},
+        {w.buttons.dataEntry, CommandRole::DataEntry, [copy](HandlerContext &ctx) { frame::dataEntry(copy, ctx); }},
+    };
+    const std::string_view resultLabel = frame::labelOf(w, w.result);
+    if (resultLabel.empty())
+        throw std::logic_error(std::string(w.name) + ": the result has no label");
+    def.roles.dataEntry = w.buttons.dataEntry;
+    def.roles.formula = w.formulaLabel;
+    def.roles.rows = w.rows;
+    def.roles.results = {resultLabel};
+    if (w.loan) {
+        const LoanQuantities<Q> &l = *w.loan;
+        def.roles.loan = LoanRoles{l.kind,
+                                   frame::sourceOf(w, l.payment),
+                                   frame::sourceOf(w, l.principal),
+                                   frame::sourceOf(w, l.rate),
+                                   frame::sourceOf(w, l.perYear),
+                                   frame::sourceOf(w, l.term)};
+    }
+    checkRoles(def);
+    return def;
+}
 
 } // namespace velmora

@@ -5,19 +5,11 @@
 namespace velmora {
 namespace {
 
+// clang-format off
 constexpr ControlSpec kControls[] = {
     {"Label2", ControlKind::Label, "Calcoli finanziari di Velmora", 2280, 240, 4095, 375, 0xFFC0FF, {}, Align::Centre},
     {"Label3", ControlKind::Label, "PROGRAMMI DI VELMORA", 6960, 120, 6135, 735, kGreen, {}, Align::Centre, kTitleSize},
-    {"Label1",
-     ControlKind::Label,
-     "Scegli l'argomento di  interesse:",
-     7560,
-     1440,
-     4335,
-     495,
-     0xFFFF00,
-     {},
-     Align::Centre},
+    {"Label1", ControlKind::Label, "Scegli l'argomento di  interesse:", 7560, 1440, 4335, 495, 0xFFFF00, {}, Align::Centre},
     {"Option1", ControlKind::Option, "Valore futuro di un investimento", 3480, 1920, 6375, 495, kGreen},
     {"Option12", ControlKind::Option, "Valore risparmiato", 9720, 1920, 6375, 495, kCyan},
     {"Option2", ControlKind::Option, "Valore futuro di un deposito regolare (annualità)", 3480, 2400, 6375, 495, kCyan},
@@ -39,12 +31,22 @@ constexpr ControlSpec kControls[] = {
     {"Command1", ControlKind::Command, "Vai", 5640, 6840, 1215, 495, std::nullopt},
     {"Command2", ControlKind::Command, "Esci", 11640, 6840, 1215, 495, std::nullopt},
 };
+// clang-format on
 
 // Keyboard focus order; "Vai" comes first, so it holds the focus at start.
 constexpr std::string_view kTabOrder[] = {
     "Command1", "Command2", "Option1",  "Option2",  "Option4",  "Option5",  "Option6",
     "Option7",  "Option8",  "Option10", "Option11", "Option12", "Option13", "Option14",
     "Option15", "Option16", "Option17", "Option18", "Option19", "Option3",
+};
+
+// The options in the order "Vai" tests them, with the window each opens.
+constexpr Topic kTopics[] = {
+    {"Option1", "Form2"},   {"Option2", "Form3"},   {"Option3", "Form4"},   {"Option4", "Form5"},
+    {"Option5", "Form6"},   {"Option6", "Form7"},   {"Option7", "Form8"},   {"Option8", "Form9"},
+    {"Option10", "Form10"}, {"Option11", "Form11"}, {"Option12", "Form12"}, {"Option13", "Form13"},
+    {"Option14", "Form14"}, {"Option15", "Form15"}, {"Option16", "Form16"}, {"Option17", "Form17"},
+    {"Option18", "Form18"}, {"Option19", "Form19"},
 };
 
 } // namespace
@@ -55,7 +57,7 @@ const WindowDef &form1()
         "Form1",   "PROGRAMMI DI VELMORA",
         19050,     11010,
         kControls, {{"Command1", CommandRole::Go}, {"Command2", CommandRole::Exit}},
-        kTabOrder,
+        kTabOrder, {.topics = kTopics},
     };
     return def;
 }

@@ -8,23 +8,10 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace velmora {
-
-// Whether two names (of windows, controls, commands, quantities) are equal,
-// compared a character at a time from the end: they are a few characters
-// long, and names of one kind differ in the number that ends them (Form14 and
-// Form15, Label10 and Label16), so most comparisons stop at once.
-inline bool sameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t k = a.size(); k > 0; --k)
-        if (a[k - 1] != b[k - 1])
-            return false;
-    return true;
-}
 
 enum class ControlKind { Label, Option, Check, Command, Picture };
 enum class Align { Left, Centre };
@@ -78,6 +65,51 @@ struct CommandBinding {
     Handler handler = {};
 };
 
+// A row of values a window shows: the label with the row's caption and the
+// label with its value.
+struct EchoRow {
+    std::string_view caption;
+    std::string_view value;
+};
+
+// How a loan window's schedule runs: for the given term (settling the residue
+// in the last period), until the loan is repaid (the term is what the window
+// computed), or for the first periods only (the balance after N1 payments).
+enum class LoanKind { TermGiven, TermComputed, FirstPeriods };
+
+// Where a loan term is found after a result: the answer to a prompt (its
+// index in prompt order) or, when answer is -1, the caption of a label.
+struct TermSource {
+    int answer = -1;
+    std::string_view label = {};
+};
+
+struct LoanRoles {
+    LoanKind kind;
+    TermSource payment, principal, rate, perYear, term;
+};
+
+// A menu option and the window it opens.
+struct Topic {
+    std::string_view option;
+    std::string_view form;
+};
+
+// What a window shows, by role, as the window itself declares it: copy,
+// reports, the schedule and the history read these and know no control names.
+struct WindowRoles {
+    std::string_view dataEntry; // the command that computes; empty on the menu
+    std::string_view formula;   // the label with the formula applied
+    // Every value row, top to bottom, results included.
+    std::span<const EchoRow> rows = {};
+    // The value labels that hold the result on every computation; empty where
+    // each computation names its own (the solver windows).
+    std::vector<std::string_view> results = {};
+    std::optional<LoanRoles> loan = std::nullopt;
+    // On the menu: its options in the order "Vai" tests them.
+    std::span<const Topic> topics = {};
+};
+
 // Everything fixed about a window: caption, design size, controls in table
 // order, and what its buttons do.
 struct WindowDef {
@@ -89,6 +121,24 @@ struct WindowDef {
     std::vector<CommandBinding> commands;
     // Keyboard focus order; empty means the order of the table.
     std::span<const std::string_view> tabOrder = {};
+    WindowRoles roles = {};
+};
+
+// Throws std::logic_error when a window's roles name a control its table does
+// not have, or of the wrong kind.
+void checkRoles(const WindowDef &def);
+
+// What one computation showed, as the history keeps it and a reopened window
+// gets back: the answers as typed, the ticks, the separators, every caption the
+// click wrote and the labels that hold the result.
+struct ResultRecord {
+    std::vector<std::string> answers;               // in prompt order; a Cancel is ""
+    std::vector<std::pair<std::string, int>> ticks; // check boxes at the press
+    char32_t decimal = U'.';
+    char32_t grouping = U',';
+    std::vector<std::pair<std::string, std::string>> captions; // control -> text, in order
+    std::string formula;
+    std::vector<std::string> resultLabels;
 };
 
 enum class WindowState { NotCreated, Visible, Hidden };
@@ -119,23 +169,18 @@ public:
     ControlState &at(std::string_view control);
     const ControlState &at(std::string_view control) const;
 
+    // The last computation this window shows; nullopt before the first, and
+    // after a click that emptied its labels.
+    const std::optional<ResultRecord> &lastResult() const { return lastResult_; }
+    void setLastResult(std::optional<ResultRecord> r) { lastResult_ = std::move(r); }
+
 private:
     const WindowDef *def_;
     std::vector<ControlState> controls_;
-    // FNV-1a: control names are a few bytes long, for which it is quicker
-    // than the standard library's hash.
-    struct NameHash {
-        std::size_t operator()(std::string_view name) const noexcept
-        {
-            std::uint64_t h = 14695981039346656037u;
-            for (char c : name)
-                h = (h ^ static_cast<unsigned char>(c)) * 1099511628211u;
-            return static_cast<std::size_t>(h);
-        }
-    };
     // Each control's place in controls_, by name (the first of a name wins):
     // handlers look their labels up on every click.
-    std::unordered_map<std::string_view, std::size_t, NameHash> byName_;
+    std::unordered_map<std::string_view, std::size_t> byName_;
+    std::optional<ResultRecord> lastResult_;
 };
 
 } // namespace velmora

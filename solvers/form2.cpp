@@ -11,13 +11,10 @@
 namespace velmora {
 namespace {
 
+// clang-format off
 constexpr ControlSpec kControls[] = {
-    {"Label8", ControlKind::Label, "VALORE FUTURO DI UN INVESTIMENTO", 7320, 120, 6135, 375, kGreen, kBlue,
-     Align::Centre, kTitleSize},
-    {"Label16", ControlKind::Label,
-     "Calcola i valore futuro di un investimento : Formule inverse:calcolo dell'investimento iniziale- calcolo del "
-     "tasso di interesse- Calcolo di periodi composti per anno- Calcolo numero di anni-",
-     840, 1200, 5055, 1695, kPaleGreen},
+    {"Label8", ControlKind::Label, "VALORE FUTURO DI UN INVESTIMENTO", 7320, 120, 6135, 375, kGreen, kBlue, Align::Centre, kTitleSize},
+    {"Label16", ControlKind::Label, "Calcola i valore futuro di un investimento : Formule inverse:calcolo dell'investimento iniziale- calcolo del ""tasso di interesse- Calcolo di periodi composti per anno- Calcolo numero di anni-", 840, 1200, 5055, 1695, kPaleGreen},
     {"Label1", ControlKind::Label, "Cosa conosci ? (Almeno 4 dati)", 6600, 720, 4215, 375, kGreen, {}, Align::Centre},
     {"Check2", ControlKind::Check, "Investimento iniziale (P)", 6600, 1080, 5415, 375, std::nullopt},
     {"Check3", ControlKind::Check, "Tasso di interesse nominale (i) %", 6600, 1440, 5415, 375, std::nullopt},
@@ -26,15 +23,13 @@ constexpr ControlSpec kControls[] = {
     {"Check6", ControlKind::Check, "Valore futuro del capitale (T)", 6600, 2520, 5415, 375, std::nullopt},
     {"Command3", ControlKind::Command, "Calcola", 8520, 3120, 1215, 495, std::nullopt},
     {"Label9", ControlKind::Label, "Risultati", 3720, 3600, 2895, 375, kGreen, {}, Align::Centre},
-    {"Label2", ControlKind::Label, "Investimento iniziale (P)                          =", 3720, 3960, 5175, 375,
-     kYellow},
+    {"Label2", ControlKind::Label, "Investimento iniziale (P)                          =", 3720, 3960, 5175, 375, kYellow},
     {"Label10", ControlKind::Label, "", 8880, 3960, 2895, 375, kYellow},
     {"Label3", ControlKind::Label, "Tasso di interesse nominale (i) %           =", 3720, 4320, 5175, 375, kOrange},
     {"Label11", ControlKind::Label, "", 8880, 4320, 2895, 375, kOrange},
     {"Label4", ControlKind::Label, "Numero di periodi composti per anno (N)=", 3720, 4680, 5175, 375, kYellow},
     {"Label12", ControlKind::Label, "", 8880, 4680, 2895, 375, kYellow},
-    {"Label5", ControlKind::Label, "Numero di anni (A)                                  =", 3720, 5040, 5175, 375,
-     kOrange},
+    {"Label5", ControlKind::Label, "Numero di anni (A)                                  =", 3720, 5040, 5175, 375, kOrange},
     {"Label13", ControlKind::Label, "", 8880, 5040, 2895, 375, kOrange},
     {"Label6", ControlKind::Label, "Valore futuro del capitale (T)                  =", 3720, 5400, 5175, 375, kYellow},
     {"Label7", ControlKind::Label, "", 8880, 5400, 2895, 375, kYellow},
@@ -44,6 +39,7 @@ constexpr ControlSpec kControls[] = {
     {"Command4", ControlKind::Command, "Stampa", 8520, 6600, 1215, 495, std::nullopt},
     {"Command1", ControlKind::Command, "Esci", 12360, 6600, 1215, 495, std::nullopt},
 };
+// clang-format on
 
 // The five quantities of one press.
 struct Investment {
@@ -121,23 +117,28 @@ constexpr solver::Combination<Investment> kCombinations[] = {
     {{"Check2", "Check3", "Check4", "Check5"},
      {kAskP, kAskI, kAskN, kAskA},
      futureValue,
-     " (ì=ì/N/100):  (T=(P*(1+i)^(N*A))"},
+     " (ì=ì/N/100):  (T=(P*(1+i)^(N*A))",
+     &Investment::T},
     {{"Check3", "Check4", "Check5", "Check6"},
      {kAskT, kAskI, kAskN, kAskA},
      initialInvestment,
-     " (ì=ì/N/100):  (P=(T/(1+i)^(N*A))"},
+     " (ì=ì/N/100):  (P=(T/(1+i)^(N*A))",
+     &Investment::P},
     {{"Check2", "Check4", "Check5", "Check6"},
      {kAskT, kAskP, kAskN, kAskA},
      nominalRate,
-     " (ì=((T/P)^(1/(N*A))-1):  (ì=ì*N*100)"},
+     " (ì=((T/P)^(1/(N*A))-1):  (ì=ì*N*100)",
+     &Investment::i},
     {{"Check2", "Check3", "Check5", "Check6"},
      {kAskT, kAskP, kAskI, kAskA},
      periodsPerYear,
-     " T = P * (1 + i / N / 100) ^ (N * A): N calcolato per approssimazioni successive"},
+     " T = P * (1 + i / N / 100) ^ (N * A): N calcolato per approssimazioni successive",
+     &Investment::N},
     {{"Check2", "Check3", "Check4", "Check6"},
      {kAskT, kAskP, kAskI, kAskN},
      years,
-     " Y = ((1 / N) * Log(T / P)) / Log( 1 + i)"},
+     " Y = ((1 / N) * Log(T / P)) / Log( 1 + i)",
+     &Investment::A},
 };
 
 // The value labels, in the order they are written.
@@ -148,6 +149,11 @@ constexpr std::array<solver::Show<Investment>, 5> kShown = {{
     {"Label13", &Investment::A},
     {"Label7", &Investment::T},
 }};
+
+// The value rows, top to bottom.
+constexpr EchoRow kRows[] = {
+    {"Label2", "Label10"}, {"Label3", "Label11"}, {"Label4", "Label12"}, {"Label5", "Label13"}, {"Label6", "Label7"},
+};
 
 void calculate(HandlerContext &ctx)
 {
@@ -168,7 +174,10 @@ const WindowDef &form2()
          {"Command4", CommandRole::Print},
          {"Command1", CommandRole::Exit},
          {"Command3", CommandRole::DataEntry, calculate}},
+        {},
+        {.dataEntry = "Command3", .formula = "Label14", .rows = kRows},
     };
+    checkRoles(def);
     return def;
 }
 

@@ -11,21 +11,17 @@
 namespace velmora {
 namespace {
 
+// clang-format off
 constexpr ControlSpec kControls[] = {
-    {"Label7", ControlKind::Label, "VALORE FUTURO DI UN DEPOSITO REGOLARE (ANNUALITA')", 5640, 120, 9855, 375, kGreen,
-     kBlue, Align::Centre, kTitleSize},
-    {"Image1", ControlKind::Picture, "", 480, 1200, 3885, 2910, std::nullopt, std::nullopt, Align::Left, 12, true,
-     "MS Sans Serif", "form3.jpg"},
+    {"Label7", ControlKind::Label, "VALORE FUTURO DI UN DEPOSITO REGOLARE (ANNUALITA')", 5640, 120, 9855, 375, kGreen, kBlue, Align::Centre, kTitleSize},
+    {"Image1", ControlKind::Picture, "", 480, 1200, 3885, 2910, std::nullopt, std::nullopt, Align::Left, 12, true, "MS Sans Serif", "form3.jpg"},
     {"Label1", ControlKind::Label, "Cosa conosci ? (Almeno 4 dati)", 5400, 1200, 4215, 375, kGreen, {}, Align::Centre},
     {"Check2", ControlKind::Check, "Ammontare del pagamento regolare (R)", 5400, 1560, 5415, 375, std::nullopt},
     {"Check3", ControlKind::Check, "Tasso di interesse nominale (i) %", 5400, 1920, 5415, 375, std::nullopt},
     {"Check4", ControlKind::Check, "Numero di depositi per anno (N)", 5400, 2280, 5415, 375, std::nullopt},
     {"Check5", ControlKind::Check, "Numero di anni (A)", 5400, 2640, 5415, 375, std::nullopt},
     {"Check6", ControlKind::Check, "Valore totale del capitale (T) dopo A anni", 5400, 3000, 5415, 375, std::nullopt},
-    {"Label16", ControlKind::Label,
-     "Calcola il valore totale di un investimento dopo A anni: Formule inverse:calcolo del deposito regolare- calcolo "
-     "del tasso di interesse-- Calcolo del numero di anni-",
-     11040, 1560, 5055, 1695, kPaleGreen},
+    {"Label16", ControlKind::Label, "Calcola il valore totale di un investimento dopo A anni: Formule inverse:calcolo del deposito regolare- calcolo ""del tasso di interesse-- Calcolo del numero di anni-", 11040, 1560, 5055, 1695, kPaleGreen},
     {"Command2", ControlKind::Command, "Calcola", 7560, 3720, 1215, 495, std::nullopt},
     {"Label9", ControlKind::Label, "Risultati", 5400, 4560, 2895, 375, kGreen, {}, Align::Centre},
     {"Label2", ControlKind::Label, "Ammontare del pagamento regolare (R)=", 5400, 4920, 5175, 375, kYellow},
@@ -34,8 +30,7 @@ constexpr ControlSpec kControls[] = {
     {"Label11", ControlKind::Label, "", 10560, 5280, 2895, 375, kOrange},
     {"Label4", ControlKind::Label, "Numero di depositi per anno (N)             =", 5400, 5640, 5175, 375, kYellow},
     {"Label12", ControlKind::Label, "", 10560, 5640, 2895, 375, kYellow},
-    {"Label5", ControlKind::Label, "Numero di anni (A)                                  =", 5400, 6000, 5175, 375,
-     kOrange},
+    {"Label5", ControlKind::Label, "Numero di anni (A)                                  =", 5400, 6000, 5175, 375, kOrange},
     {"Label13", ControlKind::Label, "", 10560, 6000, 2895, 375, kOrange},
     {"Label8", ControlKind::Label, "Valore dopo A anni del capitale (T)        =", 5400, 6360, 5175, 375, kYellow},
     {"Label14", ControlKind::Label, "", 10560, 6360, 2895, 375, kYellow},
@@ -45,6 +40,7 @@ constexpr ControlSpec kControls[] = {
     {"Command4", ControlKind::Command, "Stampa", 8640, 7920, 1215, 495, std::nullopt},
     {"Command1", ControlKind::Command, "Esci", 11880, 7920, 1215, 495, std::nullopt},
 };
+// clang-format on
 
 // The five quantities of one press.
 struct Deposit {
@@ -125,19 +121,23 @@ constexpr solver::Combination<Deposit> kCombinations[] = {
     {{"Check2", "Check3", "Check4", "Check5"},
      {kAskR, kAskI, kAskN, kAskA},
      totalValue,
-     " (ì=ì/N/100):  (T=(R*((1+i)^(N*A)-1)/i)"},
+     " (ì=ì/N/100):  (T=(R*((1+i)^(N*A)-1)/i)",
+     &Deposit::T},
     {{"Check3", "Check4", "Check5", "Check6"},
      {kAskTFirst, kAskI, kAskN, kAskA},
      regularDeposit,
-     " (ì=ì/N/100): ( R = i * T / ((1  + i) ^ (N * Y) - 1)"},
+     " (ì=ì/N/100): ( R = i * T / ((1  + i) ^ (N * Y) - 1)",
+     &Deposit::R},
     {{"Check2", "Check4", "Check5", "Check6"},
      {kAskTFirst, kAskR, kAskN, kAskA},
      interestRate,
-     " (ì=ì/N/100):  T = R * ((1 + ì) ^ (N * A) - 1) / ì: ì calcolato per approssimazioni successive"},
+     " (ì=ì/N/100):  T = R * ((1 + ì) ^ (N * A) - 1) / ì: ì calcolato per approssimazioni successive",
+     &Deposit::i},
     {{"Check2", "Check3", "Check4", "Check6"},
      {kAskR, kAskI, kAskTThird, kAskN},
      years,
-     "i = i / N / 100: A = (Log((i * T + R) / R)) / (N * Log(1 + i))"},
+     "i = i / N / 100: A = (Log((i * T + R) / R)) / (N * Log(1 + i))",
+     &Deposit::A},
 };
 
 // The value labels, in the order they are written.
@@ -148,6 +148,11 @@ constexpr std::array<solver::Show<Deposit>, 5> kShown = {{
     {"Label13", &Deposit::A},
     {"Label14", &Deposit::T},
 }};
+
+// The value rows, top to bottom.
+constexpr EchoRow kRows[] = {
+    {"Label2", "Label10"}, {"Label3", "Label11"}, {"Label4", "Label12"}, {"Label5", "Label13"}, {"Label8", "Label14"},
+};
 
 void calculate(HandlerContext &ctx)
 {
@@ -168,7 +173,10 @@ const WindowDef &form3()
          {"Command4", CommandRole::Print},
          {"Command1", CommandRole::Exit},
          {"Command2", CommandRole::DataEntry, calculate}},
+        {},
+        {.dataEntry = "Command2", .formula = "Label6", .rows = kRows},
     };
+    checkRoles(def);
     return def;
 }
 

@@ -27,13 +27,14 @@ template <class Quantities> struct Show {
 };
 
 // One combination of known quantities: the four boxes it needs ticked (the
-// fifth is not read), its prompts in the order asked, the computation and
-// the formula text it shows.
+// fifth is not read), its prompts in the order asked, the computation, the
+// formula text it shows and the quantity it computes.
 template <class Quantities> struct Combination {
     std::array<std::string_view, 4> boxes;
     std::array<Ask<Quantities>, 4> asked;
     void (*compute)(Quantities &, const Numbers &);
     std::string_view formula;
+    CalcValue Quantities::*result;
 };
 
 // The combinations are tried in order and the first whose four boxes are all
@@ -66,6 +67,10 @@ void press(HandlerContext &ctx, std::span<const Combination<Quantities>> combina
     }
     for (const Show<Quantities> &show : values)
         ctx.setCaption(show.label, ctx.numbers().labelText(q.*show.quantity));
+    if (match)
+        for (const Show<Quantities> &show : values)
+            if (show.quantity == match->result)
+                ctx.resultShown({show.label});
 }
 
 } // namespace velmora::solver

@@ -6,9 +6,9 @@
 namespace velmora {
 namespace {
 
+// clang-format off
 constexpr ControlSpec kControls[] = {
-    {"Label7", ControlKind::Label, "QUOTA DI DEPREZZAMENTO", 5520, 0, 7695, 375, kGreen, kBlue, Align::Centre,
-     kTitleSize},
+    {"Label7", ControlKind::Label, "QUOTA DI DEPREZZAMENTO", 5520, 0, 7695, 375, kGreen, kBlue, Align::Centre, kTitleSize},
     {"Label20", ControlKind::Label, "Devi conoscere:", 7560, 1200, 2655, 375, kCyan, {}, Align::Centre},
     {"Label1", ControlKind::Label, "PREZZO ORIGINALE  (P)", 5880, 1560, 6255, 375, kGreen, {}, Align::Centre},
     {"Label2", ControlKind::Label, "PREZZO DI VENDITA (T)", 5880, 1920, 6255, 375, kYellow, {}, Align::Centre},
@@ -31,42 +31,66 @@ constexpr ControlSpec kControls[] = {
     {"Command2", ControlKind::Command, "Stampa", 9000, 6840, 1215, 495, std::nullopt},
     {"Command3", ControlKind::Command, "Esci", 13920, 6840, 1215, 495, std::nullopt},
 };
+// clang-format on
 
-constexpr Prompt kPrompts[] = {
-    {"P", "INTRODUCI IL PREZZO INIZIALE (P)  ="},
-    {"T", "INTRODUCI IL PREZZO DI VENDITA (T)  ="},
-    {"A", "INTRODUCI IL NUMERO DI ANNI (A)  ="},
+// The quantities of one data entry.
+struct Depreciation {
+    CalcValue P, T, A, D;
+};
+
+constexpr Prompt<Depreciation> kPrompts[] = {
+    {&Depreciation::P, "INTRODUCI IL PREZZO INIZIALE (P)  ="},
+    {&Depreciation::T, "INTRODUCI IL PREZZO DI VENDITA (T)  ="},
+    {&Depreciation::A, "INTRODUCI IL NUMERO DI ANNI (A)  ="},
 };
 
 // D = 100 * (1 - (T / P) ^ (1 / A)), one operation at a time, rounded half-up to 3 decimals.
-void compute(Quantities &q, const Numbers &n)
+void compute(Depreciation &q, const Numbers &n)
 {
-    const CalcValue ratio = n.div(q["T"], q["P"]);
-    const CalcValue e = n.div(CalcValue(1), q["A"]);
+    const CalcValue ratio = n.div(q.T, q.P);
+    const CalcValue e = n.div(CalcValue(1), q.A);
     const CalcValue g = n.pow(ratio, e);
     const CalcValue h = n.sub(CalcValue(1), g);
-    q["D"] = n.mul(h, CalcValue(100));
-    q["D"] = n.roundHalfUp(q["D"], 3);
+    q.D = n.mul(h, CalcValue(100));
+    q.D = n.roundHalfUp(q.D, 3);
 }
 
-constexpr LabelBinding kLabels[] = {
-    {"Label10", "D"},
-    {"Label16", "P"},
-    {"Label17", "T"},
-    {"Label18", "A"},
+constexpr LabelBinding<Depreciation> kLabels[] = {
+    {"Label10", &Depreciation::D},
+    {"Label16", &Depreciation::P},
+    {"Label17", &Depreciation::T},
+    {"Label18", &Depreciation::A},
 };
 
-constexpr Calculator kCalculator{kPrompts, compute, " D = 100 * (1 - (T / P) ^ (1 / A))", kLabels};
+// The value rows, top to bottom.
+constexpr EchoRow kRows[] = {
+    {"Label5", "Label10"},
+    {"Label6", "Label16"},
+    {"Label8", "Label17"},
+    {"Label11", "Label18"},
+};
+
+const CalculatorWindow<Depreciation> kWindow{
+    .name = "Form10",
+    .caption = "QUOTA DI DEPREZZAMENTO",
+    .clientWidth = 19035,
+    .clientHeight = 10980,
+    .controls = kControls,
+    .buttons = {.back = "Command1", .print = "Command2", .exit = "Command3", .dataEntry = "Command4"},
+    .prompts = kPrompts,
+    .compute = compute,
+    .formulaLabel = "Label14",
+    .formula = " D = 100 * (1 - (T / P) ^ (1 / A))",
+    .labels = kLabels,
+    .result = &Depreciation::D,
+    .rows = kRows,
+};
 
 } // namespace
 
 const WindowDef &form10()
 {
-    static const WindowDef def{
-        "Form10",  "QUOTA DI DEPREZZAMENTO",
-        19035,     10980,
-        kControls, calculatorCommands("Command1", "Command2", "Command3", kCalculator),
-    };
+    static const WindowDef def = makeCalculatorWindow(kWindow);
     return def;
 }
 

@@ -6,21 +6,12 @@
 namespace velmora {
 namespace {
 
+// clang-format off
 constexpr ControlSpec kControls[] = {
-    {"Label7", ControlKind::Label, "CALCOLO DEL DEPOSITO REGOLARE ", 4560, 120, 9855, 375, kGreen, kBlue, Align::Centre,
-     kTitleSize},
+    {"Label7", ControlKind::Label, "CALCOLO DEL DEPOSITO REGOLARE ", 4560, 120, 9855, 375, kGreen, kBlue, Align::Centre, kTitleSize},
     {"Label20", ControlKind::Label, "Devi conoscere:", 6240, 1560, 4215, 375, kCyan, {}, Align::Centre},
     {"Label1", ControlKind::Label, "VALORE FUTURO (T)", 5880, 1920, 5055, 375, kGreen, {}, Align::Centre},
-    {"Label2",
-     ControlKind::Label,
-     "TASSO DI INTERESSE NOMINALE (i)",
-     5880,
-     2280,
-     5055,
-     375,
-     kYellow,
-     {},
-     Align::Centre},
+    {"Label2", ControlKind::Label, "TASSO DI INTERESSE NOMINALE (i)", 5880, 2280, 5055, 375, kYellow, {}, Align::Centre},
     {"Label3", ControlKind::Label, "NUMERO DI DEPOSITI PER ANNO (N)", 5880, 2640, 5055, 375, kGreen, {}, Align::Centre},
     {"Label4", ControlKind::Label, "NUMERO DI ANNI (A)", 5880, 3000, 5055, 375, kYellow, {}, Align::Centre},
     {"Command4", ControlKind::Command, "Introduci i dati ", 7440, 3600, 2055, 495, std::nullopt},
@@ -42,42 +33,64 @@ constexpr ControlSpec kControls[] = {
     {"Command2", ControlKind::Command, "Stampa", 8640, 7920, 1215, 495, std::nullopt},
     {"Command3", ControlKind::Command, "Esci", 12360, 8040, 1215, 495, std::nullopt},
 };
+// clang-format on
 
-constexpr Prompt kPrompts[] = {
-    {"T", "INTRODUCI IL VALORE TOTALE DEL CAPITALE DOPO A anni  (T)  ="},
-    {"i", "INTRODUCI IL TASSO DI INTERESSE NOMINALE (i)  ="},
-    {"N", "INTRODUCI IL NUMERO DI DEPOSITI PER ANNO  (N)  ="},
-    {"A", "INTRODUCI IL NUMERO DI ANNI (A)  ="},
+// The quantities of one data entry.
+struct Investment {
+    CalcValue T, i, N, A, R;
+};
+
+constexpr Prompt<Investment> kPrompts[] = {
+    {&Investment::T, "INTRODUCI IL VALORE TOTALE DEL CAPITALE DOPO A anni  (T)  ="},
+    {&Investment::i, "INTRODUCI IL TASSO DI INTERESSE NOMINALE (i)  ="},
+    {&Investment::N, "INTRODUCI IL NUMERO DI DEPOSITI PER ANNO  (N)  ="},
+    {&Investment::A, "INTRODUCI IL NUMERO DI ANNI (A)  ="},
 };
 
 // R = i * T / ((1 + i) ^ (N * A) - 1) with i the rate per deposit as a fraction,
 // one operation at a time; the echo then shows the rate recomputed as a percentage.
-void compute(Quantities &q, const Numbers &n)
+void compute(Investment &q, const Numbers &n)
 {
-    q["i"] = n.div(n.div(q["i"], q["N"]), CalcValue(100));
-    const CalcValue m = n.mul(q["i"], q["T"]);
-    const CalcValue b = n.add(CalcValue(1), n.mul(CalcValue(1), q["i"]));
-    const CalcValue e = n.mul(q["N"], q["A"]);
+    q.i = n.div(n.div(q.i, q.N), CalcValue(100));
+    const CalcValue m = n.mul(q.i, q.T);
+    const CalcValue b = n.add(CalcValue(1), n.mul(CalcValue(1), q.i));
+    const CalcValue e = n.mul(q.N, q.A);
     const CalcValue g = n.sub(n.pow(b, e), CalcValue(1));
-    q["R"] = n.roundHalfUp(n.div(m, g), 2);
-    q["i"] = n.mul(n.mul(q["i"], q["N"]), CalcValue(100));
+    q.R = n.roundHalfUp(n.div(m, g), 2);
+    q.i = n.mul(n.mul(q.i, q.N), CalcValue(100));
 }
 
-constexpr LabelBinding kLabels[] = {
-    {"Label10", "R"}, {"Label16", "i"}, {"Label17", "N"}, {"Label18", "A"}, {"Label19", "T"},
+constexpr LabelBinding<Investment> kLabels[] = {
+    {"Label10", &Investment::R}, {"Label16", &Investment::i}, {"Label17", &Investment::N},
+    {"Label18", &Investment::A}, {"Label19", &Investment::T},
 };
 
-constexpr Calculator kCalculator{kPrompts, compute, " (ì=ì/N/100):(R = i * T / ((1  + i) ^ (N * A) - 1)", kLabels};
+// The value rows, top to bottom.
+constexpr EchoRow kRows[] = {
+    {"Label5", "Label10"}, {"Label6", "Label16"}, {"Label8", "Label17"}, {"Label11", "Label18"}, {"Label12", "Label19"},
+};
+
+const CalculatorWindow<Investment> kWindow{
+    .name = "Form4",
+    .caption = "CALCOLO DEL DEPOSITO REGOLARE",
+    .clientWidth = 21045,
+    .clientHeight = 10920,
+    .controls = kControls,
+    .buttons = {.back = "Command1", .print = "Command2", .exit = "Command3", .dataEntry = "Command4"},
+    .prompts = kPrompts,
+    .compute = compute,
+    .formulaLabel = "Label14",
+    .formula = " (ì=ì/N/100):(R = i * T / ((1  + i) ^ (N * A) - 1)",
+    .labels = kLabels,
+    .result = &Investment::R,
+    .rows = kRows,
+};
 
 } // namespace
 
 const WindowDef &form4()
 {
-    static const WindowDef def{
-        "Form4",   "CALCOLO DEL DEPOSITO REGOLARE",
-        21045,     10920,
-        kControls, calculatorCommands("Command1", "Command2", "Command3", kCalculator),
-    };
+    static const WindowDef def = makeCalculatorWindow(kWindow);
     return def;
 }
 

@@ -6,21 +6,12 @@
 namespace velmora {
 namespace {
 
+// clang-format off
 constexpr ControlSpec kControls[] = {
-    {"Label7", ControlKind::Label, "PRELIEVI REGOLARI DA UN PRESTITO", 5400, 0, 9855, 375, kGreen, kBlue, Align::Centre,
-     kTitleSize},
+    {"Label7", ControlKind::Label, "PRELIEVI REGOLARI DA UN PRESTITO", 5400, 0, 9855, 375, kGreen, kBlue, Align::Centre, kTitleSize},
     {"Label20", ControlKind::Label, "Devi conoscere:", 6720, 1560, 2655, 375, kCyan, {}, Align::Centre},
     {"Label1", ControlKind::Label, "INVESTIMENTO INIZIALE (P)", 5400, 1920, 5055, 375, kGreen, {}, Align::Centre},
-    {"Label2",
-     ControlKind::Label,
-     "TASSO DI INTERESSE NOMINALE (i)",
-     5400,
-     2280,
-     5055,
-     375,
-     kYellow,
-     {},
-     Align::Centre},
+    {"Label2", ControlKind::Label, "TASSO DI INTERESSE NOMINALE (i)", 5400, 2280, 5055, 375, kYellow, {}, Align::Centre},
     {"Label3", ControlKind::Label, "NUMERO DI PRELIEVI PER ANNO (N)", 5400, 2640, 5055, 375, kGreen, {}, Align::Centre},
     {"Label4", ControlKind::Label, "NUMERO DI ANNI (A)", 5400, 3000, 5055, 375, kYellow, {}, Align::Centre},
     {"Command4", ControlKind::Command, "Introduci i dati ", 6960, 3600, 2055, 495, std::nullopt},
@@ -42,44 +33,65 @@ constexpr ControlSpec kControls[] = {
     {"Command2", ControlKind::Command, "Stampa", 7680, 8880, 1215, 495, std::nullopt},
     {"Command1", ControlKind::Command, "Esci", 11040, 8880, 1215, 495, std::nullopt},
 };
+// clang-format on
 
-constexpr Prompt kPrompts[] = {
-    {"P", "INTRODUCI L'INVESTIMENTO INIZIALE (P)  ="},
-    {"i", "INTRODUCI IL TASSO DI INTERESSE NOMINALE (i)  ="},
-    {"N", "INTRODUCI IL NUMERO DI PRELIEVI PER ANNO  (N)  ="},
-    {"A", "INTRODUCI IL NUMERO DI ANNI (A)  ="},
+// The quantities of one data entry.
+struct Investment {
+    CalcValue P, i, N, A, R;
+};
+
+constexpr Prompt<Investment> kPrompts[] = {
+    {&Investment::P, "INTRODUCI L'INVESTIMENTO INIZIALE (P)  ="},
+    {&Investment::i, "INTRODUCI IL TASSO DI INTERESSE NOMINALE (i)  ="},
+    {&Investment::N, "INTRODUCI IL NUMERO DI PRELIEVI PER ANNO  (N)  ="},
+    {&Investment::A, "INTRODUCI IL NUMERO DI ANNI (A)  ="},
 };
 
 // R = P * (i / ((1 + i) ^ (N * A) - 1) + i) with i the rate per withdrawal as a
 // fraction, one operation at a time; the echo then shows the rate as a percentage.
-void compute(Quantities &q, const Numbers &n)
+void compute(Investment &q, const Numbers &n)
 {
-    q["i"] = n.div(n.div(q["i"], q["N"]), CalcValue(100));
-    const CalcValue b = n.add(CalcValue(1), n.mul(CalcValue(1), q["i"]));
-    const CalcValue e = n.mul(q["N"], q["A"]);
+    q.i = n.div(n.div(q.i, q.N), CalcValue(100));
+    const CalcValue b = n.add(CalcValue(1), n.mul(CalcValue(1), q.i));
+    const CalcValue e = n.mul(q.N, q.A);
     const CalcValue g = n.sub(n.pow(b, e), CalcValue(1));
-    const CalcValue quotient = n.div(q["i"], g);
-    const CalcValue s = n.add(quotient, n.mul(CalcValue(1), q["i"]));
-    q["R"] = n.roundHalfUp(n.mul(q["P"], s), 2);
-    q["i"] = n.mul(n.mul(q["i"], q["N"]), CalcValue(100));
+    const CalcValue quotient = n.div(q.i, g);
+    const CalcValue s = n.add(quotient, n.mul(CalcValue(1), q.i));
+    q.R = n.roundHalfUp(n.mul(q.P, s), 2);
+    q.i = n.mul(n.mul(q.i, q.N), CalcValue(100));
 }
 
-constexpr LabelBinding kLabels[] = {
-    {"Label10", "R"}, {"Label16", "i"}, {"Label17", "N"}, {"Label18", "A"}, {"Label19", "P"},
+constexpr LabelBinding<Investment> kLabels[] = {
+    {"Label10", &Investment::R}, {"Label16", &Investment::i}, {"Label17", &Investment::N},
+    {"Label18", &Investment::A}, {"Label19", &Investment::P},
 };
 
-constexpr Calculator kCalculator{kPrompts, compute, " (ì=ì/N/100):( R = P * (i / ((1 + i) ^ (N * A) - 1) + i)",
-                                 kLabels};
+// The value rows, top to bottom.
+constexpr EchoRow kRows[] = {
+    {"Label5", "Label10"}, {"Label8", "Label17"}, {"Label6", "Label16"}, {"Label12", "Label19"}, {"Label11", "Label18"},
+};
+
+const CalculatorWindow<Investment> kWindow{
+    .name = "Form5",
+    .caption = "PRELIEVI REGOLARI DA UN PRESTITO",
+    .clientWidth = 19005,
+    .clientHeight = 10740,
+    .controls = kControls,
+    .buttons = {.back = "Command3", .print = "Command2", .exit = "Command1", .dataEntry = "Command4"},
+    .prompts = kPrompts,
+    .compute = compute,
+    .formulaLabel = "Label14",
+    .formula = " (ì=ì/N/100):( R = P * (i / ((1 + i) ^ (N * A) - 1) + i)",
+    .labels = kLabels,
+    .result = &Investment::R,
+    .rows = kRows,
+};
 
 } // namespace
 
 const WindowDef &form5()
 {
-    static const WindowDef def{
-        "Form5",   "PRELIEVI REGOLARI DA UN PRESTITO",
-        19005,     10740,
-        kControls, calculatorCommands("Command3", "Command2", "Command1", kCalculator),
-    };
+    static const WindowDef def = makeCalculatorWindow(kWindow);
     return def;
 }
 

@@ -6,31 +6,13 @@
 namespace velmora {
 namespace {
 
+// clang-format off
 constexpr ControlSpec kControls[] = {
-    {"Label7", ControlKind::Label, "INVESTIMENTO INIZIALE", 5400, 0, 9855, 375, kGreen, kBlue, Align::Centre,
-     kTitleSize},
+    {"Label7", ControlKind::Label, "INVESTIMENTO INIZIALE", 5400, 0, 9855, 375, kGreen, kBlue, Align::Centre, kTitleSize},
     {"Label20", ControlKind::Label, "Devi conoscere:", 7680, 1200, 2655, 375, kCyan, {}, Align::Centre},
     {"Label1", ControlKind::Label, "VALORE FUTURO (T)", 5760, 1560, 6255, 375, kGreen, {}, Align::Centre},
-    {"Label2",
-     ControlKind::Label,
-     "TASSO DI INTERESSE NOMINALE (i)",
-     5760,
-     1920,
-     6255,
-     375,
-     kYellow,
-     {},
-     Align::Centre},
-    {"Label3",
-     ControlKind::Label,
-     "NUMERO DI PERIODI COMPOSTI  PER ANNO (N)",
-     5760,
-     2280,
-     6255,
-     375,
-     kGreen,
-     {},
-     Align::Centre},
+    {"Label2", ControlKind::Label, "TASSO DI INTERESSE NOMINALE (i)", 5760, 1920, 6255, 375, kYellow, {}, Align::Centre},
+    {"Label3", ControlKind::Label, "NUMERO DI PERIODI COMPOSTI  PER ANNO (N)", 5760, 2280, 6255, 375, kGreen, {}, Align::Centre},
     {"Label4", ControlKind::Label, "NUMERO DI ANNI (A)", 5760, 2640, 6255, 375, kYellow, {}, Align::Centre},
     {"Command4", ControlKind::Command, "Introduci i dati ", 8040, 3360, 2055, 495, std::nullopt},
     {"Label9", ControlKind::Label, "Risultato", 7680, 4680, 2895, 375, kGreen, {}, Align::Centre},
@@ -51,40 +33,62 @@ constexpr ControlSpec kControls[] = {
     {"Command2", ControlKind::Command, "Stampa", 8400, 8760, 1215, 495, std::nullopt},
     {"Command1", ControlKind::Command, "Esci", 12600, 8760, 1215, 495, std::nullopt},
 };
+// clang-format on
 
-constexpr Prompt kPrompts[] = {
-    {"T", "INTRODUCI IL VALORE FUTURO DOPO A ANNI (T)  ="},
-    {"i", "INTRODUCI IL TASSO DI INTERESSE NOMINALE (i)  ="},
-    {"N", "INTRODUCI IL NUMERO DI PERIODI COMPOSTI PER ANNO  (N)  ="},
-    {"A", "INTRODUCI IL NUMERO DI ANNI (A)  ="},
+// The quantities of one data entry.
+struct Investment {
+    CalcValue T, i, N, A, P;
+};
+
+constexpr Prompt<Investment> kPrompts[] = {
+    {&Investment::T, "INTRODUCI IL VALORE FUTURO DOPO A ANNI (T)  ="},
+    {&Investment::i, "INTRODUCI IL TASSO DI INTERESSE NOMINALE (i)  ="},
+    {&Investment::N, "INTRODUCI IL NUMERO DI PERIODI COMPOSTI PER ANNO  (N)  ="},
+    {&Investment::A, "INTRODUCI IL NUMERO DI ANNI (A)  ="},
 };
 
 // P = T / (1 + i) ^ (N * A) with i the rate per period as a fraction, one
 // operation at a time; the echo then shows the rate as a percentage.
-void compute(Quantities &q, const Numbers &n)
+void compute(Investment &q, const Numbers &n)
 {
-    q["i"] = n.div(n.div(q["i"], q["N"]), CalcValue(100));
-    const CalcValue base = n.add(CalcValue(1), n.mul(CalcValue(1), q["i"]));
-    const CalcValue power = n.mul(q["N"], q["A"]);
-    q["P"] = n.roundHalfUp(n.div(q["T"], n.pow(base, power)), 2);
-    q["i"] = n.mul(n.mul(q["i"], q["N"]), CalcValue(100));
+    q.i = n.div(n.div(q.i, q.N), CalcValue(100));
+    const CalcValue base = n.add(CalcValue(1), n.mul(CalcValue(1), q.i));
+    const CalcValue power = n.mul(q.N, q.A);
+    q.P = n.roundHalfUp(n.div(q.T, n.pow(base, power)), 2);
+    q.i = n.mul(n.mul(q.i, q.N), CalcValue(100));
 }
 
-constexpr LabelBinding kLabels[] = {
-    {"Label10", "P"}, {"Label16", "i"}, {"Label17", "N"}, {"Label18", "A"}, {"Label19", "T"},
+constexpr LabelBinding<Investment> kLabels[] = {
+    {"Label10", &Investment::P}, {"Label16", &Investment::i}, {"Label17", &Investment::N},
+    {"Label18", &Investment::A}, {"Label19", &Investment::T},
 };
 
-constexpr Calculator kCalculator{kPrompts, compute, " (ì=ì/N/100):( P = T / (1 + i) ^ (N * A)", kLabels};
+// The value rows, top to bottom.
+constexpr EchoRow kRows[] = {
+    {"Label5", "Label10"}, {"Label12", "Label19"}, {"Label6", "Label16"}, {"Label8", "Label17"}, {"Label11", "Label18"},
+};
+
+const CalculatorWindow<Investment> kWindow{
+    .name = "Form6",
+    .caption = "INVESTIMENTO INIZIALE",
+    .clientWidth = 19080,
+    .clientHeight = 10980,
+    .controls = kControls,
+    .buttons = {.back = "Command3", .print = "Command2", .exit = "Command1", .dataEntry = "Command4"},
+    .prompts = kPrompts,
+    .compute = compute,
+    .formulaLabel = "Label14",
+    .formula = " (ì=ì/N/100):( P = T / (1 + i) ^ (N * A)",
+    .labels = kLabels,
+    .result = &Investment::P,
+    .rows = kRows,
+};
 
 } // namespace
 
 const WindowDef &form6()
 {
-    static const WindowDef def{
-        "Form6",   "INVESTIMENTO INIZIALE",
-        19080,     10980,
-        kControls, calculatorCommands("Command3", "Command2", "Command1", kCalculator),
-    };
+    static const WindowDef def = makeCalculatorWindow(kWindow);
     return def;
 }
 

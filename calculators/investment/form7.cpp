@@ -6,40 +6,13 @@
 namespace velmora {
 namespace {
 
+// clang-format off
 constexpr ControlSpec kControls[] = {
-    {"Label7", ControlKind::Label, "MINIMO INVESTIMENTO PER PRELIEVI", 5760, 0, 9855, 375, kGreen, kBlue, Align::Centre,
-     kTitleSize},
+    {"Label7", ControlKind::Label, "MINIMO INVESTIMENTO PER PRELIEVI", 5760, 0, 9855, 375, kGreen, kBlue, Align::Centre, kTitleSize},
     {"Label20", ControlKind::Label, "Devi conoscere:", 7920, 1440, 2655, 375, kCyan, {}, Align::Centre},
-    {"Label1",
-     ControlKind::Label,
-     "AMMONTARE DEL PRELIEVO REGOLARE (R)",
-     6000,
-     1800,
-     6255,
-     375,
-     kGreen,
-     {},
-     Align::Centre},
-    {"Label2",
-     ControlKind::Label,
-     "TASSO DI INTERESSE NOMINALE (i)",
-     6000,
-     2160,
-     6255,
-     375,
-     kYellow,
-     {},
-     Align::Centre},
-    {"Label3",
-     ControlKind::Label,
-     "NUMERO DEI PRELIEVI  PER ANNO (N)",
-     6000,
-     2520,
-     6255,
-     375,
-     kGreen,
-     {},
-     Align::Centre},
+    {"Label1", ControlKind::Label, "AMMONTARE DEL PRELIEVO REGOLARE (R)", 6000, 1800, 6255, 375, kGreen, {}, Align::Centre},
+    {"Label2", ControlKind::Label, "TASSO DI INTERESSE NOMINALE (i)", 6000, 2160, 6255, 375, kYellow, {}, Align::Centre},
+    {"Label3", ControlKind::Label, "NUMERO DEI PRELIEVI  PER ANNO (N)", 6000, 2520, 6255, 375, kGreen, {}, Align::Centre},
     {"Label4", ControlKind::Label, "NUMERO DI ANNI (A)", 6000, 2880, 6255, 375, kYellow, {}, Align::Centre},
     {"Command4", ControlKind::Command, "Introduci i dati ", 8280, 3480, 2055, 495, std::nullopt},
     {"Label9", ControlKind::Label, "Risultato", 7800, 4080, 2895, 375, kGreen, {}, Align::Centre},
@@ -60,47 +33,68 @@ constexpr ControlSpec kControls[] = {
     {"Command2", ControlKind::Command, "Stampa", 8280, 8280, 1215, 495, std::nullopt},
     {"Command1", ControlKind::Command, "Esci", 11640, 8280, 1575, 495, std::nullopt},
 };
+// clang-format on
 
-constexpr Prompt kPrompts[] = {
-    {"R", "INTRODUCI L'AMMONTARE DEL PRELIEVO (R)  ="},
-    {"i", "INTRODUCI IL TASSO DI INTERESSE NOMINALE (i)  ="},
-    {"N", "INTRODUCI IL NUMERO DI PRELIEVI PER ANNO  (N)  ="},
-    {"A", "INTRODUCI IL NUMERO DI ANNI (A)  ="},
+// The quantities of one data entry.
+struct Investment {
+    CalcValue R, i, N, A, P;
+};
+
+constexpr Prompt<Investment> kPrompts[] = {
+    {&Investment::R, "INTRODUCI L'AMMONTARE DEL PRELIEVO (R)  ="},
+    {&Investment::i, "INTRODUCI IL TASSO DI INTERESSE NOMINALE (i)  ="},
+    {&Investment::N, "INTRODUCI IL NUMERO DI PRELIEVI PER ANNO  (N)  ="},
+    {&Investment::A, "INTRODUCI IL NUMERO DI ANNI (A)  ="},
 };
 
 // P = R * N / i * (1 - 1 / (1 + i / N) ^ (N * A)) with i the annual rate as a
 // fraction, one operation at a time; the echo then shows the rate as a percentage.
-void compute(Quantities &q, const Numbers &n)
+void compute(Investment &q, const Numbers &n)
 {
-    q["i"] = n.div(q["i"], CalcValue(100));
-    const CalcValue a = n.mul(q["R"], q["N"]);
-    const CalcValue b = n.div(a, q["i"]);
-    const CalcValue c = n.div(q["i"], q["N"]);
+    q.i = n.div(q.i, CalcValue(100));
+    const CalcValue a = n.mul(q.R, q.N);
+    const CalcValue b = n.div(a, q.i);
+    const CalcValue c = n.div(q.i, q.N);
     const CalcValue d = n.add(CalcValue(1), c);
-    const CalcValue e = n.mul(q["N"], q["A"]);
+    const CalcValue e = n.mul(q.N, q.A);
     const CalcValue f = n.pow(d, e);
     const CalcValue g = n.div(CalcValue(1), f);
     const CalcValue h = n.sub(CalcValue(1), g);
-    q["P"] = n.roundHalfUp(n.mul(b, h), 2);
-    q["i"] = n.mul(q["i"], CalcValue(100));
+    q.P = n.roundHalfUp(n.mul(b, h), 2);
+    q.i = n.mul(q.i, CalcValue(100));
 }
 
-constexpr LabelBinding kLabels[] = {
-    {"Label10", "P"}, {"Label16", "i"}, {"Label17", "N"}, {"Label18", "A"}, {"Label19", "R"},
+constexpr LabelBinding<Investment> kLabels[] = {
+    {"Label10", &Investment::P}, {"Label16", &Investment::i}, {"Label17", &Investment::N},
+    {"Label18", &Investment::A}, {"Label19", &Investment::R},
 };
 
-constexpr Calculator kCalculator{kPrompts, compute, " (ì=ì/100):(P = R * N / i * (1 - 1 / ((1 + i / N) ^ (N * A)))",
-                                 kLabels};
+// The value rows, top to bottom.
+constexpr EchoRow kRows[] = {
+    {"Label5", "Label10"}, {"Label6", "Label16"}, {"Label8", "Label17"}, {"Label11", "Label18"}, {"Label12", "Label19"},
+};
+
+const CalculatorWindow<Investment> kWindow{
+    .name = "Form7",
+    .caption = "MINIMO INVESTIMENTO PER I PRELIEVI",
+    .clientWidth = 19320,
+    .clientHeight = 11040,
+    .controls = kControls,
+    .buttons = {.back = "Command3", .print = "Command2", .exit = "Command1", .dataEntry = "Command4"},
+    .prompts = kPrompts,
+    .compute = compute,
+    .formulaLabel = "Label14",
+    .formula = " (ì=ì/100):(P = R * N / i * (1 - 1 / ((1 + i / N) ^ (N * A)))",
+    .labels = kLabels,
+    .result = &Investment::P,
+    .rows = kRows,
+};
 
 } // namespace
 
 const WindowDef &form7()
 {
-    static const WindowDef def{
-        "Form7",   "MINIMO INVESTIMENTO PER I PRELIEVI",
-        19320,     11040,
-        kControls, calculatorCommands("Command3", "Command2", "Command1", kCalculator),
-    };
+    static const WindowDef def = makeCalculatorWindow(kWindow);
     return def;
 }
 

@@ -6,9 +6,9 @@
 namespace velmora {
 namespace {
 
+// clang-format off
 constexpr ControlSpec kControls[] = {
-    {"Label7", ControlKind::Label, "TASSO DI INTERESSE EFFETTIVO SU UN INVESTIMENTO", 5400, 0, 9855, 375, kGreen, kBlue,
-     Align::Centre, kTitleSize},
+    {"Label7", ControlKind::Label, "TASSO DI INTERESSE EFFETTIVO SU UN INVESTIMENTO", 5400, 0, 9855, 375, kGreen, kBlue, Align::Centre, kTitleSize},
     {"Label20", ControlKind::Label, "Devi conoscere:", 7080, 960, 2655, 375, kCyan, {}, Align::Centre},
     {"Label1", ControlKind::Label, "INVESTIMENTO INIZIALE (P)", 5160, 1320, 6255, 375, kGreen, {}, Align::Centre},
     {"Label2", ControlKind::Label, "VALORE FUTURO (T)", 5160, 1680, 6255, 375, kYellow, {}, Align::Centre},
@@ -31,41 +31,65 @@ constexpr ControlSpec kControls[] = {
     {"Command3", ControlKind::Command, "Ritorna", 3360, 8280, 1215, 495, std::nullopt},
     {"Command2", ControlKind::Command, "Stampa", 7320, 8280, 1215, 495, std::nullopt},
 };
+// clang-format on
 
-constexpr Prompt kPrompts[] = {
-    {"P", "INTRODUCI IL CAPITALE INIZIALE (P)  ="},
-    {"T", "INTRODUCI IL VALORE FUTURO (T)  ="},
-    {"A", "INTRODUCI IL NUMERO DI ANNI (A)  ="},
+// The quantities of one data entry.
+struct Investment {
+    CalcValue P, T, A, i;
+};
+
+constexpr Prompt<Investment> kPrompts[] = {
+    {&Investment::P, "INTRODUCI IL CAPITALE INIZIALE (P)  ="},
+    {&Investment::T, "INTRODUCI IL VALORE FUTURO (T)  ="},
+    {&Investment::A, "INTRODUCI IL NUMERO DI ANNI (A)  ="},
 };
 
 // i = ((T / P) ^ (1 / A) - 1) * 100, one operation at a time and shown unrounded.
-void compute(Quantities &q, const Numbers &n)
+void compute(Investment &q, const Numbers &n)
 {
-    const CalcValue ratio = n.div(q["T"], q["P"]);
-    const CalcValue e = n.div(CalcValue(1), q["A"]);
+    const CalcValue ratio = n.div(q.T, q.P);
+    const CalcValue e = n.div(CalcValue(1), q.A);
     const CalcValue g = n.pow(ratio, e);
     const CalcValue h = n.sub(g, CalcValue(1));
-    q["i"] = n.mul(h, CalcValue(100));
+    q.i = n.mul(h, CalcValue(100));
 }
 
-constexpr LabelBinding kLabels[] = {
-    {"Label10", "i"},
-    {"Label16", "P"},
-    {"Label17", "T"},
-    {"Label18", "A"},
+constexpr LabelBinding<Investment> kLabels[] = {
+    {"Label10", &Investment::i},
+    {"Label16", &Investment::P},
+    {"Label17", &Investment::T},
+    {"Label18", &Investment::A},
 };
 
-constexpr Calculator kCalculator{kPrompts, compute, " i = ((T / P) ^ (1 / A) - 1) * 100", kLabels};
+// The value rows, top to bottom.
+constexpr EchoRow kRows[] = {
+    {"Label5", "Label10"},
+    {"Label6", "Label16"},
+    {"Label8", "Label17"},
+    {"Label11", "Label18"},
+};
+
+const CalculatorWindow<Investment> kWindow{
+    .name = "Form9",
+    .caption = "TASSO DI INTERESSE EFFETTIVO SU UN INVESTIMENTO",
+    .clientWidth = 19215,
+    .clientHeight = 11040,
+    .controls = kControls,
+    .buttons = {.back = "Command3", .print = "Command2", .exit = "Command1", .dataEntry = "Command4"},
+    .prompts = kPrompts,
+    .compute = compute,
+    .formulaLabel = "Label14",
+    .formula = " i = ((T / P) ^ (1 / A) - 1) * 100",
+    .labels = kLabels,
+    .result = &Investment::i,
+    .rows = kRows,
+};
 
 } // namespace
 
 const WindowDef &form9()
 {
-    static const WindowDef def{
-        "Form9",   "TASSO DI INTERESSE EFFETTIVO SU UN INVESTIMENTO",
-        19215,     11040,
-        kControls, calculatorCommands("Command3", "Command2", "Command1", kCalculator),
-    };
+    static const WindowDef def = makeCalculatorWindow(kWindow);
     return def;
 }
 

@@ -58,7 +58,7 @@ private slots:
     {
         QTest::addColumn<QString>("option");
         QTest::addColumn<QString>("window");
-        for (const Topic &t : kTopics)
+        for (const MenuTopic &t : kTopics)
             QTest::newRow(t.option) << t.option << t.form;
     }
 

@@ -58,11 +58,11 @@ inline std::string_view commandFor(const WindowDef &def, CommandRole role)
 }
 
 // The menu's options and the windows they open.
-struct Topic {
+struct MenuTopic {
     const char *option;
     const char *form;
 };
-inline constexpr Topic kTopics[] = {
+inline constexpr MenuTopic kTopics[] = {
     {"Option1", "Form2"},   {"Option2", "Form3"},   {"Option3", "Form4"},   {"Option4", "Form5"},
     {"Option5", "Form6"},   {"Option6", "Form7"},   {"Option7", "Form8"},   {"Option8", "Form9"},
     {"Option10", "Form10"}, {"Option11", "Form11"}, {"Option12", "Form12"}, {"Option13", "Form13"},
@@ -72,7 +72,7 @@ inline constexpr Topic kTopics[] = {
 
 inline std::string_view optionFor(std::string_view form)
 {
-    for (const Topic &t : kTopics)
+    for (const MenuTopic &t : kTopics)
         if (form == t.form)
             return t.option;
     return {};
