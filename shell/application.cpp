@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/application.h"
 
+#include "shell/report.h"
 #include "shell/windows.h"
 
 #include <stdexcept>
@@ -232,6 +233,77 @@ bool Application::reopen(std::string_view form, const ResultRecord &record)
     }
     w.setLastResult(record);
     return true;
+}
+
+bool Application::hasMenu(std::string_view form, MenuAction action) const
+{
+    const std::size_t i = indexOf(form);
+    return i < defs_.size() && hasMenuAction(*defs_[i], i == 0, action);
+}
+
+bool Application::menuEnabled(std::string_view form, MenuAction action) const
+{
+    if (!hasMenu(form, action) || ended_)
+        return false;
+    if (action != MenuAction::Schedule)
+        return true;
+    const Window *w = window(form);
+    return w && w->lastResult().has_value();
+}
+
+Application::MenuOutcome Application::menu(std::string_view form, MenuAction action)
+{
+    Window *w = window(form);
+    if (ended_ || !w || state(form) != WindowState::Visible || !hasMenu(form, action))
+        return MenuOutcome::Unavailable;
+    if (!menuEnabled(form, action))
+        return MenuOutcome::Disabled;
+    const std::optional<Report> report = reportOf(*w);
+    switch (action) {
+    case MenuAction::Copy:
+        if (!report)
+            port_.message(*w, messages::kNothingToCopy);
+        else
+            port_.copy(*w, *report, copyText(*report));
+        break;
+    case MenuAction::ExportPdf:
+        if (!report) {
+            port_.message(*w, messages::kNothingToExport);
+        } else if (const std::optional<std::string> path = port_.askSavePath(*w, w->def().caption, FileKind::Pdf)) {
+            const std::string failure = port_.writePdf(*w, *report, *path);
+            if (failure.empty())
+                port_.fileWritten(*w, *path, FileKind::Pdf);
+            else
+                port_.message(*w, failure);
+        }
+        break;
+    case MenuAction::Print:
+    case MenuAction::Preview:
+        if (!report)
+            port_.message(*w, messages::kNothingToPrint);
+        else
+            port_.printReport(*w, *report, action == MenuAction::Preview);
+        break;
+    case MenuAction::Close:
+        close(form);
+        break;
+    case MenuAction::Quit:
+        exitProgram();
+        break;
+    case MenuAction::Schedule:
+        port_.openSchedule(*w);
+        break;
+    case MenuAction::History:
+        port_.openHistory(*w);
+        break;
+    case MenuAction::Help:
+        port_.showHelp(*w);
+        break;
+    case MenuAction::About:
+        port_.showAbout(*w);
+        break;
+    }
+    return MenuOutcome::Done;
 }
 
 void Application::runHandler(Window &w, const Handler &handler)

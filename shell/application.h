@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "shell/menu.h"
 #include "shell/messages.h"
 #include "shell/model.h"
 #include "shell/port.h"
@@ -49,6 +50,13 @@ public:
     bool setCheck(std::string_view form, std::string_view check, int value);
     bool click(std::string_view form, std::string_view command);
     bool close(std::string_view form); // the title bar's close box
+
+    // A menu bar action on a visible window.
+    enum class MenuOutcome { Done, Unavailable, Disabled };
+    MenuOutcome menu(std::string_view form, MenuAction action);
+    // Whether the window carries the action, and whether it can be chosen now.
+    bool hasMenu(std::string_view form, MenuAction action) const;
+    bool menuEnabled(std::string_view form, MenuAction action) const;
 
     // Shows the window of a recorded result with every caption and tick as
     // recorded, nothing recomputed, in place of the visible window.

@@ -23,6 +23,12 @@ inline constexpr std::string_view kNoDefaultPrinter = "Nessuna stampante predefi
 inline constexpr std::string_view kPrintFailed = "La stampa non è riuscita: la finestra non è stata stampata.";
 
 // Copy, PDF report and files.
+inline constexpr std::string_view kNothingToCopy =
+    "Non c'è ancora nulla da copiare: calcola prima un risultato in questa finestra.";
+inline constexpr std::string_view kNothingToExport =
+    "Non c'è ancora nulla da esportare: calcola prima un risultato in questa finestra.";
+inline constexpr std::string_view kNothingToPrint =
+    "Non c'è ancora nulla da stampare: calcola prima un risultato in questa finestra.";
 
 // Amortisation schedule.
 

@@ -9,8 +9,11 @@ namespace velmora {
 
 class Window;
 struct ControlState;
+struct Report;
 
 enum class PrintOutcome { Printed, NoPrinter, Failed };
+
+enum class FileKind { Pdf, Csv };
 
 // The core's only contact with the outside: the Qt front end implements it with
 // real windows and dialogs, velmora-replay with a script. The core decides what
@@ -36,6 +39,30 @@ public:
     virtual PrintOutcome print(const Window &window) = 0;
     // Ends the program at once.
     virtual void quit() = 0;
+
+    // The menu bar's ways out. A port that has no such thing keeps the
+    // defaults, which do nothing.
+
+    // A file dialog to save a file of the kind, suggesting a name made from
+    // `suggestedName`: the path chosen, nullopt when cancelled.
+    virtual std::optional<std::string> askSavePath(const Window &, std::string_view /*suggestedName*/, FileKind)
+    {
+        return std::nullopt;
+    }
+    // Writes the report as a PDF file at path, atomically: "" when done, or an
+    // Italian sentence saying why not (the existing file, if any, is kept).
+    virtual std::string writePdf(const Window &, const Report &, const std::string & /*path*/) { return {}; }
+    // A file is completely written.
+    virtual void fileWritten(const Window &, const std::string & /*path*/, FileKind) {}
+    // The report through a print dialog, or its preview.
+    virtual void printReport(const Window &, const Report &, bool /*preview*/) {}
+    // Puts the copy text (and its rows as a table, for rich paste) on the clipboard.
+    virtual void copy(const Window &, const Report &, const std::string & /*plainText*/) {}
+    // Opens the amortisation schedule of a loan window that shows a result.
+    virtual void openSchedule(const Window &) {}
+    virtual void openHistory(const Window &) {}
+    virtual void showHelp(const Window &) {}
+    virtual void showAbout(const Window &) {}
 };
 
 } // namespace velmora

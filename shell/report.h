@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora {
@@ -22,5 +24,18 @@ struct Report {
     std::vector<ReportRow> data;    // the other values, top to bottom
     std::string formula;            // the formula text as its label shows it
 };
+
+class Window;
+
+// A row label's caption as a report shows it: runs of blanks collapsed, the
+// trailing "=" dropped.
+std::string rowCaption(std::string_view caption);
+
+// What the window shows now, by its roles; nullopt before any result.
+std::optional<Report> reportOf(const Window &w);
+
+// The plain text "Copia risultati" puts on the clipboard: the caption, then one
+// line per value (result first), each caption TAB value, then the formula.
+std::string copyText(const Report &report);
 
 } // namespace velmora
