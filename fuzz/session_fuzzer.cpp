@@ -286,15 +286,15 @@ void checkStep(const std::vector<Event> &events, const std::string &line, const 
     bool failed = false;
     bool captions = false;
     for (const Event &e : events) {
-        if (e.type == "prompt") {
-            answers.push_back(e.answer.value_or(std::string()));
-            prompts += "\n" + e.text;
+        if (e.type() == "prompt") {
+            answers.push_back(e.answer().value_or(std::string()));
+            prompts += "\n" + e.text();
         }
-        if (e.type == "message" && dataEntry) {
+        if (e.type() == "message" && dataEntry) {
             ++messages;
-            failed = failed || e.text != velmora::kInsufficientData;
+            failed = failed || e.text() != velmora::kInsufficientData;
         }
-        captions = captions || e.type == "caption";
+        captions = captions || e.type() == "caption";
     }
     if (messages > 1)
         fail("a data-entry click showed " + std::to_string(messages) + " messages", script);
@@ -303,22 +303,22 @@ void checkStep(const std::vector<Event> &events, const std::string &line, const 
 
     const Separators sep = driver.app().numbers().separators();
     for (const Event &e : events) {
-        if (e.type != "caption")
+        if (e.type() != "caption")
             continue;
-        const std::string where = e.form + " " + e.control + " = \"" + e.text.substr(0, 200) + "\": ";
-        if (e.form != clickedForm)
+        const std::string where = e.form() + " " + e.control() + " = \"" + e.text().substr(0, 200) + "\": ";
+        if (e.form() != clickedForm)
             fail(where + "a click wrote on another window", script);
-        if (e.text.empty() || std::find(answers.begin(), answers.end(), e.text) != answers.end())
+        if (e.text().empty() || std::find(answers.begin(), answers.end(), e.text()) != answers.end())
             continue;
-        if (mentionsNanOrInf(e.text))
+        if (mentionsNanOrInf(e.text()))
             fail(where + "a caption shows nan or inf", script);
-        if (e.control == formulaLabel(e.form)) {
-            const auto [known, added] = formulas.emplace(prompts, e.text);
-            if (!added && known->second != e.text)
+        if (e.control() == formulaLabel(e.form())) {
+            const auto [known, added] = formulas.emplace(prompts, e.text());
+            if (!added && known->second != e.text())
                 fail(where + "the same prompts led to another formula \"" + known->second + "\"", script);
             continue;
         }
-        if (const std::string problem = numberProblem(e.text, sep); !problem.empty())
+        if (const std::string problem = numberProblem(e.text(), sep); !problem.empty())
             fail(where + problem, script);
     }
 }

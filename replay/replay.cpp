@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "replay/replay.h"
 
-#include "replay/json.h"
 #include "values/utf8.h"
 
 #include <cstdio>
@@ -95,46 +94,29 @@ Driver::Driver(std::function<void(const Event &)> sink) : sink_(std::move(sink))
     app_.start();
 }
 
-void Driver::emit(Event e)
+void Driver::emit(const Event &e)
 {
     sink_(e);
 }
 
 void Driver::created(const Window &w)
 {
-    emit({"create",
-          std::string(w.name()),
-          {},
-          {},
-          {},
-          JsonObject().field("event", "create").field("form", w.name()).str()});
+    emit(Event("create").with("form", w.name()));
 }
 
 void Driver::shown(const Window &w)
 {
-    emit(
-        {"show", std::string(w.name()), {}, {}, {}, JsonObject().field("event", "show").field("form", w.name()).str()});
+    emit(Event("show").with("form", w.name()));
 }
 
 void Driver::hidden(const Window &w)
 {
-    emit(
-        {"hide", std::string(w.name()), {}, {}, {}, JsonObject().field("event", "hide").field("form", w.name()).str()});
+    emit(Event("hide").with("form", w.name()));
 }
 
 void Driver::captionChanged(const Window &w, const ControlState &c)
 {
-    emit({"caption",
-          std::string(w.name()),
-          std::string(c.row->name),
-          c.caption,
-          {},
-          JsonObject()
-              .field("event", "caption")
-              .field("form", w.name())
-              .field("control", c.row->name)
-              .field("text", c.caption)
-              .str()});
+    emit(Event("caption").with("form", w.name()).with("control", c.row->name).with("text", c.caption));
 }
 
 std::optional<std::string> Driver::ask(const Window &w, std::string_view prompt)
@@ -145,61 +127,30 @@ std::optional<std::string> Driver::ask(const Window &w, std::string_view prompt)
         answer = std::move(answers_.front());
         answers_.pop_front();
     }
-    emit({"prompt",
-          std::string(w.name()),
-          {},
-          std::string(prompt),
-          answer,
-          JsonObject()
-              .field("event", "prompt")
-              .field("form", w.name())
-              .field("title", kAppTitle)
-              .field("text", prompt)
-              .field("answer", answer)
-              .str()});
+    emit(Event("prompt").with("form", w.name()).with("title", kAppTitle).with("text", prompt).with("answer", answer));
     return answer;
 }
 
 void Driver::message(const Window &w, std::string_view text)
 {
-    emit({"message",
-          std::string(w.name()),
-          {},
-          std::string(text),
-          {},
-          JsonObject()
-              .field("event", "message")
-              .field("form", w.name())
-              .field("title", kAppTitle)
-              .field("text", text)
-              .str()});
+    emit(Event("message").with("form", w.name()).with("title", kAppTitle).with("text", text));
 }
 
 PrintOutcome Driver::print(const Window &w)
 {
     if (printOutcome_ == PrintOutcome::Printed)
-        emit({"print",
-              std::string(w.name()),
-              {},
-              {},
-              {},
-              JsonObject().field("event", "print").field("form", w.name()).str()});
+        emit(Event("print").with("form", w.name()));
     return printOutcome_;
 }
 
 void Driver::quit()
 {
-    emit({"exit", {}, {}, {}, {}, JsonObject().field("event", "exit").str()});
+    emit(Event("exit"));
 }
 
-Driver::Status Driver::error(int line, std::string reason)
+Driver::Status Driver::error(int line, std::string_view reason)
 {
-    emit({"script-error",
-          {},
-          {},
-          reason,
-          {},
-          JsonObject().field("event", "script-error").field("line", line).field("reason", reason).str()});
+    emit(Event("script-error").with("line", line).with("reason", reason));
     return Status::ScriptError;
 }
 
@@ -207,44 +158,36 @@ void Driver::dump(std::string_view form)
 {
     const WindowDef *def = findWindowDef(form);
     const Window *w = app_.window(form);
-    emit({"window",
-          std::string(form),
-          {},
-          std::string(def->caption),
-          {},
-          JsonObject()
-              .field("event", "window")
-              .field("form", def->name)
-              .field("caption", def->caption)
-              .field("state", stateName(app_.state(form)))
-              .str()});
+    emit(Event("window")
+             .with("form", def->name)
+             .with("caption", def->caption)
+             .with("state", stateName(app_.state(form))));
     const Window initial(*def);
     const Window &shown = w ? *w : initial;
     for (const ControlState &c : shown.controls()) {
         const ControlSpec &s = *c.row;
-        JsonObject o;
-        o.field("event", "control")
-            .field("form", def->name)
-            .field("control", s.name)
-            .field("kind", kindName(s.kind))
-            .field("caption", c.caption)
-            .field("left", s.left)
-            .field("top", s.top)
-            .field("width", s.width)
-            .field("height", s.height)
-            .field("background", colour(s.background))
-            .field("color", colour(s.color))
-            .field("align", s.align == Align::Centre ? "centre" : "left")
-            .field("font", s.font)
-            .field("size", s.fontSize)
-            .field("bold", s.bold);
+        Event e("control");
+        e.with("form", def->name)
+            .with("control", s.name)
+            .with("kind", kindName(s.kind))
+            .with("caption", c.caption)
+            .with("left", s.left)
+            .with("top", s.top)
+            .with("width", s.width)
+            .with("height", s.height)
+            .with("background", colour(s.background))
+            .with("color", colour(s.color))
+            .with("align", s.align == Align::Centre ? "centre" : "left")
+            .with("font", s.font)
+            .with("size", s.fontSize)
+            .with("bold", s.bold);
         if (s.kind == ControlKind::Option)
-            o.field("value", c.value != 0);
+            e.with("value", c.value != 0);
         else if (s.kind == ControlKind::Check)
-            o.field("value", c.value);
+            e.with("value", c.value);
         else
-            o.null("value");
-        emit({"control", std::string(def->name), std::string(s.name), c.caption, {}, o.str()});
+            e.withNull("value");
+        emit(e);
     }
 }
 
@@ -316,7 +259,7 @@ Driver::Status Driver::execute(std::string_view line, int n)
 int runScript(std::istream &in, std::ostream &out)
 {
     Driver driver([&out](const Event &e) {
-        out << e.json << '\n';
+        out << e.line() << '\n';
         out.flush();
     });
     std::string line;

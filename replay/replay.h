@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "replay/event.h"
 #include "shell/application.h"
 
 #include <deque>
@@ -11,17 +12,6 @@
 #include <vector>
 
 namespace velmora::replay {
-
-// One thing that happened, as velmora-replay reports it. `json` is the line
-// printed; the other fields let tests look at it without parsing.
-struct Event {
-    std::string type; // create, show, hide, prompt, message, caption, print, exit, window, control, script-error
-    std::string form;
-    std::string control;               // caption, control
-    std::string text;                  // prompt and message text, caption text, script-error reason
-    std::optional<std::string> answer; // prompt: the answer, nullopt for a Cancel
-    std::string json;
-};
 
 // Runs the core with a scripted port: user actions come from script lines,
 // prompt answers from a queue filled by "answer" and "cancel" lines, and every
@@ -51,8 +41,8 @@ private:
     PrintOutcome print(const Window &window) override;
     void quit() override;
 
-    void emit(Event e);
-    Status error(int line, std::string reason);
+    void emit(const Event &e);
+    Status error(int line, std::string_view reason);
     void dump(std::string_view form);
 
     std::function<void(const Event &)> sink_;

@@ -33,8 +33,11 @@ public:
     CalcValue() = default;
     CalcValue(std::string text) : kind_(Kind::Text), value_(std::move(text)) {}
     CalcValue(const char *text) : kind_(Kind::Text), value_(std::string(text)) {}
+    // The 16-bit integer kind. A whole-number constant, as in CalcValue(100),
+    // is checked while compiling: one outside -32768..32767 does not compile, and
+    // a run-time int must be narrowed to std::int16_t by its caller, on purpose.
     CalcValue(std::int16_t whole) : kind_(Kind::Integer), value_(static_cast<double>(whole)) {}
-    CalcValue(int whole) : CalcValue(static_cast<std::int16_t>(whole)) {}
+    consteval CalcValue(int whole) : kind_(Kind::Integer), value_(wholeInRange(whole)) {}
     CalcValue(double number) : kind_(Kind::Double), value_(number) {}
     static CalcValue boolean(bool b)
     {
@@ -61,6 +64,12 @@ public:
 
 private:
     static const std::string &noText();
+    static consteval double wholeInRange(int whole)
+    {
+        if (whole < INT16_MIN || whole > INT16_MAX)
+            throw "CalcValue: a whole-number constant must fit in 16 bits";
+        return whole;
+    }
 
     Kind kind_ = Kind::Empty;
     // A number holds no string: the arithmetic makes and drops many of them.

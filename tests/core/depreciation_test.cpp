@@ -108,7 +108,7 @@ std::vector<Caption> captionEvents(const Session &s)
 {
     std::vector<Caption> out;
     for (const replay::Event *e : s.of("caption"))
-        out.push_back({e->control, e->text});
+        out.push_back({e->control(), e->text()});
     return out;
 }
 
@@ -126,9 +126,9 @@ void expectAllPromptsAsked(const Session &s, const Facts &f, const std::vector<A
     const auto prompts = s.of("prompt");
     ASSERT_EQ(prompts.size(), f.prompts.size());
     for (std::size_t k = 0; k < prompts.size(); ++k) {
-        EXPECT_EQ(prompts[k]->text, f.prompts[k]);
-        EXPECT_EQ(prompts[k]->answer, answers[k]);
-        EXPECT_EQ(prompts[k]->form, f.form);
+        EXPECT_EQ(prompts[k]->text(), f.prompts[k]);
+        EXPECT_EQ(prompts[k]->answer(), answers[k]);
+        EXPECT_EQ(prompts[k]->form(), f.form);
     }
 }
 
@@ -300,10 +300,10 @@ TEST_P(DepreciationMissingData, EmptiesResultsEchoesAsTypedAndKeepsFormula)
     EXPECT_EQ(captionEvents(s), expected);
     // The message comes after the last prompt and before any label is rewritten.
     std::size_t firstCaption = 0;
-    while (firstCaption < s.events().size() && s.events()[firstCaption].type != "caption")
+    while (firstCaption < s.events().size() && s.events()[firstCaption].type() != "caption")
         ++firstCaption;
     ASSERT_GT(firstCaption, 0u);
-    EXPECT_EQ(s.events()[firstCaption - 1].type, "message");
+    EXPECT_EQ(s.events()[firstCaption - 1].type(), "message");
     EXPECT_EQ(s.caption(f.form, "Label14"), f.formula);
 }
 
@@ -411,7 +411,7 @@ TEST_P(DepreciationFailure, ReportsAndChangesNoLabel)
     expectAllPromptsAsked(s, f, std::vector<Answer>(c.answers.begin(), c.answers.end()));
     EXPECT_EQ(s.texts("message"), std::vector<std::string>{c.message});
     EXPECT_NE(c.message, kInsufficientData);
-    EXPECT_EQ(s.events().back().type, "message");
+    EXPECT_EQ(s.events().back().type(), "message");
     EXPECT_TRUE(s.of("caption").empty());
     EXPECT_EQ(labelsNow(s, f), before);
 }
@@ -494,7 +494,7 @@ TEST(DepreciationState, KeptAcrossReturnToTheMenu)
         EXPECT_EQ(s.driver->app().state("Form1"), WindowState::Hidden);
         EXPECT_EQ(labelsNow(s, f), before);
         for (const replay::Event *e : s.of("create"))
-            EXPECT_NE(e->form, f.form);
+            EXPECT_NE(e->form(), f.form);
     }
 }
 

@@ -184,7 +184,7 @@ std::map<std::string, std::string, std::less<>> openingLines()
         const std::string line = "select " + std::string(option) + "\nclick Form1 " + go;
         Session s = replaySession(line);
         for (const replay::Event *e : s.of("show"))
-            lines[e->form] = line;
+            lines[e->form()] = line;
     }
     return lines;
 }
@@ -243,12 +243,12 @@ public:
         s.run(script + entry_.click);
         EXPECT_EQ(s.status, replay::Driver::Status::Continue) << entry_.description;
         for (const replay::Event &e : s.events()) {
-            if (e.type == "prompt")
-                o.answers.push_back(e.answer.value_or(""));
-            else if (e.type == "message")
-                o.messages.push_back(e.text);
-            else if (e.type == "caption")
-                o.captions.emplace_back(e.control, e.text);
+            if (e.type() == "prompt")
+                o.answers.push_back(e.answer().value_or(""));
+            else if (e.type() == "message")
+                o.messages.push_back(e.text());
+            else if (e.type() == "caption")
+                o.captions.emplace_back(e.control(), e.text());
         }
         o.after = captionsOf(s, entry_.form);
         return o;

@@ -121,7 +121,7 @@ std::vector<Caption> captionEvents(const Session &s)
 {
     std::vector<Caption> out;
     for (const replay::Event *e : s.of("caption"))
-        out.push_back({e->control, e->text});
+        out.push_back({e->control(), e->text()});
     return out;
 }
 
@@ -139,8 +139,8 @@ void expectAllPromptsAsked(const Session &s, const Facts &f, const std::vector<A
     const auto prompts = s.of("prompt");
     ASSERT_EQ(prompts.size(), f.prompts.size());
     for (std::size_t k = 0; k < prompts.size(); ++k) {
-        EXPECT_EQ(prompts[k]->text, f.prompts[k]);
-        EXPECT_EQ(prompts[k]->answer, answers[k]);
+        EXPECT_EQ(prompts[k]->text(), f.prompts[k]);
+        EXPECT_EQ(prompts[k]->answer(), answers[k]);
     }
 }
 
@@ -312,9 +312,9 @@ TEST_P(InvestmentMissingData, EmptiesResultEchoesAsTypedAndKeepsFormula)
     // The message comes before any label is rewritten.
     ASSERT_FALSE(s.events().empty());
     std::size_t firstCaption = 0;
-    while (s.events()[firstCaption].type != "caption")
+    while (s.events()[firstCaption].type() != "caption")
         ++firstCaption;
-    EXPECT_EQ(s.events()[firstCaption - 1].type, "message");
+    EXPECT_EQ(s.events()[firstCaption - 1].type(), "message");
     EXPECT_EQ(s.caption(f.form, "Label14"), f.formula);
 }
 
@@ -406,7 +406,7 @@ TEST_P(InvestmentFailure, ReportsAndChangesNoLabel)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0], kInsufficientData);
     EXPECT_FALSE(messages[0].empty());
-    EXPECT_EQ(s.events().back().type, "message");
+    EXPECT_EQ(s.events().back().type(), "message");
     EXPECT_TRUE(s.of("caption").empty());
     EXPECT_EQ(labelsNow(s, f), before);
 }
@@ -497,7 +497,7 @@ TEST(InvestmentState, KeptAcrossReturnToTheMenu)
         EXPECT_EQ(s.driver->app().state(f.form), WindowState::Visible);
         EXPECT_EQ(labelsNow(s, f), before);
         for (const replay::Event *e : s.of("create"))
-            EXPECT_NE(e->form, f.form);
+            EXPECT_NE(e->form(), f.form);
     }
 }
 

@@ -185,7 +185,7 @@ TEST(LoanWindows, AskEveryPromptInOrderAndShowTheFormulaAndEchoes)
         // Label14 first, then the result, then the echoes in their fixed order.
         std::vector<std::string> order;
         for (const replay::Event *e : s.of("caption"))
-            order.push_back(e->control);
+            order.push_back(e->control());
         std::vector<std::string> expected = {"Label14", "Label10"};
         for (const Echo &e : f.echoes)
             expected.push_back(e.label);

@@ -58,8 +58,8 @@ TEST(Startup, OnlyTheMenuIsCreatedAndShown)
 {
     Session s = replaySession();
     ASSERT_EQ(s.events().size(), 2u);
-    EXPECT_EQ(s.events()[0].json, R"({"event":"create","form":"Form1"})");
-    EXPECT_EQ(s.events()[1].json, R"({"event":"show","form":"Form1"})");
+    EXPECT_EQ(s.events()[0].line(), R"({"event":"create","form":"Form1"})");
+    EXPECT_EQ(s.events()[1].line(), R"({"event":"show","form":"Form1"})");
     for (const WindowDef *def : allWindows())
         EXPECT_EQ(s.driver->app().state(def->name),
                   def->name == "Form1" ? WindowState::Visible : WindowState::NotCreated);
@@ -82,25 +82,25 @@ TEST(Menu, EveryOptionOpensItsWindowAndReturnComesBack)
         s.clearEvents();
         s.run(script({"click Form1 Command1"}));
         ASSERT_EQ(s.events().size(), 3u);
-        EXPECT_EQ(s.events()[0].type, "create");
-        EXPECT_EQ(s.events()[0].form, t.form);
-        EXPECT_EQ(s.events()[1].type, "show");
-        EXPECT_EQ(s.events()[2].type, "hide");
-        EXPECT_EQ(s.events()[2].form, "Form1");
+        EXPECT_EQ(s.events()[0].type(), "create");
+        EXPECT_EQ(s.events()[0].form(), t.form);
+        EXPECT_EQ(s.events()[1].type(), "show");
+        EXPECT_EQ(s.events()[2].type(), "hide");
+        EXPECT_EQ(s.events()[2].form(), "Form1");
 
         s.clearEvents();
         s.run(script({std::string("click ") + t.form + " " + rolesOf(t.form).ret}));
         ASSERT_EQ(s.events().size(), 2u);
-        EXPECT_EQ(s.events()[0].json, R"({"event":"show","form":"Form1"})");
-        EXPECT_EQ(s.events()[1].type, "hide");
-        EXPECT_EQ(s.events()[1].form, t.form);
+        EXPECT_EQ(s.events()[0].line(), R"({"event":"show","form":"Form1"})");
+        EXPECT_EQ(s.events()[1].type(), "hide");
+        EXPECT_EQ(s.events()[1].form(), t.form);
 
         // The second visit shows the existing window, without creating it again.
         s.clearEvents();
         s.run("click Form1 Command1\n");
         ASSERT_EQ(s.events().size(), 2u);
-        EXPECT_EQ(s.events()[0].type, "show");
-        EXPECT_EQ(s.events()[0].form, t.form);
+        EXPECT_EQ(s.events()[0].type(), "show");
+        EXPECT_EQ(s.events()[0].form(), t.form);
     }
 }
 
@@ -132,7 +132,7 @@ TEST(Exit, EveryExitButtonEndsTheProgram)
     {
         Session s = replaySession("click Form1 Command2\nselect Option1\n");
         EXPECT_EQ(s.status, replay::Driver::Status::Exited);
-        EXPECT_EQ(s.events().back().json, R"({"event":"exit"})");
+        EXPECT_EQ(s.events().back().line(), R"({"event":"exit"})");
     }
     for (const TopicCase &t : kTopics) {
         SCOPED_TRACE(t.form);
@@ -141,7 +141,7 @@ TEST(Exit, EveryExitButtonEndsTheProgram)
             script({"select Option3", "click Form1 Command1", "click Form4 Command1", std::string("select ") + t.option,
                     "click Form1 Command1", std::string("click ") + t.form + " " + rolesOf(t.form).exit}));
         EXPECT_EQ(s.status, replay::Driver::Status::Exited);
-        EXPECT_EQ(s.events().back().type, "exit");
+        EXPECT_EQ(s.events().back().type(), "exit");
         EXPECT_TRUE(s.driver->app().ended());
     }
 }
@@ -154,8 +154,8 @@ TEST(Print, PrintsOnlyTheWindowCarryingTheButtonAndChangesNothing)
         s.clearEvents();
         s.run(script({std::string("click ") + t.form + " " + rolesOf(t.form).print}));
         ASSERT_EQ(s.events().size(), 1u);
-        EXPECT_EQ(s.events()[0].type, "print");
-        EXPECT_EQ(s.events()[0].form, t.form);
+        EXPECT_EQ(s.events()[0].type(), "print");
+        EXPECT_EQ(s.events()[0].form(), t.form);
         EXPECT_EQ(s.driver->app().state(t.form), WindowState::Visible);
     }
 }
@@ -175,8 +175,8 @@ TEST(Print, APrinterFailureIsReportedInItalian)
         s.clearEvents();
         s.run("click Form14 Command2\n");
         ASSERT_EQ(s.events().size(), 1u);
-        EXPECT_EQ(s.events()[0].type, "message");
-        EXPECT_EQ(s.events()[0].text, c.text);
+        EXPECT_EQ(s.events()[0].type(), "message");
+        EXPECT_EQ(s.events()[0].text(), c.text);
     }
 }
 
@@ -204,7 +204,7 @@ TEST(Script, ActionsOnHiddenOrUnknownThingsAreScriptErrors)
         SCOPED_TRACE(line);
         Session s = replaySession(std::string(line) + "\n");
         EXPECT_EQ(s.status, replay::Driver::Status::ScriptError);
-        EXPECT_EQ(s.events().back().type, "script-error");
+        EXPECT_EQ(s.events().back().type(), "script-error");
     }
 }
 

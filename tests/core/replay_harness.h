@@ -44,7 +44,7 @@ struct Session {
     {
         std::vector<const replay::Event *> out;
         for (const replay::Event &e : *log)
-            if (e.type == type)
+            if (e.type() == type)
                 out.push_back(&e);
         return out;
     }
@@ -53,7 +53,7 @@ struct Session {
     {
         std::vector<std::string> out;
         for (const replay::Event *e : of(type))
-            out.push_back(e->text);
+            out.push_back(e->text());
         return out;
     }
 

@@ -328,11 +328,11 @@ TEST_P(SolverCombination, AsksItsPromptsAndShowsFormulaThenValues)
     EXPECT_TRUE(s.of("message").empty()) << s.texts("message").front();
     const auto captions = s.of("caption");
     ASSERT_EQ(captions.size(), 6u);
-    EXPECT_EQ(captions[0]->control, w.formulaLabel);
-    EXPECT_EQ(captions[0]->text, c.formula);
+    EXPECT_EQ(captions[0]->control(), w.formulaLabel);
+    EXPECT_EQ(captions[0]->text(), c.formula);
     for (std::size_t k = 0; k < 5; ++k) {
-        EXPECT_EQ(captions[k + 1]->control, w.valueLabels[k]);
-        EXPECT_EQ(captions[k + 1]->text, c.shown[k]) << w.valueLabels[k];
+        EXPECT_EQ(captions[k + 1]->control(), w.valueLabels[k]);
+        EXPECT_EQ(captions[k + 1]->text(), c.shown[k]) << w.valueLabels[k];
     }
 }
 
@@ -373,12 +373,12 @@ TEST_P(SolverUnmatchedTicks, ShowsTheMessageEmptiesTheValuesAndKeepsTheFormula)
     const auto captions = s.of("caption");
     ASSERT_EQ(captions.size(), 5u);
     for (std::size_t k = 0; k < 5; ++k) {
-        EXPECT_EQ(captions[k]->control, w.valueLabels[k]);
-        EXPECT_EQ(captions[k]->text, "");
+        EXPECT_EQ(captions[k]->control(), w.valueLabels[k]);
+        EXPECT_EQ(captions[k]->text(), "");
     }
     EXPECT_EQ(s.caption(w.form, w.formulaLabel), formula);
     // The message comes before the labels are emptied.
-    EXPECT_EQ(s.events().front().type, "message");
+    EXPECT_EQ(s.events().front().type(), "message");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SolverUnmatchedTicks,

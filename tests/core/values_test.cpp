@@ -577,6 +577,10 @@ TEST(ValuesArithmetic, ConstantsKeepTheirKinds)
 {
     EXPECT_EQ(CalcValue(1000).kind(), CalcValue::Kind::Integer);
     EXPECT_EQ(CalcValue(360).storedNumber(), 360);
+    // The ends of the 16-bit range; one past them does not compile (tests/compile).
+    EXPECT_EQ(CalcValue(32767).storedNumber(), 32767);
+    EXPECT_EQ(CalcValue(-32768).storedNumber(), -32768);
+    EXPECT_EQ(CalcValue(std::int16_t{-32768}).kind(), CalcValue::Kind::Integer);
     EXPECT_EQ(CalcValue(0.5).kind(), CalcValue::Kind::Double);
     EXPECT_EQ(CalcValue(2.71828).storedNumber(), 2.71828);
     EXPECT_NE(CalcValue(2.71828).storedNumber(), std::exp(1.0));
