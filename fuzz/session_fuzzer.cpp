@@ -152,7 +152,7 @@ std::vector<std::string_view> commandsOf(const WindowDef &def)
 // The next script line, from the bytes.
 std::string nextLine(Bytes &in, const Driver &driver)
 {
-    switch (in.next() % 10) {
+    switch (in.next() % 11) {
     case 0: {
         const SeparatorPair &p = kSeparators[in.next() % std::size(kSeparators)];
         return std::string("separators ") + p.decimal + " " + p.grouping;
@@ -208,6 +208,17 @@ std::string nextLine(Bytes &in, const Driver &driver)
             return "click " + form + " " + std::string(commands[b % (commands.size() + 1)]);
         return "click " + form + " Command" + std::to_string(1 + b % 4);
     }
+    case 9: {
+        // Any menu action on any window, also those it does not have; a
+        // "wait" or "confirm" now and then.
+        const auto items = velmora::menuItems();
+        const std::uint8_t b = in.next();
+        if (b % (items.size() + 2) == items.size())
+            return "wait " + std::to_string(in.next());
+        if (b % (items.size() + 2) == items.size() + 1)
+            return (in.next() & 1) ? "confirm yes" : "confirm no";
+        return "menu " + pickForm(in, driver) + " " + std::string(items[b % items.size()].script);
+    }
     default:
         return "close " + pickForm(in, driver);
     }
@@ -231,7 +242,7 @@ bool mentionsNanOrInf(std::string_view text)
 // The label a window writes its formula text into.
 std::string_view formulaLabel(std::string_view form)
 {
-    return form == "Form3" ? "Label6" : "Label14";
+    return velmora::findWindowDef(form)->roles.formula;
 }
 
 // Whether a caption may be a number in the rule's form; empty when it is.

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "replay/replay.h"
 
+#include "shell/report.h"
+
 #include "values/utf8.h"
 
+#include <charconv>
 #include <cstdio>
 #include <istream>
 #include <ostream>
@@ -10,6 +13,15 @@
 namespace velmora::replay {
 
 namespace {
+
+// The longest pause a script may ask for, in milliseconds.
+constexpr int kLongestWait = 600000;
+
+#ifdef VELMORA_VERSION
+constexpr std::string_view kVersion = VELMORA_VERSION;
+#else
+constexpr std::string_view kVersion = "";
+#endif
 
 std::string_view kindName(ControlKind k)
 {
@@ -89,9 +101,13 @@ std::optional<char32_t> singleCodePoint(std::string_view s)
 
 } // namespace
 
-Driver::Driver(std::function<void(const Event &)> sink) : sink_(std::move(sink)), app_(*this, Separators{})
+Driver::Driver(std::function<void(const Event &)> sink, FrontEnd *frontEnd, Separators separators)
+    : sink_(std::move(sink)), frontEnd_(frontEnd), app_(*this, separators)
 {
-    app_.start();
+    // With a front end, the caller starts the application once the front end
+    // is attached to it.
+    if (!frontEnd_)
+        app_.start();
 }
 
 void Driver::emit(const Event &e)
@@ -102,21 +118,29 @@ void Driver::emit(const Event &e)
 void Driver::created(const Window &w)
 {
     emit(Event("create").with("form", w.name()));
+    if (frontEnd_)
+        frontEnd_->created(w);
 }
 
 void Driver::shown(const Window &w)
 {
     emit(Event("show").with("form", w.name()));
+    if (frontEnd_)
+        frontEnd_->shown(w);
 }
 
 void Driver::hidden(const Window &w)
 {
     emit(Event("hide").with("form", w.name()));
+    if (frontEnd_)
+        frontEnd_->hidden(w);
 }
 
 void Driver::captionChanged(const Window &w, const ControlState &c)
 {
     emit(Event("caption").with("form", w.name()).with("control", c.row->name).with("text", c.caption));
+    if (frontEnd_)
+        frontEnd_->captionChanged(w, c);
 }
 
 std::optional<std::string> Driver::ask(const Window &w, std::string_view prompt)
@@ -128,24 +152,118 @@ std::optional<std::string> Driver::ask(const Window &w, std::string_view prompt)
         answers_.pop_front();
     }
     emit(Event("prompt").with("form", w.name()).with("title", kAppTitle).with("text", prompt).with("answer", answer));
+    if (frontEnd_)
+        return frontEnd_->askScripted(w, prompt, answer);
     return answer;
 }
 
 void Driver::message(const Window &w, std::string_view text)
 {
     emit(Event("message").with("form", w.name()).with("title", kAppTitle).with("text", text));
+    if (frontEnd_)
+        frontEnd_->message(w, text);
 }
 
 PrintOutcome Driver::print(const Window &w)
 {
-    if (printOutcome_ == PrintOutcome::Printed)
+    const PrintOutcome outcome = frontEnd_ ? frontEnd_->print(w) : printOutcome_;
+    if (outcome == PrintOutcome::Printed)
         emit(Event("print").with("form", w.name()));
-    return printOutcome_;
+    return outcome;
 }
 
 void Driver::quit()
 {
     emit(Event("exit"));
+    if (frontEnd_)
+        frontEnd_->quit();
+}
+
+std::optional<std::string> Driver::askSavePath(const Window &, std::string_view, FileKind)
+{
+    // A file dialog with nothing queued is cancelled.
+    if (savePaths_.empty())
+        return std::nullopt;
+    std::string path = std::move(savePaths_.front());
+    savePaths_.pop_front();
+    return path;
+}
+
+std::string Driver::writePdf(const Window &w, const Report &report, const std::string &path)
+{
+    if (frontEnd_)
+        return frontEnd_->writePdf(w, report, path);
+    // Without Qt there is no PDF: the event says what would have been written.
+    emit(Event("print").with("form", w.name()).with("kind", "pdf").with("path", path));
+    return {};
+}
+
+void Driver::fileWritten(const Window &w, const std::string &path, FileKind kind)
+{
+    // Only a file really written is reported as one.
+    if (kind == FileKind::Pdf && !frontEnd_)
+        return;
+    emit(Event("file").with("form", w.name()).with("path", path).with("kind", kind == FileKind::Pdf ? "pdf" : "csv"));
+    if (frontEnd_)
+        frontEnd_->fileWritten(w, path, kind);
+}
+
+void Driver::printReport(const Window &w, const Report &report, bool preview)
+{
+    emit(Event("print").with("form", w.name()).with("kind", preview ? "preview" : "print"));
+    if (frontEnd_)
+        frontEnd_->printReport(w, report, preview);
+}
+
+void Driver::copy(const Window &w, const Report &report, const std::string &plainText)
+{
+    emit(Event("clipboard").with("form", w.name()).with("text", plainText));
+    if (frontEnd_)
+        frontEnd_->copy(w, report, plainText);
+}
+
+void Driver::openSchedule(const Window &w)
+{
+    emit(Event("show").with("form", "Schedule").with("from", w.name()));
+    if (frontEnd_)
+        frontEnd_->openSchedule(w);
+}
+
+void Driver::openHistory(const Window &w)
+{
+    emit(Event("show").with("form", "History").with("from", w.name()));
+    if (frontEnd_)
+        frontEnd_->openHistory(w);
+}
+
+void Driver::showHelp(const Window &w)
+{
+    emit(Event("help").with("form", w.name()));
+    if (frontEnd_)
+        frontEnd_->showHelp(w);
+}
+
+void Driver::showAbout(const Window &w)
+{
+    emit(Event("about").with("form", w.name()).with("version", kVersion));
+    if (frontEnd_)
+        frontEnd_->showAbout(w);
+}
+
+Driver::Status Driver::menu(std::string_view form, std::string_view action, int n)
+{
+    const std::optional<MenuAction> chosen = menuActionNamed(action);
+    if (!chosen)
+        return error(n, "no menu action " + std::string(action));
+    switch (app_.menu(form, *chosen)) {
+    case Application::MenuOutcome::Done:
+        break;
+    case Application::MenuOutcome::Unavailable:
+        return error(n, "no menu action " + std::string(action) + " on a visible " + std::string(form));
+    case Application::MenuOutcome::Disabled:
+        return error(n, "the menu action " + std::string(action) + " of " + std::string(form) + " is not enabled");
+    }
+    return app_.ended() ? Status::Exited : Status::Continue;
 }
 
 Driver::Status Driver::error(int line, std::string_view reason)
@@ -247,6 +365,32 @@ Driver::Status Driver::execute(std::string_view line, int n)
             return error(n, std::string(args[0]) + " is not visible");
         return app_.ended() ? Status::Exited : Status::Continue;
     }
+    if (command == "save") {
+        if (rest.empty())
+            return error(n, "save needs a path");
+        savePaths_.emplace_back(rest);
+        return Status::Continue;
+    }
+    if (command == "confirm" && needArgs(1)) {
+        if (args[0] != "yes" && args[0] != "no")
+            return error(n, "a confirmation is yes or no");
+        confirmations_.push_back(args[0] == "yes");
+        return Status::Continue;
+    }
+    if (command == "wait" && needArgs(1)) {
+        int ms = -1;
+        const auto [end, ec] = std::from_chars(args[0].data(), args[0].data() + args[0].size(), ms);
+        if (ec != std::errc() || end != args[0].data() + args[0].size() || ms < 0 || ms > kLongestWait)
+            return error(n, "wait needs a number of milliseconds from 0 to " + std::to_string(kLongestWait));
+        if (frontEnd_)
+            frontEnd_->wait(ms);
+        return Status::Continue;
+    }
+    if (command == "menu" && needArgs(2)) {
+        if (!knownForm(args[0]))
+            return error(n, "no window " + std::string(args[0]));
+        return menu(args[0], args[1], n);
+    }
     if (command == "dump" && needArgs(1)) {
         if (!knownForm(args[0]))
             return error(n, "no window " + std::string(args[0]));
@@ -256,12 +400,10 @@ Driver::Status Driver::execute(std::string_view line, int n)
     return error(n, "cannot read the command: " + std::string(line.substr(0, 80)));
 }
 
-int runScript(std::istream &in, std::ostream &out)
+namespace {
+
+int runLines(std::istream &in, Driver &driver)
 {
-    Driver driver([&out](const Event &e) {
-        out << e.line() << '\n';
-        out.flush();
-    });
     std::string line;
     int n = 0;
     while (std::getline(in, line)) {
@@ -275,6 +417,31 @@ int runScript(std::istream &in, std::ostream &out)
         }
     }
     return 0;
+}
+
+} // namespace
+
+int runScript(std::istream &in, std::ostream &out)
+{
+    Driver driver([&out](const Event &e) {
+        out << e.line() << '\n';
+        out.flush();
+    });
+    return runLines(in, driver);
+}
+
+int runScript(std::istream &in, std::ostream &out, FrontEnd &frontEnd, Separators separators,
+              const std::function<void(Driver &)> &prepare)
+{
+    Driver driver(
+        [&out](const Event &e) {
+            out << e.line() << '\n';
+            out.flush();
+        },
+        &frontEnd, separators);
+    prepare(driver);
+    driver.app().start();
+    return runLines(in, driver);
 }
 
 } // namespace velmora::replay

@@ -13,6 +13,19 @@
 
 namespace velmora::replay {
 
+// The real windows a script can drive (velmora --script): every effect the
+// core has reaches them after its event is printed, and they fill their own
+// dialogs with what the script queued.
+class FrontEnd : public Port {
+public:
+    // Shows the real prompt, typed in with `answer` and accepted, or cancelled
+    // when it is nullopt; returns what the dialog gave.
+    virtual std::optional<std::string> askScripted(const Window &window, std::string_view prompt,
+                                                   const std::optional<std::string> &answer) = 0;
+    // Lets the windows and the screen catch up for ms milliseconds.
+    virtual void wait(int ms) = 0;
+};
+
 // Runs the core with a scripted port: user actions come from script lines,
 // prompt answers from a queue filled by "answer" and "cancel" lines, and every
 // effect the program has is reported as an Event.
@@ -20,7 +33,9 @@ class Driver : private Port {
 public:
     enum class Status { Continue, Exited, ScriptError };
 
-    explicit Driver(std::function<void(const Event &)> sink);
+    // With a front end, the script drives its real windows as well.
+    explicit Driver(std::function<void(const Event &)> sink, FrontEnd *frontEnd = nullptr,
+                    Separators separators = {});
 
     // Carries out one script line (1-based number for error reports).
     Status execute(std::string_view line, int lineNumber);
@@ -40,6 +55,18 @@ private:
     void message(const Window &window, std::string_view text) override;
     PrintOutcome print(const Window &window) override;
     void quit() override;
+    std::optional<std::string> askSavePath(const Window &window, std::string_view suggestedName,
+                                           FileKind kind) override;
+    std::string writePdf(const Window &window, const Report &report, const std::string &path) override;
+    void fileWritten(const Window &window, const std::string &path, FileKind kind) override;
+    void printReport(const Window &window, const Report &report, bool preview) override;
+    void copy(const Window &window, const Report &report, const std::string &plainText) override;
+    void openSchedule(const Window &window) override;
+    void openHistory(const Window &window) override;
+    void showHelp(const Window &window) override;
+    void showAbout(const Window &window) override;
+
+    Status menu(std::string_view form, std::string_view action, int line);
 
     void emit(const Event &e);
     Status error(int line, std::string_view reason);
@@ -47,6 +74,9 @@ private:
 
     std::function<void(const Event &)> sink_;
     std::deque<std::optional<std::string>> answers_;
+    std::deque<std::string> savePaths_; // answers to the next file dialogs
+    std::deque<bool> confirmations_;    // answers to the next confirmations
+    FrontEnd *frontEnd_ = nullptr;
     PrintOutcome printOutcome_ = PrintOutcome::Printed;
     Application app_;
 };
@@ -54,5 +84,10 @@ private:
 // Reads a script line by line and prints one JSON line per event, flushing
 // after each. Returns the exit status: 0, or 2 after a script error.
 int runScript(std::istream &in, std::ostream &out);
+
+// The same with the real windows of a front end; `prepare` is called once the
+// driver exists (the front end attaches its windows to the application).
+int runScript(std::istream &in, std::ostream &out, FrontEnd &frontEnd, Separators separators,
+              const std::function<void(Driver &)> &prepare);
 
 } // namespace velmora::replay
