@@ -92,11 +92,11 @@ std::optional<double> solvePeriodsPerYear(double principal, double future, doubl
     if ((gains && !(lnGrowth > 0)) || !(lnGrowth < rate * years))
         return std::nullopt;
     // years * N * ln(1 + rate / N) - ln(future / principal) is increasing in N
-    // (d/dN of N ln(1 + u) with u = rate / N is ln(1 + u) - u / (1 + u), above 0
-    // for every u > -1 but 0), so
-    // one sign change brackets the root. The base 1 + rate / N is positive for
-    // N > 0 when the rate gains and for N > -rate when it loses: there the left
-    // side starts at -ln(future / principal) (N near 0) or at -inf (N = -rate).
+    // (d/dN of N ln(1 + u) with u = rate / N is ln(1 + u) - u / (1 + u), above
+    // 0 for every u > -1 but 0), so one sign change brackets the root. The base
+    // 1 + rate / N is positive for N > 0 when the rate gains and for N > -rate
+    // when it loses: there the left side starts at -ln(future / principal)
+    // (N near 0) or at -inf (N = -rate).
     const double lowest = gains ? 0 : -rate;
     const auto f = [&](double n) {
         if (n == 0)
