@@ -15,6 +15,11 @@ inline constexpr std::string_view kAppTitle = "Velmora";
 inline constexpr std::string_view kInsufficientData = "I DATI INTRODOTTI NON SONO SUFFICIENTI -- RIPROVA ";
 
 // Solvers.
+inline constexpr std::string_view kNoPeriodsPerYear = "Nessun numero di periodi per anno corrisponde a questi dati.";
+inline constexpr std::string_view kNoAnnuityRate = "Nessun tasso di interesse corrisponde a questi dati.";
+inline constexpr std::string_view kSingleDepositRate =
+    "Con N * A = 1 c'è un solo deposito: il suo valore futuro non dipende dal tasso di interesse, quindi il tasso "
+    "non si può calcolare.";
 
 // Loan windows.
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Compound interest on a sum invested once: the user ticks four of P, i, N, A
 // and T, answers their prompts, and the window computes the fifth.
+#include "shell/messages.h"
 #include "shell/windows.h"
 #include "solvers/root_finder.h"
 #include "solvers/solver_press.h"
@@ -96,7 +97,7 @@ void periodsPerYear(Investment &q, const Numbers &n)
     const double years = n.read(q.A);
     const std::optional<double> periods = solvePeriodsPerYear(principal, future, rate, years);
     if (!periods)
-        throw CalcFailure("Nessun numero di periodi per anno corrisponde a questi dati.");
+        throw CalcFailure(std::string(messages::kNoPeriodsPerYear));
     q.N = n.roundHalfUp(CalcValue(*periods), 1);
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A regular deposit (an annuity): the user ticks four of R, i, N, A and T,
 // answers their prompts, and the window computes T, R, i or A.
+#include "shell/messages.h"
 #include "shell/windows.h"
 #include "solvers/root_finder.h"
 #include "solvers/solver_press.h"
@@ -92,11 +93,14 @@ void interestRate(Deposit &q, const Numbers &n)
     const double perYear = n.read(q.N);
     const double years = n.read(q.A);
     const double count = n.read(n.mul(q.N, q.A));
-    std::optional<double> rate;
-    if (perYear > 0 && years > 0)
-        rate = solveAnnuityRate(payment, total, count);
+    if (!(perYear > 0 && years > 0))
+        throw CalcFailure(std::string(messages::kNoAnnuityRate));
+    // One deposit earns no interest before the total is taken.
+    if (count == 1)
+        throw CalcFailure(std::string(messages::kSingleDepositRate));
+    const std::optional<double> rate = solveAnnuityRate(payment, total, count);
     if (!rate)
-        throw CalcFailure("Nessun tasso di interesse corrisponde a questi dati.");
+        throw CalcFailure(std::string(messages::kNoAnnuityRate));
     q.i = n.mul(n.mul(CalcValue(*rate), q.N), CalcValue(100));
     q.i = n.roundHalfUp(q.i, 1);
 }

@@ -83,14 +83,21 @@ double logRatio(double a, double b)
 std::optional<double> solvePeriodsPerYear(double principal, double future, double ratePercent, double years)
 {
     const double lnGrowth = logRatio(future, principal);
-    if (!(ratePercent > 0 && years > 0 && lnGrowth > 0))
+    const bool gains = ratePercent > 0;
+    if (!((gains || ratePercent < 0) && years > 0 && std::isfinite(lnGrowth)))
         return std::nullopt;
     const double rate = ratePercent / 100;
-    // The growth as N grows without bound.
-    if (!(lnGrowth < rate * years))
+    // A gain needs growth above 1, and neither side may pass the growth as N
+    // grows without bound.
+    if ((gains && !(lnGrowth > 0)) || !(lnGrowth < rate * years))
         return std::nullopt;
-    // years * N * ln(1 + rate / N) - ln(future / principal): increasing in N,
-    // -ln(future / principal) as N nears 0.
+    // years * N * ln(1 + rate / N) - ln(future / principal) is increasing in N
+    // (d/dN of N ln(1 + u) with u = rate / N is ln(1 + u) - u / (1 + u), above
+    // 0 for every u > -1 but 0), so one sign change brackets the root. The base
+    // 1 + rate / N is positive for N > 0 when the rate gains and for N > -rate
+    // when it loses: there the left side starts at -ln(future / principal)
+    // (N near 0) or at -inf (N = -rate).
+    const double lowest = gains ? 0 : -rate;
     const auto f = [&](double n) {
         if (n == 0)
             return -lnGrowth;
@@ -99,17 +106,23 @@ std::optional<double> solvePeriodsPerYear(double principal, double future, doubl
             std::isfinite(perPeriod) ? n * std::log1p(perPeriod) : n * (std::log(rate) - std::log(n));
         return years * logPerYear - lnGrowth;
     };
-    return findRootAbove(f, 0, 1);
+    return findRootAbove(f, lowest, gains ? 1 : 2 * lowest);
 }
 
 std::optional<double> solveAnnuityRate(double payment, double total, double count)
 {
-    if (!(payment > 0 && total > 0 && count > 1))
+    if (!(payment > 0 && total > 0 && count > 0 && count != 1))
         return std::nullopt;
     const double lnTarget = logRatio(total, payment);
-    if (!(lnTarget > 0))
+    const bool severalDeposits = count > 1;
+    if (!(severalDeposits ? lnTarget > 0 : lnTarget < 0))
         return std::nullopt;
-    // ln(((1 + r) ^ count - 1) / r): 0 at r = -1, ln(count) at r = 0, increasing.
+    // ln(((1 + r) ^ count - 1) / r): 0 at r = -1 and ln(count) at r = 0; it
+    // rises steadily without bound for count > 1 and falls steadily towards
+    // -inf for count < 1 (the factor is count times the mean of t ^ (count - 1)
+    // for t between 1 and 1 + r, and t ^ (count - 1) rises or falls with t). So
+    // the difference below, signed to rise with r, is negative at r = -1 and
+    // turns positive once: one bracket above -1 holds the only root.
     const auto lnGrowth = [count](double r) {
         if (r == 0)
             return std::log(count);
@@ -118,7 +131,7 @@ std::optional<double> solveAnnuityRate(double payment, double total, double coun
             return u + std::log1p(-std::exp(-u)) - std::log(r);
         return std::log(std::expm1(u) / r);
     };
-    const auto f = [&](double r) { return lnGrowth(r) - lnTarget; };
+    const auto f = [&](double r) { return severalDeposits ? lnGrowth(r) - lnTarget : lnTarget - lnGrowth(r); };
     if (f(0) == 0)
         return 0.0;
     return findRootAbove(f, -1, 1);

@@ -21,19 +21,24 @@ std::optional<double> findRoot(const std::function<double(double)> &f, double lo
 // doubles, or f gives NaN on the way.
 std::optional<double> findRootAbove(const std::function<double(double)> &f, double lo, double start);
 
-// The number of compounding periods a year N > 0 with
-// principal * (1 + ratePercent / 100 / N) ^ (N * years) = future.
-// The left side grows steadily with N towards principal * e^(ratePercent * years / 100),
-// so a root exists only when ratePercent and years are above 0 and
-// 1 < future / principal < e^(ratePercent * years / 100); nullopt otherwise.
+// The number of compounding periods a year N with
+// principal * (1 + ratePercent / 100 / N) ^ (N * years) = future, on the range
+// where the base is positive: N > 0 for a positive rate, N > -ratePercent / 100
+// for a negative one. The left side grows steadily with N towards
+// principal * e^(ratePercent * years / 100), from principal (rate above 0) or
+// from 0 (rate below 0), so a root exists exactly when years > 0 and
+// 1 < future / principal < e^(ratePercent * years / 100) for a positive rate,
+// 0 < future / principal < e^(ratePercent * years / 100) for a negative one;
+// nullopt otherwise, and for a zero rate (the sum never changes).
 std::optional<double> solvePeriodsPerYear(double principal, double future, double ratePercent, double years);
 
 // The rate per period r > -1 with payment * ((1 + r) ^ count - 1) / r = total,
-// the left side taken as payment * count at r = 0. For count > 1 the left side
-// grows steadily with r from payment (as r nears -1) without bound, so a root
-// exists exactly when payment and total are above 0 and total > payment;
-// nullopt otherwise, and for count not above 1 (a single deposit leaves the
-// rate undetermined).
+// the left side taken as payment * count at r = 0, for payment and total above
+// 0 and count above 0. For count > 1 the factor ((1 + r) ^ count - 1) / r
+// grows steadily from 1 (as r nears -1) without bound, so a root exists exactly
+// when total > payment; for count < 1 it falls steadily from 1 towards 0, so a
+// root exists exactly when total < payment. nullopt otherwise, and for count 1
+// (a single deposit: the factor is 1 whatever the rate).
 std::optional<double> solveAnnuityRate(double payment, double total, double count);
 
 } // namespace velmora

@@ -2,6 +2,7 @@
 // The two solver windows: the ticked boxes pick a combination, its prompts are
 // asked, and the fifth quantity is computed and shown with the formula.
 #include "replay_harness.h"
+#include "shell/messages.h"
 #include "solvers/root_finder.h"
 #include "values/failures.h"
 
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmora::testing {
@@ -43,6 +45,7 @@ constexpr const char *kDepositYears = "i = i / N / 100: A = (Log((i * T + R) / R
 
 constexpr const char *kNoPeriods = "Nessun numero di periodi per anno corrisponde a questi dati.";
 constexpr const char *kNoRate = "Nessun tasso di interesse corrisponde a questi dati.";
+constexpr const char *kSingleDeposit = messages::kSingleDepositRate.data();
 
 // How to reach a solver window and which labels show what.
 struct Solver {
@@ -456,7 +459,7 @@ const std::vector<Failure> &failures()
         {"DepositZeroRate", &kDeposits, "3456", {"15528.23", "0", "12", "10"}, divisionByZero()},
         {"DepositTextAnswer", &kDeposits, "3456", {"15528.23", "cinque", "12", "10"}, notANumber("cinque")},
         // Deposits, interest rate: no rate fits, or the answer is no number.
-        {"RateSingleDeposit", &kDeposits, "2456", {"105", "100", "1", "1"}, kNoRate},
+        {"RateSingleDeposit", &kDeposits, "2456", {"105", "100", "1", "1"}, kSingleDeposit},
         {"RateTotalEqualsDeposit", &kDeposits, "2456", {"100", "100", "12", "10"}, kNoRate},
         {"RateTotalBelowDeposit", &kDeposits, "2456", {"50", "100", "12", "10"}, kNoRate},
         {"RateZeroTotal", &kDeposits, "2456", {"0", "100", "12", "10"}, kNoRate},
@@ -497,6 +500,93 @@ TEST_P(SolverFailure, ReportsAfterEveryPromptAndChangesNoLabel)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SolverFailure, ::testing::ValuesIn(failures()),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The solved quantity at and around the edges of its domain: N with a losing
+// rate (a root exactly when 0 < T/P < e^(i*A/100)) and the rate of deposits
+// spanning less than one period (a root exactly when 0 < T/R < 1). Each
+// expected text is the true value rounded, or the message where no value
+// exists; tests/core/solver_reference.py reads these rows and checks every one
+// against its own 50-digit computation and against velmora-replay.
+struct DomainCase {
+    const char *name;
+    const Solver *window;
+    bool comma;
+    std::vector<std::string> answers; // T, P, i, A or T, R, N, A
+    const char *expected;             // N or i as shown, or the message
+};
+
+const std::vector<DomainCase> &domainCases()
+{
+    // clang-format off
+    static const std::vector<DomainCase> cases = {
+        // Periods a year with a losing rate; the limit of T/P is e^(i*A/100).
+        {"LosingRateExample", &kInvestment, true, {"9753,05", "10000", "-0,5", "5"}, "12,4"},
+        {"LosingRateJustBelowTheLimit", &kInvestment, false, {"9753.09", "10000", "-0.5", "5"}, "66.8"},
+        {"LosingRateJustAboveTheLimit", &kInvestment, false, {"9753.10", "10000", "-0.5", "5"}, kNoPeriods},
+        {"LosingRateManyPeriodsBelowTheLimit", &kInvestment, false, {"606.52", "1000", "-5", "10"}, "711.3"},
+        {"LosingRateCentAboveTheLimit", &kInvestment, false, {"606.54", "1000", "-5", "10"}, kNoPeriods},
+        {"LosingRateNoLoss", &kInvestment, false, {"1000", "1000", "-5", "10"}, kNoPeriods},
+        {"LosingRateGain", &kInvestment, false, {"1100", "1000", "-5", "10"}, kNoPeriods},
+        {"LosingRateBothNegative", &kInvestment, false, {"-940", "-1000", "-2", "3"}, "0.3"},
+        {"RateBelowMinusHundred", &kInvestment, false, {"100", "1000", "-150", "1"}, "2.5"},
+        {"RateBelowMinusHundredNearTheBase", &kInvestment, true, {"1", "1000", "-150", "1"}, "1,5"},
+        {"LosingRateOppositeSigns", &kInvestment, false, {"900", "-1000", "-2", "3"}, kNoPeriods},
+        {"LosingRateZeroFuture", &kInvestment, false, {"0", "1000", "-2", "3"}, kNoPeriods},
+        {"LosingRateZeroInvestment", &kInvestment, false, {"900", "0", "-2", "3"}, kNoPeriods},
+        {"LosingRateZeroYears", &kInvestment, false, {"900", "1000", "-2", "0"}, kNoPeriods},
+        {"LosingRateNegativeYears", &kInvestment, false, {"900", "1000", "-2", "-3"}, kNoPeriods},
+        {"ZeroRateSameSum", &kInvestment, false, {"1000", "1000", "0", "10"}, kNoPeriods},
+        // The rate of deposits spanning less than one period: T/R below 1.
+        {"BelowOnePeriodExample", &kDeposits, true, {"53,76", "108,79", "1", "0,5"}, "4,8"},
+        {"BelowOnePeriodJustBelowTheDeposit", &kDeposits, false, {"108.78", "108.79", "1", "0.5"}, "-100"},
+        {"BelowOnePeriodTotalEqualsTheDeposit", &kDeposits, false, {"108.79", "108.79", "1", "0.5"}, kNoRate},
+        {"BelowOnePeriodJustAboveTheDeposit", &kDeposits, false, {"108.80", "108.79", "1", "0.5"}, kNoRate},
+        {"BelowOnePeriodZeroRate", &kDeposits, false, {"60", "100", "12", "0.05"}, "0"},
+        {"BelowOnePeriodNegativeRate", &kDeposits, true, {"80", "100", "12", "0,05"}, "-1020,9"},
+        {"BelowOnePeriodMonthly", &kDeposits, false, {"50", "100", "12", "0.05"}, "1530.5"},
+        {"BelowOnePeriodVeryHighRate", &kDeposits, false, {"1", "100", "1", "0.5"}, "980000"},
+        {"BelowOnePeriodZeroTotal", &kDeposits, false, {"0", "100", "1", "0.5"}, kNoRate},
+        {"BelowOnePeriodNegativeDeposit", &kDeposits, false, {"50", "-100", "1", "0.5"}, kNoRate},
+        // Just over one period the factor rises instead: T/R above 1.
+        {"AboveOnePeriodJustAboveTheDeposit", &kDeposits, false, {"108.80", "108.79", "1", "1.5"}, "-100"},
+        {"AboveOnePeriodJustBelowTheDeposit", &kDeposits, false, {"108.78", "108.79", "1", "1.5"}, kNoRate},
+        // A single deposit: every rate or none gives the total.
+        {"SingleDepositYearly", &kDeposits, false, {"105", "100", "1", "1"}, kSingleDeposit},
+        {"SingleDepositQuarterly", &kDeposits, false, {"100", "100", "4", "0.25"}, kSingleDeposit},
+        {"SingleDepositTotalBelow", &kDeposits, true, {"90", "100", "2", "0,5"}, kSingleDeposit},
+    };
+    // clang-format on
+    return cases;
+}
+
+class SolverDomainEdge : public ::testing::TestWithParam<DomainCase> {};
+
+TEST_P(SolverDomainEdge, ShowsTheTrueValueOrSaysWhyThereIsNone)
+{
+    const DomainCase &c = GetParam();
+    const Solver &w = *c.window;
+    const bool investment = &w == &kInvestment;
+    Session s = openWindow(w, c.comma);
+    fillLabels(s, w);
+    const auto before = shownLabels(s, w);
+
+    press(s, w, investment ? "2356" : "2456", c.answers);
+
+    ASSERT_EQ(s.of("prompt").size(), 4u);
+    const std::string expected = c.expected;
+    if (expected == kNoPeriods || expected == kNoRate || expected == kSingleDeposit) {
+        EXPECT_EQ(s.texts("message"), std::vector<std::string>{expected});
+        EXPECT_EQ(shownLabels(s, w), before);
+        return;
+    }
+    EXPECT_TRUE(s.of("message").empty()) << s.texts("message").front();
+    EXPECT_EQ(s.caption(w.form, w.formulaLabel), investment ? kPeriods : kAnnuityRate);
+    // Label12 shows N, Label11 the rate.
+    EXPECT_EQ(s.caption(w.form, investment ? "Label12" : "Label11"), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SolverDomainEdge, ::testing::ValuesIn(domainCases()),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(SolverWindow, TicksAndResultsSurviveAReturnToTheMenu)
@@ -567,6 +657,51 @@ TEST(PeriodsPerYear, FindsNoCountOutsideTheReachableGrowth)
     EXPECT_LT(*tiny, 1e-6);
 }
 
+TEST(PeriodsPerYear, SolvesALosingRateDownToItsLowestCount)
+{
+    // A rate of -5% needs N > 0.05; -150% needs N > 1.5.
+    for (auto [ratePercent, periods] :
+         {std::pair{-5.0, 0.0501}, {-5.0, 1.0}, {-5.0, 12.0}, {-5.0, 365.0}, {-150.0, 1.5001}, {-150.0, 4.0}}) {
+        SCOPED_TRACE(periods);
+        const double rate = ratePercent / 100;
+        const double future = 1000 * std::exp(periods * 10 * std::log1p(rate / periods));
+        const std::optional<double> n = solvePeriodsPerYear(1000, future, ratePercent, 10);
+        ASSERT_TRUE(n);
+        EXPECT_GT(*n, -rate);
+        EXPECT_NEAR(*n, periods, periods * periods * 1e-12);
+    }
+    // At or past the limit e^(-0.5), or no sum left: no count.
+    EXPECT_FALSE(solvePeriodsPerYear(1000, 1000 * std::exp(-0.5), -5, 10));
+    EXPECT_FALSE(solvePeriodsPerYear(1000, 1000, -5, 10));
+    EXPECT_FALSE(solvePeriodsPerYear(1000, 0, -5, 10));
+    // Barely anything left: a count just above the lowest.
+    const std::optional<double> low = solvePeriodsPerYear(1000, 1e-300, -5, 10);
+    ASSERT_TRUE(low);
+    EXPECT_GT(*low, 0.05);
+    EXPECT_LT(*low, 0.0501);
+}
+
+TEST(AnnuityRate, SolvesDepositsSpanningLessThanOnePeriod)
+{
+    for (double count : {0.5, 1e-3, 0.999}) {
+        for (double rate : {-0.9, -0.01, 1e-9, 0.05, 3.0, 1e6}) {
+            SCOPED_TRACE(::testing::Message() << count << " " << rate);
+            const double total = 100 * std::expm1(count * std::log1p(rate)) / rate;
+            const std::optional<double> r = solveAnnuityRate(100, total, count);
+            ASSERT_TRUE(r);
+            // The factor flattens as it nears 0 and 1: the root is only as
+            // sharp as the total allows there.
+            EXPECT_NEAR(*r, rate, 1e-12 + std::fabs(rate) * 1e-9);
+        }
+    }
+    EXPECT_EQ(solveAnnuityRate(100, 50, 0.5), 0.0);
+    EXPECT_FALSE(solveAnnuityRate(100, 100, 0.5));
+    EXPECT_FALSE(solveAnnuityRate(100, 100.01, 0.5));
+    EXPECT_FALSE(solveAnnuityRate(100, 0, 0.5));
+    EXPECT_FALSE(solveAnnuityRate(100, 50, 0));
+    EXPECT_FALSE(solveAnnuityRate(100, 50, -0.5));
+}
+
 TEST(AnnuityRate, SolvesTheAnnuityEquationOnBothSidesOfZero)
 {
     for (double rate : {-0.5, -0.01, 1e-9, 0.05 / 12, 0.3, 2.0}) {
@@ -583,6 +718,7 @@ TEST(AnnuityRate, FindsNoRateWhereNoneIsDetermined)
 {
     EXPECT_FALSE(solveAnnuityRate(100, 1000, 1));
     EXPECT_FALSE(solveAnnuityRate(100, 1000, 0.5));
+    EXPECT_FALSE(solveAnnuityRate(100, 100, 1));
     EXPECT_FALSE(solveAnnuityRate(100, 100, 120));
     EXPECT_FALSE(solveAnnuityRate(0, 100, 120));
     EXPECT_FALSE(solveAnnuityRate(100, -100, 120));
