@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/appearance.h"
 
+#include "qt/text.h"
+
 #include <QGuiApplication>
 
 #include <cmath>
@@ -31,7 +33,7 @@ void installFontSubstitutes()
 
 QFont controlFont(const ControlSpec &row)
 {
-    QFont font(QString::fromUtf8(row.font.data(), static_cast<qsizetype>(row.font.size())));
+    QFont font(fromUtf8(row.font));
     font.setPointSizeF(row.fontSize);
     font.setBold(row.bold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, kLetterSpacing);

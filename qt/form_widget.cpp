@@ -2,6 +2,7 @@
 #include "qt/form_widget.h"
 
 #include "qt/appearance.h"
+#include "qt/text.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,11 +19,6 @@
 namespace velmora::gui {
 
 namespace {
-
-QString fromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The system's button face, the background of controls that give none.
 QColor buttonFace()

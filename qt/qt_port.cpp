@@ -3,6 +3,7 @@
 
 #include "qt/form_widget.h"
 #include "qt/printing.h"
+#include "qt/text.h"
 
 #include <QCoreApplication>
 #include <QInputDialog>
@@ -13,11 +14,6 @@
 namespace velmora::gui {
 
 namespace {
-
-QString fromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Set explicitly: the program sets no application display name, which Qt
 // would append to every window caption.

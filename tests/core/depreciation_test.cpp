@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "replay_harness.h"
 #include "values/failures.h"
+#include "window_harness.h"
 
 #include <gtest/gtest.h>
 
@@ -12,35 +12,19 @@
 namespace velmora::testing {
 namespace {
 
-// What a user sees of each depreciation and discount window: how to reach it,
-// what it asks, the formula it shows, and the labels a click writes after the
-// formula, in the order they are written. Each written label shows either a
-// result (answer -1) or an answer.
-struct Written {
-    const char *label;
-    int answer;
-};
-
-struct Facts {
-    const char *form;
-    const char *option;
-    const char *returnButton;
-    std::vector<std::string> prompts;
-    std::string formula;
-    std::vector<Written> writes;
-    std::vector<std::string> goodAnswers; // a complete set, to fill the labels first
-};
-
-const std::vector<Facts> &allFacts()
+// Each depreciation and discount window: how to reach it, what it asks, the
+// formula it shows, the labels a click writes after the formula (in the order
+// written, each a result or an answer), and answers it computes from.
+const std::vector<WindowFacts> &allFacts()
 {
-    static const std::vector<Facts> facts = {
+    static const std::vector<WindowFacts> facts = {
         {"Form10",
          "Option10",
          "Command1",
          {"INTRODUCI IL PREZZO INIZIALE (P)  =", "INTRODUCI IL PREZZO DI VENDITA (T)  =",
           "INTRODUCI IL NUMERO DI ANNI (A)  ="},
          " D = 100 * (1 - (T / P) ^ (1 / A))",
-         {{"Label10", -1}, {"Label16", 0}, {"Label17", 1}, {"Label18", 2}},
+         {{"Label10", kResult}, {"Label16", 0}, {"Label17", 1}, {"Label18", 2}},
          {"10000", "5000", "3"}},
         {"Form11",
          "Option11",
@@ -48,7 +32,7 @@ const std::vector<Facts> &allFacts()
          {"INTRODUCI IL PREZZO ORIGINALE (P)  =", "INTRODUCI LA QUOTA DI DEPREZZAMENTO (i)  =",
           "INTRODUCI IL NUMERO DI ANNI DI DEPREZZAMENTO (A)  ="},
          " D = P * i * (1 - i) ^ (A - 1)",
-         {{"Label10", -1}, {"Label16", 0}, {"Label17", 1}, {"Label18", 2}},
+         {{"Label10", kResult}, {"Label16", 0}, {"Label17", 1}, {"Label18", 2}},
          {"10000", "20", "3"}},
         {"Form12",
          "Option12",
@@ -56,7 +40,7 @@ const std::vector<Facts> &allFacts()
          {"INTRODUCI IL PREZZO ORIGINALE (P)  =", "INTRODUCI LA QUOTA DI DEPREZZAMENTO (i)  =",
           "INTRODUCI L'ETA' IN ANNI (A)  ="},
          " S = Int(100 * P * (1 - i / 100) ^ A + 0.5) / 100",
-         {{"Label10", -1}, {"Label16", 0}, {"Label17", 1}, {"Label18", 2}},
+         {{"Label10", kResult}, {"Label16", 0}, {"Label17", 1}, {"Label18", 2}},
          {"10000", "20", "3"}},
         {"Form13",
          "Option13",
@@ -64,56 +48,19 @@ const std::vector<Facts> &allFacts()
          {"INTRODUCI IL VALORE FUTURO TOTALE (T)  =", "INTRODUCI LA QUOTA DI SCONTO (D)  =",
           "INTRODUCI IL NUMERO DI GIORNI ALLA MATURAZIONE (N)  ="},
          " S = T * D * N / 360: C = T - S",
-         {{"Label10", -1}, {"Label16", 0}, {"Label17", 1}, {"Label18", 2}, {"Label12", -1}},
+         {{"Label10", kResult}, {"Label16", 0}, {"Label17", 1}, {"Label18", 2}, {"Label12", kResult}},
          {"1000", "12", "90"}},
     };
     return facts;
 }
 
-const Facts &factsOf(std::string_view form)
+const WindowFacts &factsOf(std::string_view form)
 {
-    for (const Facts &f : allFacts())
-        if (f.form == form)
-            return f;
-    throw std::logic_error("no facts for " + std::string(form));
-}
-
-std::string openScript(const Facts &f)
-{
-    return std::string("select ") + f.option + "\nclick Form1 Command1\n";
-}
-
-std::string entryScript(const Facts &f, const std::vector<Answer> &answers)
-{
-    return answerLines(answers) + "click " + f.form + " Command4\n";
-}
-
-std::string entryScript(const Facts &f, const std::vector<std::string> &answers)
-{
-    return entryScript(f, std::vector<Answer>(answers.begin(), answers.end()));
-}
-
-struct Caption {
-    std::string control;
-    std::string text;
-    bool operator==(const Caption &) const = default;
-};
-
-std::ostream &operator<<(std::ostream &os, const Caption &c)
-{
-    return os << c.control << "=\"" << c.text << "\"";
-}
-
-std::vector<Caption> captionEvents(const Session &s)
-{
-    std::vector<Caption> out;
-    for (const replay::Event *e : s.of("caption"))
-        out.push_back({e->control(), e->text()});
-    return out;
+    return factsOf(allFacts(), form);
 }
 
 // Every label a click may write, as it stands now.
-std::vector<Caption> labelsNow(const Session &s, const Facts &f)
+std::vector<Caption> labelsNow(const Session &s, const WindowFacts &f)
 {
     std::vector<Caption> out{{"Label14", s.caption(f.form, "Label14")}};
     for (const Written &w : f.writes)
@@ -121,22 +68,11 @@ std::vector<Caption> labelsNow(const Session &s, const Facts &f)
     return out;
 }
 
-void expectAllPromptsAsked(const Session &s, const Facts &f, const std::vector<Answer> &answers)
-{
-    const auto prompts = s.of("prompt");
-    ASSERT_EQ(prompts.size(), f.prompts.size());
-    for (std::size_t k = 0; k < prompts.size(); ++k) {
-        EXPECT_EQ(prompts[k]->text(), f.prompts[k]);
-        EXPECT_EQ(prompts[k]->answer(), answers[k]);
-        EXPECT_EQ(prompts[k]->form(), f.form);
-    }
-}
-
 struct ComputeCase {
     const char *name;
     const char *form;
     const char *separators; // "" keeps the default point and comma
-    std::vector<std::string> answers;
+    std::vector<Answer> answers;
     // The labels after the formula, in the order written: results and echoes.
     std::vector<std::string> shown;
 };
@@ -235,14 +171,14 @@ class DepreciationCompute : public ::testing::TestWithParam<ComputeCase> {};
 TEST_P(DepreciationCompute, WritesFormulaResultsAndEchoes)
 {
     const ComputeCase &c = GetParam();
-    const Facts &f = factsOf(c.form);
+    const WindowFacts &f = factsOf(c.form);
     Session s = replaySession(openScript(f));
     if (*c.separators)
         s.run(std::string("separators ") + c.separators + "\n");
     s.clearEvents();
     s.run(entryScript(f, c.answers));
 
-    expectAllPromptsAsked(s, f, std::vector<Answer>(c.answers.begin(), c.answers.end()));
+    expectAllPromptsAsked(s, f, c.answers);
     EXPECT_TRUE(s.of("message").empty());
     ASSERT_EQ(c.shown.size(), f.writes.size());
     std::vector<Caption> expected{{"Label14", f.formula}};
@@ -285,8 +221,8 @@ class DepreciationMissingData : public ::testing::TestWithParam<MissingCase> {};
 TEST_P(DepreciationMissingData, EmptiesResultsEchoesAsTypedAndKeepsFormula)
 {
     const MissingCase &c = GetParam();
-    const Facts &f = factsOf(c.form);
-    Session s = replaySession(openScript(f) + entryScript(f, f.goodAnswers));
+    const WindowFacts &f = factsOf(c.form);
+    Session s = replaySession(openScript(f) + entryScript(f, f.good));
     ASSERT_EQ(s.caption(f.form, "Label14"), f.formula);
     ASSERT_NE(s.caption(f.form, "Label10"), "");
     s.clearEvents();
@@ -312,9 +248,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, DepreciationMissingData, ::testing::ValuesIn(kMi
 
 TEST(DepreciationMissingData, FirstClickLeavesTheFormulaLabelEmpty)
 {
-    for (const Facts &f : allFacts()) {
+    for (const WindowFacts &f : allFacts()) {
         SCOPED_TRACE(f.form);
-        std::vector<Answer> answers(f.goodAnswers.begin(), f.goodAnswers.end());
+        std::vector<Answer> answers = f.good;
         answers[0] = kCancel;
         Session s = replaySession(openScript(f) + entryScript(f, answers));
         EXPECT_EQ(s.texts("message"), std::vector<std::string>{std::string(kInsufficientData)});
@@ -326,8 +262,8 @@ TEST(DepreciationMissingData, FirstClickLeavesTheFormulaLabelEmpty)
 
 TEST(DepreciationMissingData, DiscountEmptiesBothResultsAfterAComputation)
 {
-    const Facts &f = factsOf("Form13");
-    Session s = replaySession(openScript(f) + entryScript(f, f.goodAnswers));
+    const WindowFacts &f = factsOf("Form13");
+    Session s = replaySession(openScript(f) + entryScript(f, f.good));
     EXPECT_EQ(s.caption("Form13", "Label10"), "30");
     EXPECT_EQ(s.caption("Form13", "Label12"), "970");
     s.run(entryScript(f, std::vector<Answer>{"1000", "12", kCancel}));
@@ -339,7 +275,7 @@ TEST(DepreciationMissingData, DiscountEmptiesBothResultsAfterAComputation)
 struct FailureCase {
     const char *name;
     const char *form;
-    std::vector<std::string> answers;
+    std::vector<Answer> answers;
     std::string message;
 };
 
@@ -401,14 +337,14 @@ class DepreciationFailure : public ::testing::TestWithParam<FailureCase> {};
 TEST_P(DepreciationFailure, ReportsAndChangesNoLabel)
 {
     const FailureCase &c = GetParam();
-    const Facts &f = factsOf(c.form);
-    Session s = replaySession(openScript(f) + entryScript(f, f.goodAnswers));
+    const WindowFacts &f = factsOf(c.form);
+    Session s = replaySession(openScript(f) + entryScript(f, f.good));
     const std::vector<Caption> before = labelsNow(s, f);
     ASSERT_EQ(before[0].text, f.formula);
     s.clearEvents();
     s.run(entryScript(f, c.answers));
 
-    expectAllPromptsAsked(s, f, std::vector<Answer>(c.answers.begin(), c.answers.end()));
+    expectAllPromptsAsked(s, f, c.answers);
     EXPECT_EQ(s.texts("message"), std::vector<std::string>{c.message});
     EXPECT_NE(c.message, kInsufficientData);
     EXPECT_EQ(s.events().back().type(), "message");
@@ -423,7 +359,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DepreciationFailure, ::testing::ValuesIn(kFailur
 // up as a broken pairing or a block of the wrong size.
 TEST(DepreciationLayout, FollowsTheCalculatorFrame)
 {
-    for (const Facts &f : allFacts()) {
+    for (const WindowFacts &f : allFacts()) {
         SCOPED_TRACE(f.form);
         Session s = replaySession(openScript(f));
         const Window &w = *s.driver->app().window(f.form);
@@ -479,16 +415,15 @@ TEST(DepreciationLayout, FollowsTheCalculatorFrame)
 // shows the last result, echoes and formula.
 TEST(DepreciationState, KeptAcrossReturnToTheMenu)
 {
-    for (const Facts &f : allFacts()) {
+    for (const WindowFacts &f : allFacts()) {
         SCOPED_TRACE(f.form);
-        Session s = replaySession(openScript(f) + entryScript(f, f.goodAnswers));
+        Session s = replaySession(openScript(f) + entryScript(f, f.good));
         const std::vector<Caption> before = labelsNow(s, f);
         ASSERT_EQ(before[0].text, f.formula);
-        const Facts &other = f.form == std::string_view("Form12") ? factsOf("Form11") : factsOf("Form12");
+        const WindowFacts &other = f.form == std::string_view("Form12") ? factsOf("Form11") : factsOf("Form12");
         s.clearEvents();
         s.run(std::string("click ") + f.form + " " + f.returnButton + "\n" + openScript(other) +
-              entryScript(other, other.goodAnswers) + "click " + other.form + " " + other.returnButton + "\n" +
-              openScript(f));
+              entryScript(other, other.good) + "click " + other.form + " " + other.returnButton + "\n" + openScript(f));
         EXPECT_TRUE(s.of("script-error").empty());
         EXPECT_EQ(s.driver->app().state(f.form), WindowState::Visible);
         EXPECT_EQ(s.driver->app().state("Form1"), WindowState::Hidden);

@@ -23,6 +23,7 @@
 namespace velmora {
 namespace {
 
+using testing::answerLines;
 using testing::replaySession;
 using testing::Session;
 
@@ -237,10 +238,7 @@ public:
         s.clearEvents();
         Outcome o;
         o.before = captionsOf(s, entry_.form);
-        std::string script;
-        for (const auto &a : answers)
-            script += a ? "answer " + *a + "\n" : std::string("cancel\n");
-        s.run(script + entry_.click);
+        s.run(answerLines(answers) + entry_.click);
         EXPECT_EQ(s.status, replay::Driver::Status::Continue) << entry_.description;
         for (const replay::Event &e : s.events()) {
             if (e.type() == "prompt")

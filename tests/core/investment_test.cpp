@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "replay_harness.h"
+#include "window_harness.h"
 
 #include <gtest/gtest.h>
 
@@ -10,26 +10,11 @@
 namespace velmora::testing {
 namespace {
 
-// What a user can observe of each investment calculator: how to reach it, what
-// it asks, the formula it shows, and which answer each echo label repeats, in
-// the order the labels are written.
-struct Echo {
-    const char *label;
-    int answer; // index into the prompts
-};
-
-struct Facts {
-    const char *form;
-    const char *option;
-    const char *returnButton;
-    std::vector<std::string> prompts;
-    std::string formula;
-    std::vector<Echo> echoes;
-};
-
-const std::vector<Facts> &allFacts()
+// Each investment calculator: how to reach it, what it asks, the formula it
+// shows, which answer each echo label repeats, and answers it computes from.
+const std::vector<WindowFacts> &allFacts()
 {
-    static const std::vector<Facts> facts = {
+    static const std::vector<WindowFacts> facts = {
         {"Form4",
          "Option3",
          "Command1",
@@ -37,111 +22,63 @@ const std::vector<Facts> &allFacts()
           "INTRODUCI IL TASSO DI INTERESSE NOMINALE (i)  =", "INTRODUCI IL NUMERO DI DEPOSITI PER ANNO  (N)  =",
           "INTRODUCI IL NUMERO DI ANNI (A)  ="},
          " (ì=ì/N/100):(R = i * T / ((1  + i) ^ (N * A) - 1)",
-         {{"Label16", 1}, {"Label17", 2}, {"Label18", 3}, {"Label19", 0}}},
+         {{"Label16", 1}, {"Label17", 2}, {"Label18", 3}, {"Label19", 0}},
+         {"1000", "5", "1", "10"}},
         {"Form5",
          "Option4",
          "Command3",
          {"INTRODUCI L'INVESTIMENTO INIZIALE (P)  =", "INTRODUCI IL TASSO DI INTERESSE NOMINALE (i)  =",
           "INTRODUCI IL NUMERO DI PRELIEVI PER ANNO  (N)  =", "INTRODUCI IL NUMERO DI ANNI (A)  ="},
          " (ì=ì/N/100):( R = P * (i / ((1 + i) ^ (N * A) - 1) + i)",
-         {{"Label16", 1}, {"Label17", 2}, {"Label18", 3}, {"Label19", 0}}},
+         {{"Label16", 1}, {"Label17", 2}, {"Label18", 3}, {"Label19", 0}},
+         {"1000", "5", "1", "10"}},
         {"Form6",
          "Option5",
          "Command3",
          {"INTRODUCI IL VALORE FUTURO DOPO A ANNI (T)  =", "INTRODUCI IL TASSO DI INTERESSE NOMINALE (i)  =",
           "INTRODUCI IL NUMERO DI PERIODI COMPOSTI PER ANNO  (N)  =", "INTRODUCI IL NUMERO DI ANNI (A)  ="},
          " (ì=ì/N/100):( P = T / (1 + i) ^ (N * A)",
-         {{"Label16", 1}, {"Label17", 2}, {"Label18", 3}, {"Label19", 0}}},
+         {{"Label16", 1}, {"Label17", 2}, {"Label18", 3}, {"Label19", 0}},
+         {"1000", "5", "1", "10"}},
         {"Form7",
          "Option6",
          "Command3",
          {"INTRODUCI L'AMMONTARE DEL PRELIEVO (R)  =", "INTRODUCI IL TASSO DI INTERESSE NOMINALE (i)  =",
           "INTRODUCI IL NUMERO DI PRELIEVI PER ANNO  (N)  =", "INTRODUCI IL NUMERO DI ANNI (A)  ="},
          " (ì=ì/100):(P = R * N / i * (1 - 1 / ((1 + i / N) ^ (N * A)))",
-         {{"Label16", 1}, {"Label17", 2}, {"Label18", 3}, {"Label19", 0}}},
+         {{"Label16", 1}, {"Label17", 2}, {"Label18", 3}, {"Label19", 0}},
+         {"1000", "5", "1", "10"}},
         {"Form8",
          "Option7",
          "Command3",
          {"INTRODUCI IL CAPITALE INIZIALE (P)  =", "INTRODUCI IL VALORE FUTURO (T)  =",
           "INTRODUCI IL NUMERO DI PERIODI COMPOSTI PER ANNO  (N)  =", "INTRODUCI IL NUMERO DI ANNI (A)  ="},
          " i = N * ((T / P) ^ (1 / (N * A)) - 1) * 100",
-         {{"Label16", 0}, {"Label17", 2}, {"Label18", 3}, {"Label19", 1}}},
+         {{"Label16", 0}, {"Label17", 2}, {"Label18", 3}, {"Label19", 1}},
+         {"100", "121", "1", "2"}},
         {"Form9",
          "Option8",
          "Command3",
          {"INTRODUCI IL CAPITALE INIZIALE (P)  =", "INTRODUCI IL VALORE FUTURO (T)  =",
           "INTRODUCI IL NUMERO DI ANNI (A)  ="},
          " i = ((T / P) ^ (1 / A) - 1) * 100",
-         {{"Label16", 0}, {"Label17", 1}, {"Label18", 2}}},
+         {{"Label16", 0}, {"Label17", 1}, {"Label18", 2}},
+         {"100", "121", "2"}},
     };
     return facts;
 }
 
-const Facts &factsOf(std::string_view form)
+const WindowFacts &factsOf(std::string_view form)
 {
-    for (const Facts &f : allFacts())
-        if (f.form == form)
-            return f;
-    throw std::logic_error("no facts for " + std::string(form));
+    return factsOf(allFacts(), form);
 }
 
-// Opens the window from the menu (creating it on the first visit).
-std::string openScript(const Facts &f)
-{
-    return std::string("select ") + f.option + "\nclick Form1 Command1\n";
-}
-
-std::string entryScript(const Facts &f, const std::vector<Answer> &answers)
-{
-    return answerLines(answers) + "click " + f.form + " Command4\n";
-}
-
-// A valid set of answers for each window, used to fill its labels first.
-std::vector<Answer> goodAnswers(std::string_view form)
-{
-    if (form == "Form9")
-        return {"100", "121", "2"};
-    if (form == "Form8")
-        return {"100", "121", "1", "2"};
-    return {"1000", "5", "1", "10"};
-}
-
-struct Caption {
-    std::string control;
-    std::string text;
-    bool operator==(const Caption &) const = default;
-};
-
-std::ostream &operator<<(std::ostream &os, const Caption &c)
-{
-    return os << c.control << "=\"" << c.text << "\"";
-}
-
-std::vector<Caption> captionEvents(const Session &s)
-{
-    std::vector<Caption> out;
-    for (const replay::Event *e : s.of("caption"))
-        out.push_back({e->control(), e->text()});
-    return out;
-}
-
-std::vector<std::string> labelsNow(const Session &s, const Facts &f)
+std::vector<std::string> labelsNow(const Session &s, const WindowFacts &f)
 {
     std::vector<std::string> out{s.caption(f.form, "Label10"), s.caption(f.form, "Label14")};
-    for (const Echo &e : f.echoes)
+    for (const Written &e : f.writes)
         out.push_back(s.caption(f.form, e.label));
     return out;
-}
-
-// Every prompt of the window was asked, in order, with the given answers.
-void expectAllPromptsAsked(const Session &s, const Facts &f, const std::vector<Answer> &answers)
-{
-    const auto prompts = s.of("prompt");
-    ASSERT_EQ(prompts.size(), f.prompts.size());
-    for (std::size_t k = 0; k < prompts.size(); ++k) {
-        EXPECT_EQ(prompts[k]->text(), f.prompts[k]);
-        EXPECT_EQ(prompts[k]->answer(), answers[k]);
-    }
 }
 
 struct ComputeCase {
@@ -250,7 +187,7 @@ class InvestmentCompute : public ::testing::TestWithParam<ComputeCase> {};
 TEST_P(InvestmentCompute, WritesFormulaResultAndEchoes)
 {
     const ComputeCase &c = GetParam();
-    const Facts &f = factsOf(c.form);
+    const WindowFacts &f = factsOf(c.form);
     Session s = replaySession(openScript(f));
     if (*c.separators)
         s.run(std::string("separators ") + c.separators + "\n");
@@ -260,8 +197,8 @@ TEST_P(InvestmentCompute, WritesFormulaResultAndEchoes)
     expectAllPromptsAsked(s, f, c.answers);
     EXPECT_TRUE(s.of("message").empty());
     std::vector<Caption> expected{{"Label14", f.formula}, {"Label10", c.result}};
-    for (std::size_t k = 0; k < f.echoes.size(); ++k)
-        expected.push_back({f.echoes[k].label, c.echoes[k]});
+    for (std::size_t k = 0; k < f.writes.size(); ++k)
+        expected.push_back({f.writes[k].label, c.echoes[k]});
     EXPECT_EQ(captionEvents(s), expected);
 }
 
@@ -296,9 +233,9 @@ class InvestmentMissingData : public ::testing::TestWithParam<MissingCase> {};
 TEST_P(InvestmentMissingData, EmptiesResultEchoesAsTypedAndKeepsFormula)
 {
     const MissingCase &c = GetParam();
-    const Facts &f = factsOf(c.form);
+    const WindowFacts &f = factsOf(c.form);
     Session s = replaySession(openScript(f));
-    s.run(entryScript(f, goodAnswers(f.form)));
+    s.run(entryScript(f, f.good));
     ASSERT_EQ(s.caption(f.form, "Label14"), f.formula);
     s.clearEvents();
     s.run(entryScript(f, c.answers));
@@ -306,7 +243,7 @@ TEST_P(InvestmentMissingData, EmptiesResultEchoesAsTypedAndKeepsFormula)
     expectAllPromptsAsked(s, f, c.answers);
     EXPECT_EQ(s.texts("message"), std::vector<std::string>{std::string(kInsufficientData)});
     std::vector<Caption> expected{{"Label10", ""}};
-    for (const Echo &e : f.echoes)
+    for (const Written &e : f.writes)
         expected.push_back({e.label, c.answers[e.answer].value_or("")});
     EXPECT_EQ(captionEvents(s), expected);
     // The message comes before any label is rewritten.
@@ -323,9 +260,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, InvestmentMissingData, ::testing::ValuesIn(kMiss
 
 TEST(InvestmentMissingData, FirstClickLeavesTheFormulaLabelEmpty)
 {
-    for (const Facts &f : allFacts()) {
+    for (const WindowFacts &f : allFacts()) {
         SCOPED_TRACE(f.form);
-        std::vector<Answer> answers = goodAnswers(f.form);
+        std::vector<Answer> answers = f.good;
         answers[1] = kCancel;
         Session s = replaySession(openScript(f) + entryScript(f, answers));
         EXPECT_EQ(s.texts("message"), std::vector<std::string>{std::string(kInsufficientData)});
@@ -394,9 +331,9 @@ class InvestmentFailure : public ::testing::TestWithParam<FailureCase> {};
 TEST_P(InvestmentFailure, ReportsAndChangesNoLabel)
 {
     const FailureCase &c = GetParam();
-    const Facts &f = factsOf(c.form);
+    const WindowFacts &f = factsOf(c.form);
     Session s = replaySession(openScript(f));
-    s.run(entryScript(f, goodAnswers(f.form)));
+    s.run(entryScript(f, f.good));
     const std::vector<std::string> before = labelsNow(s, f);
     s.clearEvents();
     s.run(entryScript(f, c.answers));
@@ -418,7 +355,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, InvestmentFailure, ::testing::ValuesIn(kFailureC
 // up as a broken pairing or a block of the wrong size.
 TEST(InvestmentLayout, FollowsTheCalculatorFrame)
 {
-    for (const Facts &f : allFacts()) {
+    for (const WindowFacts &f : allFacts()) {
         SCOPED_TRACE(f.form);
         Session s = replaySession(openScript(f));
         const Window &w = *s.driver->app().window(f.form);
@@ -466,7 +403,7 @@ TEST(InvestmentLayout, FollowsTheCalculatorFrame)
         // Each echo value stands beside its caption, on the same colour, and starts empty.
         constexpr std::pair<std::string_view, std::string_view> kPairs[] = {
             {"Label16", "Label6"}, {"Label17", "Label8"}, {"Label18", "Label11"}, {"Label19", "Label12"}};
-        for (const Echo &e : f.echoes) {
+        for (const Written &e : f.writes) {
             std::string_view captionLabel;
             for (const auto &[value, caption] : kPairs)
                 if (value == e.label)
@@ -483,16 +420,15 @@ TEST(InvestmentLayout, FollowsTheCalculatorFrame)
 // The labels survive a return to the menu and a visit to another calculator.
 TEST(InvestmentState, KeptAcrossReturnToTheMenu)
 {
-    for (const Facts &f : allFacts()) {
+    for (const WindowFacts &f : allFacts()) {
         SCOPED_TRACE(f.form);
-        Session s = replaySession(openScript(f) + entryScript(f, goodAnswers(f.form)));
+        Session s = replaySession(openScript(f) + entryScript(f, f.good));
         const std::vector<std::string> before = labelsNow(s, f);
         ASSERT_EQ(before[1], f.formula);
-        const Facts &other = f.form == std::string_view("Form6") ? factsOf("Form7") : factsOf("Form6");
+        const WindowFacts &other = f.form == std::string_view("Form6") ? factsOf("Form7") : factsOf("Form6");
         s.clearEvents();
         s.run(std::string("click ") + f.form + " " + f.returnButton + "\n" + openScript(other) +
-              entryScript(other, goodAnswers(other.form)) + "click " + other.form + " " + other.returnButton + "\n" +
-              openScript(f));
+              entryScript(other, other.good) + "click " + other.form + " " + other.returnButton + "\n" + openScript(f));
         EXPECT_TRUE(s.of("script-error").empty());
         EXPECT_EQ(s.driver->app().state(f.form), WindowState::Visible);
         EXPECT_EQ(labelsNow(s, f), before);

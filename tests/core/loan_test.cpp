@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "replay_harness.h"
+#include "window_harness.h"
 
 #include <gtest/gtest.h>
 
@@ -10,29 +10,15 @@
 namespace velmora::testing {
 namespace {
 
-// What a user sees of each loan window: how to reach it, what it asks, the
-// formula it shows, which answer each echo label repeats (in the order the
-// labels are written), and a set of answers it computes from.
-struct Echo {
-    const char *label;
-    int answer; // index into the prompts
-};
-
-struct Facts {
-    const char *form;
-    const char *option;
-    std::vector<std::string> prompts;
-    std::string formula;
-    std::vector<Echo> echoes;
-    std::vector<Answer> good;
-    int rateEcho; // the answer echoed as a recomputed number, or -1
-};
-
-const std::vector<Facts> &allFacts()
+// Each loan window: how to reach it, what it asks, the formula it shows, which
+// answer each echo label repeats (in the order the labels are written), and a
+// set of answers it computes from.
+const std::vector<WindowFacts> &allFacts()
 {
-    static const std::vector<Facts> facts = {
+    static const std::vector<WindowFacts> facts = {
         {"Form14",
          "Option14",
+         "Command3",
          {"INTRODUCI IL PAGAMENTO REGOLARE (R)  =", "INTRODUCI IL TASSO DI INTERESSE ANNUALE (i)  =",
           "INTRODUCI IL NUMERO DI PAGAMENTI PER ANNO  (N)  =", "INTRODUCI IL NUMERO DI ANNI (A)  ="},
          " C = R * N * (1 - 1 / ((i / 100) / N + 1) ^ (N * A)) / (i / 100)",
@@ -41,6 +27,7 @@ const std::vector<Facts> &allFacts()
          -1},
         {"Form15",
          "Option15",
+         "Command3",
          {"INTRODUCI IL CAPITALE (C)  =", "INTRODUCI IL TASSO DI INTERESSE ANNUALE (i)  =",
           "INTRODUCI IL NUMERO DI PAGAMENTI PER ANNO  (N)  =", "INTRODUCI IL NUMERO DI ANNI (A)  ="},
          " R = ((i / 100) * C / N) / (1 - 1 / ((i / 100) / N + 1) ^ (N * A))",
@@ -49,6 +36,7 @@ const std::vector<Facts> &allFacts()
          -1},
         {"Form16",
          "Option16",
+         "Command3",
          {"INTRODUCI IL PAGAMENTO REGOLARE (R)  =", "INTRODUCI IL CAPITALE (C)  =",
           "INTRODUCI IL TASSO DI INTERESSE ANNUALE (i)  =", "INTRODUCI IL NUMERO DI PAGAMENTI PER ANNO  (N)  =",
           "INTRODUCI IL TERMINE ANNI (A)  ="},
@@ -58,6 +46,7 @@ const std::vector<Facts> &allFacts()
          2},
         {"Form17",
          "Option17",
+         "Command3",
          {"INTRODUCI IL PAGAMENTO REGOLARE (R)  =", "INTRODUCI IL CAPITALE (C)  =",
           "INTRODUCI IL TASSO DI INTERESSE ANNUALE (i)  =", "INTRODUCI IL NUMERO DI PAGAMENTI PER ANNO  (N)  =",
           "INTRODUCI IL NUMERO DI PAGAMENTI EFFETTUATI (N1)  ="},
@@ -67,6 +56,7 @@ const std::vector<Facts> &allFacts()
          2},
         {"Form18",
          "Option18",
+         "Command3",
          {"INTRODUCI IL PAGAMENTO REGOLARE (R)  =", "INTRODUCI IL CAPITALE (C)  =",
           "INTRODUCI IL TASSO DI INTERESSE ANNUALE (i)  =", "INTRODUCI IL NUMERO DI PAGAMENTI PER ANNO  (N)  ="},
          "A = -(Log(1 - (C * (i / 100)) / (N * R)) / (Log(1 + i / 100 / N) * N)) ",
@@ -75,6 +65,7 @@ const std::vector<Facts> &allFacts()
          -1},
         {"Form19",
          "Option19",
+         "Command3",
          {"INTRODUCI IL CAPITALE   (C)  =", "INTRODUCI IL PAGAMENTO REGOLARE  (R)  =",
           "INTRODUCI IL NUMERO DI PAGAMENTI PER ANNO  (N)  =", "INTRODUCI IL TERMINE IN ANNI (A)  ="},
          " C = R * (1 - (1 + ì) ^ -(N * A)) / ì, ì = i / N / 100: i calcolato per approssimazioni successive",
@@ -85,31 +76,15 @@ const std::vector<Facts> &allFacts()
     return facts;
 }
 
-const Facts &factsOf(std::string_view form)
+const WindowFacts &factsOf(std::string_view form)
 {
-    for (const Facts &f : allFacts())
-        if (f.form == form)
-            return f;
-    throw std::logic_error("no facts for " + std::string(form));
-}
-
-std::string entryScript(const Facts &f, const std::vector<Answer> &answers)
-{
-    return answerLines(answers) + "click " + f.form + " Command4\n";
+    return factsOf(allFacts(), form);
 }
 
 // A session with the window open, under point or comma decimal separators.
-Session openWindow(const Facts &f, bool decimalComma = false)
+Session openWindow(const WindowFacts &f, bool decimalComma = false)
 {
     return openTopic(f.option, decimalComma);
-}
-
-std::vector<std::pair<std::string, std::string>> allCaptions(const Session &s, std::string_view form)
-{
-    std::vector<std::pair<std::string, std::string>> out;
-    for (const ControlState &c : s.driver->app().window(form)->controls())
-        out.emplace_back(std::string(c.row->name), c.caption);
-    return out;
 }
 
 // One click of "Introduci i dati " and what the labels show afterwards.
@@ -129,7 +104,7 @@ struct Case {
 // writes the formula, and leaves the listed labels as given.
 void expectComputed(std::string_view form, const std::vector<Case> &cases)
 {
-    const Facts &f = factsOf(form);
+    const WindowFacts &f = factsOf(form);
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(form) + ": " + c.what);
         Session s = openWindow(f, c.decimalComma);
@@ -153,13 +128,13 @@ struct Failing {
 // label: no caption event at all, every caption as it was.
 void expectFailures(std::string_view form, const std::vector<Failing> &cases)
 {
-    const Facts &f = factsOf(form);
+    const WindowFacts &f = factsOf(form);
     for (const Failing &c : cases) {
         SCOPED_TRACE(std::string(form) + ": " + c.what);
         Session s = openWindow(f);
         s.run(entryScript(f, f.good));
         ASSERT_EQ(s.texts("message"), std::vector<std::string>{});
-        const auto before = allCaptions(s, form);
+        const auto before = s.captions(form);
         s.clearEvents();
         s.run(entryScript(f, c.answers));
         const std::vector<std::string> messages = s.texts("message");
@@ -168,13 +143,13 @@ void expectFailures(std::string_view form, const std::vector<Failing> &cases)
         if (c.message)
             EXPECT_EQ(messages[0], c.message);
         EXPECT_TRUE(s.of("caption").empty());
-        EXPECT_EQ(allCaptions(s, form), before);
+        EXPECT_EQ(s.captions(form), before);
     }
 }
 
 TEST(LoanWindows, AskEveryPromptInOrderAndShowTheFormulaAndEchoes)
 {
-    for (const Facts &f : allFacts()) {
+    for (const WindowFacts &f : allFacts()) {
         SCOPED_TRACE(f.form);
         Session s = openWindow(f);
         s.run(entryScript(f, f.good));
@@ -187,7 +162,7 @@ TEST(LoanWindows, AskEveryPromptInOrderAndShowTheFormulaAndEchoes)
         for (const replay::Event *e : s.of("caption"))
             order.push_back(e->control());
         std::vector<std::string> expected = {"Label14", "Label10"};
-        for (const Echo &e : f.echoes)
+        for (const Written &e : f.writes)
             expected.push_back(e.label);
         EXPECT_EQ(order, expected);
     }
@@ -195,7 +170,7 @@ TEST(LoanWindows, AskEveryPromptInOrderAndShowTheFormulaAndEchoes)
 
 TEST(LoanWindows, AnEmptyAnswerStillAsksTheRestEmptiesTheResultAndKeepsTheFormula)
 {
-    for (const Facts &f : allFacts()) {
+    for (const WindowFacts &f : allFacts()) {
         SCOPED_TRACE(f.form);
         Session s = openWindow(f);
         s.run(entryScript(f, f.good));
@@ -211,14 +186,14 @@ TEST(LoanWindows, AnEmptyAnswerStillAsksTheRestEmptiesTheResultAndKeepsTheFormul
         EXPECT_EQ(s.texts("message"), std::vector<std::string>{"I DATI INTRODOTTI NON SONO SUFFICIENTI -- RIPROVA "});
         EXPECT_EQ(s.caption(f.form, "Label10"), "");
         EXPECT_EQ(s.caption(f.form, "Label14"), f.formula);
-        for (const Echo &e : f.echoes)
+        for (const Written &e : f.writes)
             EXPECT_EQ(s.caption(f.form, e.label), answers[e.answer].value_or("")) << e.label;
     }
 }
 
 TEST(LoanWindows, ABlankAnswerPassesTheEmptyTestAndFailsAsNotANumber)
 {
-    for (const Facts &f : allFacts()) {
+    for (const WindowFacts &f : allFacts()) {
         std::vector<Answer> answers = f.good;
         answers[0] = " ";
         expectFailures(f.form, {{"blank first answer", answers}});
@@ -386,7 +361,7 @@ TEST(RemainingBalance, FailuresChangeNoLabel)
 
 TEST(RemainingBalance, TheRateEchoIsTheTypedTextAfterTheMessage)
 {
-    const Facts &f = factsOf("Form17");
+    const WindowFacts &f = factsOf("Form17");
     Session s = openWindow(f);
     s.run(entryScript(f, {"599.55", "100000", "6.50", "12", "12"}));
     EXPECT_EQ(s.caption("Form17", "Label17"), "6.5");

@@ -5,18 +5,39 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace velmora::testing {
 
-// A replayed session, run in-process through the same driver as velmora-replay.
+// A control's name and the caption it shows.
+struct Caption {
+    std::string control;
+    std::string text;
+    bool operator==(const Caption &) const = default;
+};
+
+inline std::ostream &operator<<(std::ostream &os, const Caption &c)
+{
+    return os << c.control << "=\"" << c.text << "\"";
+}
+
+// A replayed session, run in-process through the same driver as velmora-replay:
+// the one session type of the core tests.
 struct Session {
     // Held apart from the Session so that the driver's sink survives moving it.
     std::shared_ptr<std::vector<replay::Event>> log = std::make_shared<std::vector<replay::Event>>();
     replay::Driver::Status status = replay::Driver::Status::Continue;
     std::unique_ptr<replay::Driver> driver;
+
+    // Starts the program and runs the script's lines.
+    explicit Session(std::string_view script = {})
+        : driver(std::make_unique<replay::Driver>([log = log](const replay::Event &e) { log->push_back(e); }))
+    {
+        run(script);
+    }
 
     // Runs more script lines on the same session.
     Session &run(std::string_view script)
@@ -38,6 +59,15 @@ struct Session {
     {
         const Window *w = driver->app().window(form);
         return w ? w->at(control).caption : std::string("<not created>");
+    }
+
+    // Every control of a created window with its caption now, in table order.
+    std::vector<Caption> captions(std::string_view form) const
+    {
+        std::vector<Caption> out;
+        for (const ControlState &c : driver->app().window(form)->controls())
+            out.push_back({std::string(c.row->name), c.caption});
+        return out;
     }
 
     std::vector<const replay::Event *> of(std::string_view type) const
@@ -77,10 +107,7 @@ inline std::string answerLines(const std::vector<Answer> &answers)
 
 inline Session replaySession(std::string_view script = {})
 {
-    Session s;
-    s.driver = std::make_unique<replay::Driver>([log = s.log](const replay::Event &e) { log->push_back(e); });
-    s.run(script);
-    return s;
+    return Session(script);
 }
 
 // A session with a topic window opened from the menu, under point or comma

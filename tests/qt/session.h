@@ -6,6 +6,7 @@
 #include "qt/appearance.h"
 #include "qt/form_widget.h"
 #include "qt/qt_port.h"
+#include "qt/text.h"
 #include "shell/application.h"
 #include "shell/windows.h"
 
@@ -43,9 +44,10 @@ struct BuiltWindows {
     }
 };
 
+// The program's own conversion of the core's UTF-8, under a short name.
 inline QString qstr(std::string_view text)
 {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return gui::fromUtf8(text);
 }
 
 // The command button of a window that plays a role.

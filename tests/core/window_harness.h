@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a user can observe of one calculator window, and the steps the window
+// tests share: open it from the menu, answer its prompts, read what it wrote.
+#pragma once
+
+#include "replay_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora::testing {
+
+// A label a click writes after the formula: the answer it repeats (an index
+// into the prompts), or kResult for a computed result.
+inline constexpr int kResult = -1;
+struct Written {
+    const char *label;
+    int answer;
+};
+
+struct WindowFacts {
+    const char *form;
+    const char *option;       // the menu option that opens it
+    const char *returnButton; // "Ritorna"
+    std::vector<std::string> prompts;
+    std::string formula;
+    std::vector<Written> writes; // in the order written
+    std::vector<Answer> good;    // a complete set of answers it computes from
+    int rateEcho = -1;           // the answer echoed as a recomputed number, or -1
+};
+
+inline const WindowFacts &factsOf(const std::vector<WindowFacts> &all, std::string_view form)
+{
+    for (const WindowFacts &f : all)
+        if (f.form == form)
+            return f;
+    throw std::logic_error("no facts for " + std::string(form));
+}
+
+// Opens the window from the menu (creating it on the first visit).
+inline std::string openScript(const WindowFacts &f)
+{
+    return std::string("select ") + f.option + "\nclick Form1 Command1\n";
+}
+
+// Queues the answers and clicks "Introduci i dati ".
+inline std::string entryScript(const WindowFacts &f, const std::vector<Answer> &answers)
+{
+    return answerLines(answers) + "click " + f.form + " Command4\n";
+}
+
+// Every caption change reported, in order.
+inline std::vector<Caption> captionEvents(const Session &s)
+{
+    std::vector<Caption> out;
+    for (const replay::Event *e : s.of("caption"))
+        out.push_back({e->control(), e->text()});
+    return out;
+}
+
+// Every prompt of the window was asked, in order, with the given answers.
+inline void expectAllPromptsAsked(const Session &s, const WindowFacts &f, const std::vector<Answer> &answers)
+{
+    const auto prompts = s.of("prompt");
+    ASSERT_EQ(prompts.size(), f.prompts.size());
+    for (std::size_t k = 0; k < prompts.size(); ++k) {
+        EXPECT_EQ(prompts[k]->text(), f.prompts[k]);
+        EXPECT_EQ(prompts[k]->answer(), answers[k]);
+        EXPECT_EQ(prompts[k]->form(), f.form);
+    }
+}
+
+} // namespace velmora::testing
