@@ -28,6 +28,11 @@ inline constexpr std::string_view kNoDefaultPrinter = "Nessuna stampante predefi
 inline constexpr std::string_view kPrintFailed = "La stampa non è riuscita: la finestra non è stata stampata.";
 
 // Copy, PDF report and files.
+// The about box; %1 is the version.
+inline constexpr std::string_view kAboutText =
+    "Velmora %1\n\nCalcolatrici finanziarie: interesse composto, rendite, prestiti, deprezzamento e sconto di una "
+    "tratta commerciale.\n\nSoftware libero, distribuito secondo la GNU General Public License, versione 3 o "
+    "successiva (GPL-3.0-or-later), senza alcuna garanzia.";
 inline constexpr std::string_view kNothingToCopy =
     "Non c'è ancora nulla da copiare: calcola prima un risultato in questa finestra.";
 inline constexpr std::string_view kNothingToExport =

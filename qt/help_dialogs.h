@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "shell/report.h"
+
+#include <string>
+
+class QWidget;
+
+namespace velmora::gui {
+
+// "Guida": the Italian user guide shipped inside the program, the same text as
+// the README's guide section.
+void showGuide(QWidget *parent);
+// "Informazioni su Velmora": version and licence.
+void showAbout(QWidget *parent);
+// The guide as shipped (Markdown).
+QString guideText();
+
+// Puts a window's results on the clipboard: the plain text, and the same rows
+// as an HTML table for a rich paste.
+void putOnClipboard(const Report &report, const std::string &plainText);
+
+} // namespace velmora::gui
