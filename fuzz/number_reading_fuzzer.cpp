@@ -68,7 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view text(reinterpret_cast<const char *>(data), size);
     check(text, Separators{U',', U'.'});
     check(text, Separators{U'.', U','});
-    // A grouping symbol outside ASCII (a French user's narrow no-break space).
+    // Grouping symbols outside ASCII, each with the ones typed in its place: a
+    // French user's narrow no-break space (also a no-break space or a space),
+    // a Swiss German user's U+2019 (also an apostrophe).
     check(text, Separators{U',', U'\u202F'});
+    check(text, Separators{U'.', U'\u2019'});
     return 0;
 }

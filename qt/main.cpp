@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Velmora: the topic menu and its eighteen windows on Qt Widgets.
 #include "qt/appearance.h"
+#include "qt/command_line.h"
 #include "qt/qt_port.h"
 #include "qt/separators.h"
 #include "shell/application.h"
@@ -10,6 +11,11 @@
 
 int main(int argc, char *argv[])
 {
+    // Before QApplication: --help and --version need no display.
+    const velmora::gui::CommandLineOutcome commandLine = velmora::gui::readCommandLine(argc, argv);
+    if (!commandLine.run)
+        return commandLine.exitCode;
+
     QApplication qapp(argc, argv);
     // No application display name: Qt would append it to every window caption.
     velmora::gui::installApplicationIdentity();

@@ -12,9 +12,14 @@ packages=(
   xvfb xauth xdotool openbox
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   python3
+  # Qt's Wayland platform plugin, so that Wayland desktops run the program natively.
+  qt6-wayland
 )
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(clang libclang-rt-14-dev desktop-file-utils appstream valgrind)
+  # The packaging test: lintian on the .deb, man for its manual pages, xprop
+  # for the windows' WM_CLASS.
+  packages+=(lintian man-db x11-utils)
 fi
 
 missing=()

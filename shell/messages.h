@@ -45,5 +45,25 @@ inline constexpr std::string_view kNothingToPrint =
 // History.
 
 // Command line.
+inline constexpr std::string_view kUsage = "Uso: velmora [opzioni]";
+inline constexpr std::string_view kProgramSummary =
+    "Calcolatrici finanziarie: interessi, rendite, investimenti, prestiti e deprezzamento.";
+inline constexpr std::string_view kOptionsHeading = "Opzioni:";
+inline constexpr std::string_view kHelpOption = "Mostra questo aiuto ed esce.";
+inline constexpr std::string_view kVersionOption = "Mostra la versione del programma ed esce.";
+inline constexpr std::string_view kScriptValue = "FILE";
+inline constexpr std::string_view kScriptOption =
+    "Esegue i comandi di FILE nelle finestre del programma ed esce alla fine; con «-» li legge dallo standard "
+    "input.";
+inline constexpr std::string_view kQtOptionsNote =
+    "Accetta anche le opzioni comuni dei programmi Qt, come -platform, -style e -reverse.";
+// Each of these is followed by the argument as typed.
+inline constexpr std::string_view kUnknownOption = "opzione sconosciuta: ";
+inline constexpr std::string_view kMissingValue = "manca il valore dell'opzione ";
+inline constexpr std::string_view kEmptyScriptName = "manca il nome del file dopo ";
+inline constexpr std::string_view kUnexpectedArgument = "argomento inatteso: ";
+inline constexpr std::string_view kNeedsGraphicalSession =
+    "velmora: serve una sessione grafica (X11 o Wayland): DISPLAY, WAYLAND_DISPLAY e QT_QPA_PLATFORM non sono "
+    "impostate.";
 
 } // namespace velmora::messages

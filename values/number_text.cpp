@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace velmora {
@@ -36,6 +37,10 @@ public:
     bool atEnd() const { return rest_.empty(); }
     bool is(char32_t c) const { return !atEnd() && current_.valid && current_.code == c; }
     bool isDigit() const { return !atEnd() && current_.valid && velmora::isDigit(current_.code); }
+    template <class Set> bool isIn(const Set &set) const
+    {
+        return !atEnd() && current_.valid && set.has(current_.code);
+    }
     char32_t code() const { return current_.code; }
     void next()
     {
@@ -48,6 +53,38 @@ private:
 
     std::string_view rest_;
     utf8::Decoded current_;
+};
+
+// Grouping symbols that people type for one another: a keyboard has neither
+// the narrow no-break space nor the right single quotation mark that regional
+// formats group with, so a space or an apostrophe typed in their place reads
+// the same.
+// clang-format off
+constexpr std::u32string_view kGroupingKinds[] = {
+    U"\u202F\u00A0 ", // narrow no-break space (French), no-break space, space
+    U"\u2019'",        // right single quotation mark (Swiss German), apostrophe
+};
+// clang-format on
+
+// The symbols that read as the grouping symbol: the regional one and the
+// others of its kind, never the decimal separator.
+class GroupingSymbols {
+public:
+    explicit GroupingSymbols(Separators sep) : sep_(sep)
+    {
+        for (const std::u32string_view kind : kGroupingKinds)
+            if (kind.find(sep.grouping) != std::u32string_view::npos)
+                kind_ = kind;
+    }
+
+    bool has(char32_t c) const
+    {
+        return c != sep_.decimal && (c == sep_.grouping || kind_.find(c) != std::u32string_view::npos);
+    }
+
+private:
+    Separators sep_;
+    std::u32string_view kind_;
 };
 
 // Exponent digits beyond this magnitude change nothing: any such exponent puts
@@ -175,7 +212,7 @@ double readFull(std::string_view text, std::string_view body, Separators sep)
     // wholeDigits of them stand before the decimal separator.
     std::string digits;
     std::int64_t wholeDigits = 0;
-    const bool grouping = sep.grouping != sep.decimal;
+    const GroupingSymbols grouping(sep);
     bool inGroups = false;
     int groupLength = 0;
     while (!c.atEnd()) {
@@ -186,7 +223,7 @@ double readFull(std::string_view text, std::string_view body, Separators sep)
                 throw notANumber();
         } else if (c.is(sep.decimal)) {
             break;
-        } else if (grouping && c.is(sep.grouping)) {
+        } else if (c.isIn(grouping)) {
             // Grouping as it is written: a first group of one to three digits
             // not starting with 0, then groups of exactly three. So 6.5 or
             // 0.001 (a decimal point typed by habit) never reads as 65 or 1.

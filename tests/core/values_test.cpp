@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,6 +21,10 @@ constexpr Separators kItalian{U',', U'.'};
 constexpr Separators kEnglish{U'.', U','};
 // A French user: decimal comma, digits grouped with a narrow no-break space.
 constexpr Separators kFrench{U',', U'\u202F'};
+// A Swiss German user: decimal point, digits grouped with U+2019.
+constexpr Separators kSwiss{U'.', U'\u2019'};
+// Grouping with a no-break space (Polish, Russian, Swedish, Canadian French).
+constexpr Separators kNoBreakSpace{U',', U'\u00A0'};
 // The Arabic decimal separator, two bytes in UTF-8.
 constexpr Separators kArabicDecimal{U'\u066B', U'\u066C'};
 
@@ -178,6 +183,84 @@ TEST(ValuesReading, AcceptsGroupingOnlyBeforeGroupsOfThreeInTheWholePart)
     }
 }
 
+// How the four regional formats read what people type: the grouping symbol
+// the format names, and for the French and Swiss ones the keyboard's space
+// and apostrophe in its place. nullopt: refused as not a number.
+struct TypedCase {
+    const char *text;
+    Separators sep;
+    std::optional<double> value;
+};
+
+TEST(ValuesReading, ReadsGroupingAsPeopleTypeIt)
+{
+    const std::optional<double> refused;
+    // clang-format off
+    const TypedCase cases[] = {
+        // it_IT
+        {"200.000",                    kItalian, 200000},
+        {"1.234.567,89",               kItalian, 1234567.89},
+        {"200000",                     kItalian, 200000},
+        {"200 000",                    kItalian, refused},
+        {"200\u00A0000",               kItalian, refused},
+        {"200'000",                    kItalian, refused},
+        {"200\u2019000",               kItalian, refused},
+        // en_US
+        {"200,000",                    kEnglish, 200000},
+        {"1,234,567.89",               kEnglish, 1234567.89},
+        {"200 000",                    kEnglish, refused},
+        {"200'000",                    kEnglish, refused},
+        // fr_FR: the narrow no-break space, a no-break space or a space.
+        {"200\u202F000",               kFrench,  200000},
+        {"200\u00A0000",               kFrench,  200000},
+        {"200 000",                    kFrench,  200000},
+        {"1 234 567,89",               kFrench,  1234567.89},
+        {"-1 000,5",                   kFrench,  -1000.5},
+        {"1 000e3",                    kFrench,  1e6},
+        {"1\u202F234\u00A0567 000",    kFrench,  1234567000},
+        // Blanks around the number are trimmed; the spaces inside are grouping.
+        {"  200 000  ",                kFrench,  200000},
+        {"\t200 000\t",                kFrench,  200000},
+        {"200 ",                       kFrench,  200},
+        {"200 00",                     kFrench,  refused},
+        {"2000 000",                   kFrench,  refused},
+        {"200  000",                   kFrench,  refused},
+        {"200 000 ,5",                 kFrench,  refused},
+        {"0,123 456",                  kFrench,  refused},
+        {"0 500",                      kFrench,  refused},
+        {"- 200 000",                  kFrench,  refused},
+        {"200\t000",                   kFrench,  refused},
+        {"200\u00A0",                  kFrench,  refused},
+        {"\u00A0200",                  kFrench,  refused},
+        {"200'000",                    kFrench,  refused},
+        {"200.000",                    kFrench,  refused},
+        // de_CH: the right single quotation mark or the keyboard's apostrophe.
+        {"200\u2019000",               kSwiss,   200000},
+        {"200'000",                    kSwiss,   200000},
+        {"1'234'567.89",               kSwiss,   1234567.89},
+        {"1\u2019234'567",             kSwiss,   1234567},
+        {" 200'000 ",                  kSwiss,   200000},
+        {"20'00",                      kSwiss,   refused},
+        {"200'000'",                   kSwiss,   refused},
+        {"'200",                       kSwiss,   refused},
+        {"0.250'000",                  kSwiss,   refused},
+        {"200 000",                    kSwiss,   refused},
+        {"200\u2018000",               kSwiss,   refused},
+        {"200`000",                    kSwiss,   refused},
+        // A format that groups with a no-break space takes the other spaces too.
+        {"200 000",                    kNoBreakSpace, 200000},
+        {"200\u202F000",               kNoBreakSpace, 200000},
+    };
+    // clang-format on
+    for (const TypedCase &c : cases) {
+        SCOPED_TRACE(c.text);
+        if (c.value)
+            EXPECT_EQ(readOrNaN(c.text, c.sep), *c.value);
+        else
+            EXPECT_THROW(readNumber(c.text, c.sep), CalcFailure);
+    }
+}
+
 struct RejectCase {
     const char *text;
     Separators sep;
@@ -210,7 +293,6 @@ TEST(ValuesReading, RejectsTextsThatAreNotNumbers)
         {"1,5.000", kItalian},
         {"6,5", kEnglish},
         {"1,00", kEnglish},
-        {"1 234,5", kFrench},
         {"1\u202F23", kFrench},
         {"1\u202F2345", kFrench},
         // Not numbers at all.

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Validates the desktop entry and the AppStream metainfo, builds the .deb with
-# CPack and checks what it installs and what it depends on.
+# CPack and checks what it installs and what it depends on, that lintian finds
+# no error in it, that its manual pages name every option of --help, and that
+# the desktop entry's StartupWMClass is the class the program's windows really
+# have on X11.
 set -euo pipefail
 build=$1
 packaging=$2
@@ -9,6 +12,14 @@ id=org.velmora.Velmora
 
 desktop-file-validate "$packaging/$id.desktop"
 appstreamcli validate --no-net "$packaging/$id.metainfo.xml"
+# The metainfo shows the README's screenshots, and lists this version's release.
+for shot in $(grep -o 'docs/screenshots/[^)]*\.png' "$packaging/../README.md"); do
+  grep -q "/screenshots/$(basename "$shot")<" "$packaging/$id.metainfo.xml" ||
+    { echo "the metainfo lacks the README's screenshot $shot"; exit 1; }
+done
+version=$(sed -n 's/^CPACK_PACKAGE_VERSION "\(.*\)"$/\1/p; s/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+grep -q "<release version=\"$version\"" "$packaging/$id.metainfo.xml" ||
+  { echo "the metainfo lists no release $version"; exit 1; }
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -17,6 +28,8 @@ deb=$(ls "$scratch"/out/*.deb)
 
 dpkg-deb -x "$deb" "$scratch/root"
 for f in usr/bin/velmora \
+         usr/share/man/man1/velmora.1.gz usr/share/man/it/man1/velmora.1.gz \
+         usr/share/doc/velmora/copyright usr/share/doc/velmora/changelog.gz \
          "usr/share/applications/$id.desktop" \
          "usr/share/metainfo/$id.metainfo.xml" \
          "usr/share/icons/hicolor/scalable/apps/$id.svg"; do
@@ -24,7 +37,32 @@ for f in usr/bin/velmora \
 done
 [[ -x "$scratch/root/usr/bin/velmora" ]] || { echo "velmora is not executable"; exit 1; }
 
+# lintian: no error; warnings and the rest are shown.
+lintian_out=$(lintian --fail-on error --display-info "$deb") ||
+  { echo "lintian finds errors in the package:"; echo "$lintian_out"; exit 1; }
+[[ -z "$lintian_out" ]] || echo "$lintian_out"
+
+head -n1 "$scratch/root/usr/share/doc/velmora/copyright" |
+  grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  { echo "the copyright file is not in the machine-readable format"; exit 1; }
+zcat "$scratch/root/usr/share/doc/velmora/changelog.gz" | head -n1 | grep -q "^velmora ($version)" ||
+  { echo "the changelog does not start with version $version"; exit 1; }
+
+# Each manual page formats without a warning and names every option --help lists.
+options=$(env -i "$scratch/root/usr/bin/velmora" --help | grep -oE '^  (-[a-z], )?--[a-z]+' | grep -oE -- '--[a-z]+')
+[[ -n "$options" ]] || { echo "velmora --help lists no options"; exit 1; }
+for page in usr/share/man/man1/velmora.1.gz usr/share/man/it/man1/velmora.1.gz; do
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$scratch/root/$page" 2>&1 >/dev/null)
+  [[ -z "$warnings" ]] || { echo "$page: $warnings"; exit 1; }
+  text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$scratch/root/$page" 2>/dev/null)
+  for option in $options; do
+    grep -q -- "$option" <<<"$text" || { echo "$page does not mention $option"; exit 1; }
+  done
+done
+
 depends=$(dpkg-deb -f "$deb" Depends)
+grep -q qt6-wayland <<<"$depends, $(dpkg-deb -f "$deb" Recommends)" ||
+  { echo "the package neither depends on nor recommends qt6-wayland"; exit 1; }
 for p in libqt6widgets6 libqt6printsupport6 libqt6gui6 libqt6core6 libqt6svg6 fonts-liberation; do
   grep -q "$p" <<<"$depends" || { echo "the package does not depend on $p: $depends"; exit 1; }
 done
@@ -45,4 +83,23 @@ exec_line=$(sed -n 's/^Exec=//p' "$scratch/root/usr/share/applications/$id.deskt
 rc=0
 PATH="$scratch/root/usr/bin:$PATH" QT_QPA_PLATFORM=offscreen timeout 3 $exec_line >/dev/null 2>&1 || rc=$?
 [[ $rc -eq 124 ]] || { echo "the desktop entry's '$exec_line' did not keep running (exit $rc)"; exit 1; }
+
+# On X11 the desktop entry's StartupWMClass is the class of the real windows
+# (the second string of WM_CLASS), under Xvfb.
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$scratch/root/usr/share/applications/$id.desktop")
+[[ -n "$wm_class" ]] || { echo "the desktop entry has no StartupWMClass"; exit 1; }
+exec 3<> <(:)
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; [[ -n "${app:-}" ]] && kill $app 2>/dev/null; rm -rf "$scratch"' EXIT
+read -r -t 10 display <&3 || { echo "Xvfb did not start"; exit 1; }
+exec 3<&-
+env -i HOME="$scratch" XDG_RUNTIME_DIR="$scratch" DISPLAY=":$display" PATH="$scratch/root/usr/bin:/usr/bin:/bin" \
+  $exec_line >/dev/null 2>&1 &
+app=$!
+window=$(DISPLAY=":$display" timeout 10 xdotool search --sync --onlyvisible --pid "$app" --name . | head -n1) ||
+  { echo "no window of the program appeared on the X display"; exit 1; }
+class=$(DISPLAY=":$display" xprop -id "$window" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p')
+[[ "$class" == "$wm_class" ]] ||
+  { echo "the windows' WM_CLASS class is '$class', the desktop entry says StartupWMClass=$wm_class"; exit 1; }
 echo "package ok: $(basename "$deb")"
