@@ -27,8 +27,8 @@ void appendField(std::string &out, std::string_view text, char sep)
     std::string field;
     if (!text.empty() && (text[0] == '=' || text[0] == '@' || text[0] == '\t' || text[0] == '\r'))
         field = '\'';
-    else if (text.size() > 1 && (text[0] == '+' || text[0] == '-') &&
-             !(text[1] >= '0' && text[1] <= '9') && text[1] != '.' && text[1] != ',')
+    else if (text.size() > 1 && (text[0] == '+' || text[0] == '-') && !(text[1] >= '0' && text[1] <= '9') &&
+             text[1] != '.' && text[1] != ',')
         field = '\'';
     field += text;
     if (field.find_first_of(std::string{sep, '"', '\n', '\r'}) == std::string::npos) {
@@ -131,8 +131,10 @@ std::string writeCsv(const fs::path &path, const std::vector<Record> &records, c
     fs::path temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = folder / ("." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                         std::to_string(serial++));
+        std::string name = ".";
+        name.append(path.filename().string()).append(".tmp-").append(std::to_string(::getpid()));
+        name.append("-").append(std::to_string(serial++));
+        temp = folder / name;
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             return failure(path, errno);

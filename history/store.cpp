@@ -42,8 +42,8 @@ bool createSchema(sqlite3 *db)
                                         " time TEXT NOT NULL,"
                                         " form TEXT NOT NULL,"
                                         " caption TEXT NOT NULL,"
-                                        " answers TEXT NOT NULL,"  // JSON array of strings
-                                        " ticks TEXT NOT NULL,"    // JSON array of [control, 0|1]
+                                        " answers TEXT NOT NULL," // JSON array of strings
+                                        " ticks TEXT NOT NULL,"   // JSON array of [control, 0|1]
                                         " decimal INTEGER NOT NULL,"
                                         " grouping INTEGER NOT NULL,"
                                         " captions TEXT NOT NULL," // JSON array of [control, text]
@@ -256,6 +256,8 @@ struct Opener {
         if (rc != SQLITE_OK)
             return Opened::NoPlace;
         long long v = std::strtoll(version.c_str(), nullptr, 10);
+        if (v < 0)
+            return Opened::Damaged; // no version of this program writes that
 
         if (v > Store::kSchemaVersion) {
             // A newer program's file: read it, never write a byte of it (not
@@ -300,7 +302,7 @@ struct Opener {
                 return isDamage(rc) ? Opened::Damaged : (rc & 0xff) == SQLITE_BUSY ? Opened::Busy : Opened::NoPlace;
             // Another program may have migrated it meanwhile.
             v = std::strtoll(pragma(s.db_, "PRAGMA user_version", rc).c_str(), nullptr, 10);
-            bool ok = rc == SQLITE_OK && v <= Store::kSchemaVersion;
+            bool ok = rc == SQLITE_OK && v >= 0 && v <= Store::kSchemaVersion;
             for (; ok && v < Store::kSchemaVersion; ++v)
                 ok = kMigrations[static_cast<std::size_t>(v)](s.db_);
             if (ok) {

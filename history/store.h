@@ -36,16 +36,17 @@ namespace velmora::history {
 
 // One result as its window showed it.
 struct Record {
-    std::int64_t id = 0;                             // given by the store; ignored by record()
-    std::string time;                                // UTC, "2026-12-22T10:00:00Z"; record() fills in now when empty
-    std::string form;                                // the window, "Form16"
-    std::string caption;                             // the window's caption (its topic)
-    std::vector<std::string> answers;                // as typed, in prompt order; a cancelled prompt is ""
-    std::vector<std::pair<std::string, int>> ticks;  // solver check boxes: control -> 0/1 (empty elsewhere)
-    char32_t decimal = U'.', grouping = U',';        // the separators in force
-    std::vector<std::pair<std::string, std::string>> captions; // every caption the click wrote, in order
-    std::string formula;                             // the formula text
-    std::string result;                              // the result as its label shows it
+    std::int64_t id = 0;                            // given by the store; ignored by record()
+    std::string time;                               // UTC, "2026-12-22T10:00:00Z"; record() fills in now when empty
+    std::string form;                               // the window, "Form16"
+    std::string caption;                            // the window's caption (its topic)
+    std::vector<std::string> answers;               // as typed, in prompt order; a cancelled prompt is ""
+    std::vector<std::pair<std::string, int>> ticks; // solver check boxes: control -> 0/1 (empty elsewhere)
+    char32_t decimal = U'.', grouping = U',';       // the separators in force
+    // Every caption the click wrote, control -> text, in the order written.
+    std::vector<std::pair<std::string, std::string>> captions;
+    std::string formula; // the formula text
+    std::string result;  // the result as its label shows it
 
     bool operator==(const Record &) const = default;
 };
@@ -68,7 +69,8 @@ public:
     // Opens <dataDir>/velmora/history.sqlite3, creating the folder and the file
     // when missing. A file that is not a database, or fails SQLite's quick
     // check, is renamed <name>.damaged-<UTC time> beside it (never deleted) and
-    // a new one is created.
+    // a new one is created. The quick check reads the whole file: about 50 ms
+    // for 100 000 records, so open the store once per run and keep it.
     static Store open(const std::filesystem::path &dataDir);
 
     Store(Store &&other) noexcept;
@@ -84,7 +86,8 @@ public:
     // The database file (empty when no place could be found for it).
     const std::filesystem::path &file() const { return file_; }
 
-    // Adds a record in one transaction; when record() has returned true the
+    // Adds a record in one transaction (texts that are not valid UTF-8 are
+    // kept with U+FFFD in place of the bad bytes); when record() has returned true the
     // record survives the process being killed. False (and a notice) when the
     // store is unavailable or read-only, the disk is full, or another program
     // held the lock longer than kBusyTimeoutMs.

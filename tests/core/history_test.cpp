@@ -314,8 +314,8 @@ TEST_P(DamagedFileTest, IsMovedAsideAndANewOneStarts)
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(readBytes(kept[0]), damaged);
     EXPECT_EQ(mode(kept[0]), 0600u);
-    EXPECT_EQ(store.notice(), std::string(msg::kHistoryDamagedBefore) + kept[0].string() +
-                                  std::string(msg::kHistoryDamagedAfter));
+    EXPECT_EQ(store.notice(),
+              std::string(msg::kHistoryDamagedBefore) + kept[0].string() + std::string(msg::kHistoryDamagedAfter));
     EXPECT_EQ(store.count({}), 0);
     EXPECT_TRUE(store.record(sample()));
 
@@ -332,6 +332,7 @@ const Damage kDamages[] = {
     {"NotADatabase", [](const std::string &) { return std::string("Questo non è un database.\n"); }},
     {"HeaderOverwritten", [](const std::string &good) { return std::string(100, 'x') + good.substr(100); }},
     {"TableOverwritten", [](const std::string &good) { std::string d = good; for (std::size_t i = 4096 + 8; i < 4096 + 40 && i < d.size(); ++i) d[i] = '\x7f'; return d; }},
+    {"NegativeVersion", [](const std::string &good) { std::string d = good; d.replace(60, 4, "\xff\xff\xff\xfe"); return d; }},
     {"Truncated", [](const std::string &good) { return good.substr(0, good.size() / 2); }},
 };
 // clang-format on
