@@ -3,11 +3,13 @@
 """Puts the suite's measurements side by side: one row per measurement with
 Velmora's figure, its baseline's, their ratio, the goal and whether it is met.
 
-  table.py NUMBERS_JSON WINDOWS_JSON STARTUP_TXT LAYOUT_TXT
+  table.py NUMBERS_JSON WINDOWS_JSON STARTUP_TXT LAYOUT_TXT [HISTORY_JSON]
 
 The JSON files are Google Benchmark output with repetitions (medians are
 used); STARTUP_TXT is what startup.sh wrote; LAYOUT_TXT is the output of
-velmora-bench-layout, which names each window. Prints Markdown."""
+velmora-bench-layout, which names each window; HISTORY_JSON holds the history
+store's timings, which have fixed limits rather than a baseline. Prints
+Markdown."""
 
 import json
 import statistics
@@ -16,8 +18,9 @@ import sys
 UNIT_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
 
-def load_benchmarks(path):
-    """Median CPU time in ns of each benchmark, or the error it reported."""
+def load_benchmarks(path, clock="cpu_time"):
+    """Median time in ns of each benchmark (CPU time unless clock says
+    "real_time"), or the error it reported."""
     with open(path, encoding="utf-8") as f:
         data = json.load(f)
     times, errors = {}, {}
@@ -26,7 +29,7 @@ def load_benchmarks(path):
         if b.get("error_occurred"):
             errors[name] = b.get("error_message", "error")
         elif b.get("aggregate_name") == "median":
-            times[name] = b["cpu_time"] * UNIT_NS[b["time_unit"]]
+            times[name] = b[clock] * UNIT_NS[b["time_unit"]]
     return times, errors, data.get("context", {})
 
 
@@ -94,6 +97,15 @@ class Table:
         self.add(what, duration(ours / scale) + unit, duration(theirs / scale) + unit, ours / theirs, goal)
         return ours / scale
 
+    def limit(self, what, times, errors, key, goal_ns):
+        """A measurement against a fixed limit instead of a baseline."""
+        ours = times.get(key)
+        goal = f"≤ {duration(goal_ns)}"
+        if errors.get(key) or ours is None:
+            self.rows.append((what, "—", "—", "—", goal, errors.get(key) or "not run"))
+            return
+        self.rows.append((what, duration(ours), "—", "—", goal, "yes" if ours <= goal_ns else "**no**"))
+
     def markdown(self):
         head = ("Measurement", "Velmora", "Baseline", "Ratio", "Goal", "Met")
         lines = ["| " + " | ".join(head) + " |", "|" + "---|" * len(head)]
@@ -101,7 +113,7 @@ class Table:
         return "\n".join(lines)
 
 
-def main(numbers_json, windows_json, startup_txt, layout_txt):
+def main(numbers_json, windows_json, startup_txt, layout_txt, history_json=None):
     table = Table()
     runs, failures, allwindows, missing = load_startup(startup_txt)
     bare, ours = runs["bare"], runs["velmora"]
@@ -158,10 +170,21 @@ def main(numbers_json, windows_json, startup_txt, layout_txt):
             table.add(what, duration(long), duration(short), long / short, 1.2)
         else:
             table.add(what, "—", "—", None, 1.2, "not run")
+    if history_json:
+        # Wall-clock time: the store waits on the file system, not the CPU.
+        times, errors, _ = load_benchmarks(history_json, "real_time")
+        table.limit("History: recording one result (one WAL transaction, real file)", times, errors,
+                    "BM_HistoryRecord", 1e6)
+        table.limit("History: open with 100 000 entries (quick check included), count and newest 50", times,
+                    errors, "BM_HistoryOpenFirstPage100k", 100e6)
+        table.limit("History: newest 50 of 100 000 on an open store", times, errors, "BM_HistoryFirstPage100k",
+                    1e6)
+        table.limit("History: a search over 100 000 entries (count and first 50 matches)", times, errors,
+                    "BM_HistorySearch100k", 100e6)
     print(table.markdown())
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 5:
+    if len(sys.argv) not in (5, 6):
         sys.exit(__doc__)
     main(*sys.argv[1:])

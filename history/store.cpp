@@ -1,0 +1,578 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "history/store.h"
+
+#include "shell/messages.h"
+
+#include <nlohmann/json.hpp>
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <ctime>
+#include <functional>
+#include <string_view>
+#include <system_error>
+
+namespace velmora::history {
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace msg = velmora::messages;
+using Json = nlohmann::json;
+
+constexpr std::string_view kFolderName = "velmora";
+constexpr std::string_view kFileName = "history.sqlite3";
+
+// The columns every reader selects, in the order readRow() takes them.
+#define VELMORA_HISTORY_COLUMNS "id, time, form, caption, answers, ticks, decimal, grouping, captions, formula, result"
+
+// One function per schema step: kMigrations[v] turns version v into v + 1.
+// Each runs inside the transaction that then sets user_version.
+bool createSchema(sqlite3 *db)
+{
+    // search holds every text of the record with ASCII letters lowered, so that
+    // a filter is one instr() over one column.
+    static constexpr const char *kSql = "CREATE TABLE entries ("
+                                        " id INTEGER PRIMARY KEY,"
+                                        " time TEXT NOT NULL,"
+                                        " form TEXT NOT NULL,"
+                                        " caption TEXT NOT NULL,"
+                                        " answers TEXT NOT NULL," // JSON array of strings
+                                        " ticks TEXT NOT NULL,"   // JSON array of [control, 0|1]
+                                        " decimal INTEGER NOT NULL,"
+                                        " grouping INTEGER NOT NULL,"
+                                        " captions TEXT NOT NULL," // JSON array of [control, text]
+                                        " formula TEXT NOT NULL,"
+                                        " result TEXT NOT NULL,"
+                                        " search TEXT NOT NULL);"
+                                        "CREATE INDEX entries_by_time ON entries(time);";
+    return sqlite3_exec(db, kSql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+using Migration = bool (*)(sqlite3 *);
+constexpr std::array<Migration, Store::kSchemaVersion> kMigrations = {createSchema};
+
+bool isDamage(int rc)
+{
+    int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_SCHEMA;
+}
+
+std::string lowerAscii(std::string_view text)
+{
+    std::string out(text);
+    for (char &c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+// Invalid UTF-8 is written as U+FFFD rather than failing: a record is never
+// lost for one bad byte.
+std::string dump(const Json &j)
+{
+    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string searchText(const Record &r)
+{
+    std::string s = r.form + '\n' + r.caption + '\n' + r.time + '\n' + r.formula + '\n' + r.result;
+    for (const auto &a : r.answers)
+        s += '\n' + a;
+    for (const auto &c : r.captions)
+        s += '\n' + c.second;
+    return lowerAscii(s);
+}
+
+// A text column as bytes; NULL (or anything SQLite cannot turn into text) is "".
+std::string columnText(sqlite3_stmt *st, int col)
+{
+    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st, col));
+    if (!p)
+        return {};
+    return std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(st, col)));
+}
+
+Json parseJson(const std::string &text)
+{
+    Json j = Json::parse(text, nullptr, false);
+    return j.is_array() ? j : Json::array();
+}
+
+char32_t separator(sqlite3_stmt *st, int col, char32_t fallback)
+{
+    sqlite3_int64 v = sqlite3_column_int64(st, col);
+    bool scalar = v > 0 && v <= 0x10FFFF && !(v >= 0xD800 && v <= 0xDFFF);
+    return scalar ? static_cast<char32_t>(v) : fallback;
+}
+
+// Reads the current row of a statement selecting VELMORA_HISTORY_COLUMNS. Any
+// content gives a record: wrong types read as empty, malformed JSON as no items.
+Record readRow(sqlite3_stmt *st)
+{
+    Record r;
+    r.id = sqlite3_column_int64(st, 0);
+    r.time = columnText(st, 1);
+    r.form = columnText(st, 2);
+    r.caption = columnText(st, 3);
+    for (const Json &a : parseJson(columnText(st, 4)))
+        r.answers.push_back(a.is_string() ? a.get<std::string>() : std::string());
+    for (const Json &t : parseJson(columnText(st, 5)))
+        if (t.is_array() && t.size() == 2 && t[0].is_string() && (t[1].is_number() || t[1].is_boolean()))
+            r.ticks.emplace_back(t[0].get<std::string>(), t[1].is_boolean() ? t[1].get<bool>() : t[1] != 0);
+    r.decimal = separator(st, 6, U'.');
+    r.grouping = separator(st, 7, U',');
+    for (const Json &c : parseJson(columnText(st, 8)))
+        if (c.is_array() && c.size() == 2 && c[0].is_string() && c[1].is_string())
+            r.captions.emplace_back(c[0].get<std::string>(), c[1].get<std::string>());
+    r.formula = columnText(st, 9);
+    r.result = columnText(st, 10);
+    return r;
+}
+
+// Resets a statement (and clears its bindings) when a call is done with it.
+class Use {
+public:
+    explicit Use(sqlite3_stmt *st) : st_(st) {}
+    ~Use()
+    {
+        sqlite3_reset(st_);
+        sqlite3_clear_bindings(st_);
+    }
+    Use(const Use &) = delete;
+    Use &operator=(const Use &) = delete;
+    sqlite3_stmt *operator*() const { return st_; }
+
+private:
+    sqlite3_stmt *st_;
+};
+
+int exec(sqlite3 *db, const char *sql)
+{
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+// Runs a one-row pragma and returns its first column as text (rc tells why not).
+std::string pragma(sqlite3 *db, const char *sql, int &rc)
+{
+    sqlite3_stmt *st = nullptr;
+    rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    std::string out;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            out = columnText(st, 0);
+            rc = SQLITE_OK;
+        } else if (rc == SQLITE_DONE) {
+            rc = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(st);
+    return out;
+}
+
+std::string compactUtcNow()
+{
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+    return buf;
+}
+
+// A path as it may appear in a message: control characters shown as '?'.
+std::string shown(const fs::path &p)
+{
+    std::string s = p.string();
+    for (char &c : s)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = '?';
+    return s;
+}
+
+// Renames a damaged database, and the journal files that belong to it, to
+// <name>.damaged-<time>[-n]. Returns the new name, or empty when it could not.
+fs::path moveAside(const fs::path &file)
+{
+    std::string base = file.string() + ".damaged-" + compactUtcNow();
+    fs::path aside = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(fs::symlink_status(aside, ec)) && n < 1000; ++n)
+        aside = base + '-' + std::to_string(n);
+    if (::rename(file.c_str(), aside.c_str()) != 0)
+        return {};
+    // A stale journal must never be played into the new file.
+    for (const char *suffix : {"-wal", "-shm", "-journal"}) {
+        fs::path from = file.string() + suffix;
+        if (fs::exists(fs::symlink_status(from, ec)))
+            ::rename(from.c_str(), (aside.string() + suffix).c_str());
+    }
+    return aside;
+}
+
+} // namespace
+
+// How one attempt at opening the file ended.
+enum class Opened { Ok, Damaged, NoPlace, Busy };
+
+struct Opener {
+    static Opened attempt(Store &s)
+    {
+        const fs::path &file = s.file_;
+        std::error_code ec;
+        auto status = fs::status(file, ec);
+        if (fs::exists(status) && !fs::is_regular_file(status))
+            return Opened::NoPlace;
+        if (!fs::exists(status)) {
+            // Created here so that it is 0600 from its first byte.
+            int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd < 0 && errno != EEXIST)
+                return Opened::NoPlace;
+            if (fd >= 0)
+                ::close(fd);
+        }
+        struct stat st {};
+        if (::stat(file.c_str(), &st) == 0 && (st.st_mode & 0777) != 0600 && st.st_uid == ::geteuid())
+            ::chmod(file.c_str(), 0600);
+
+        int rc = sqlite3_open_v2(file.c_str(), &s.db_, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc != SQLITE_OK)
+            return Opened::NoPlace;
+        sqlite3_busy_timeout(s.db_, Store::kBusyTimeoutMs);
+        bool writable = sqlite3_db_readonly(s.db_, "main") == 0;
+
+        // The first read finds a file that is not a database.
+        std::string version = pragma(s.db_, "PRAGMA user_version", rc);
+        if (isDamage(rc))
+            return Opened::Damaged;
+        if ((rc & 0xff) == SQLITE_BUSY)
+            return Opened::Busy;
+        if (rc != SQLITE_OK)
+            return Opened::NoPlace;
+        long long v = std::strtoll(version.c_str(), nullptr, 10);
+        if (v < 0)
+            return Opened::Damaged; // no version of this program writes that
+
+        if (v > Store::kSchemaVersion) {
+            // A newer program's file: read it, never write a byte of it (not
+            // even the journal mode in its header).
+            sqlite3_close_v2(s.db_);
+            s.db_ = nullptr;
+            if (sqlite3_open_v2(file.c_str(), &s.db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+                return Opened::NoPlace;
+            sqlite3_busy_timeout(s.db_, Store::kBusyTimeoutMs);
+            s.readOnly_ = true;
+            s.notice_ = msg::kHistoryNewerVersion;
+            s.prepare(); // a changed layout just leaves the listings empty
+            return Opened::Ok;
+        }
+
+        std::string check = pragma(s.db_, "PRAGMA quick_check", rc);
+        if (isDamage(rc) || (rc == SQLITE_OK && check != "ok"))
+            return Opened::Damaged;
+        if ((rc & 0xff) == SQLITE_BUSY)
+            return Opened::Busy;
+        if (rc != SQLITE_OK)
+            return Opened::NoPlace;
+
+        if (!writable) {
+            if (v < Store::kSchemaVersion)
+                return Opened::NoPlace;
+            s.readOnly_ = true;
+            s.notice_ = msg::kHistoryReadOnly;
+            return s.prepare() ? Opened::Ok : Opened::Damaged;
+        }
+
+        // WAL lets a reader and a writer work at once and keeps every commit
+        // through a killed process with synchronous=NORMAL. Where it cannot be
+        // used (a network file system), the rollback journal with full syncs.
+        s.wal_ = pragma(s.db_, "PRAGMA journal_mode=WAL", rc) == "wal";
+        exec(s.db_, s.wal_ ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
+        exec(s.db_, "PRAGMA secure_delete=ON");
+
+        if (v < Store::kSchemaVersion) {
+            rc = exec(s.db_, "BEGIN IMMEDIATE");
+            if (rc != SQLITE_OK)
+                return isDamage(rc) ? Opened::Damaged : (rc & 0xff) == SQLITE_BUSY ? Opened::Busy : Opened::NoPlace;
+            // Another program may have migrated it meanwhile.
+            v = std::strtoll(pragma(s.db_, "PRAGMA user_version", rc).c_str(), nullptr, 10);
+            bool ok = rc == SQLITE_OK && v >= 0 && v <= Store::kSchemaVersion;
+            for (; ok && v < Store::kSchemaVersion; ++v)
+                ok = kMigrations[static_cast<std::size_t>(v)](s.db_);
+            if (ok) {
+                std::string set = "PRAGMA user_version=" + std::to_string(Store::kSchemaVersion);
+                ok = exec(s.db_, set.c_str()) == SQLITE_OK;
+            }
+            rc = ok ? exec(s.db_, "COMMIT") : sqlite3_errcode(s.db_);
+            if (!ok || rc != SQLITE_OK) {
+                int why = sqlite3_extended_errcode(s.db_);
+                exec(s.db_, "ROLLBACK");
+                if (isDamage(why))
+                    return Opened::Damaged;
+                return (why & 0xff) == SQLITE_BUSY ? Opened::Busy : Opened::NoPlace;
+            }
+        }
+        // A file that says it is this version but lacks its table is damaged.
+        return s.prepare() ? Opened::Ok : Opened::Damaged;
+    }
+};
+
+Store Store::open(const fs::path &dataDir)
+{
+    Store s;
+    auto unavailable = [&s](std::string_view why) {
+        s.close();
+        s.readOnly_ = false;
+        s.notice_ = why;
+        return std::move(s);
+    };
+    if (dataDir.empty())
+        return unavailable(msg::kHistoryCannotKeep);
+    fs::path dir = dataDir / kFolderName;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (!fs::is_directory(dir, ec))
+        return unavailable(msg::kHistoryCannotKeep);
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) == 0 && (st.st_mode & 0777) != 0700 && st.st_uid == ::geteuid())
+        ::chmod(dir.c_str(), 0700);
+    s.file_ = dir / kFileName;
+
+    Opened r = Opener::attempt(s);
+    if (r == Opened::Damaged) {
+        s.close();
+        fs::path aside = moveAside(s.file_);
+        if (aside.empty())
+            return unavailable(msg::kHistoryCannotKeep);
+        r = Opener::attempt(s);
+        if (r == Opened::Ok)
+            s.notice_ = std::string(msg::kHistoryDamagedBefore) + shown(aside) + std::string(msg::kHistoryDamagedAfter);
+    }
+    if (r != Opened::Ok)
+        return unavailable(msg::kHistoryCannotKeep);
+    return s;
+}
+
+bool Store::prepare()
+{
+    struct Statement {
+        sqlite3_stmt **st;
+        const char *sql;
+    };
+    // clang-format off
+    const Statement statements[] = {
+        {&insert_, "INSERT INTO entries (time, form, caption, answers, ticks, decimal, grouping, captions, formula,"
+                   " result, search) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"},
+        {&pageAll_, "SELECT " VELMORA_HISTORY_COLUMNS " FROM entries ORDER BY time DESC, id DESC LIMIT ?1 OFFSET ?2"},
+        {&pageMatching_, "SELECT " VELMORA_HISTORY_COLUMNS " FROM entries WHERE instr(search, ?3) > 0"
+                         " ORDER BY time DESC, id DESC LIMIT ?1 OFFSET ?2"},
+        {&countAll_, "SELECT count(*) FROM entries"},
+        {&countMatching_, "SELECT count(*) FROM entries WHERE instr(search, ?1) > 0"},
+        {&byId_, "SELECT " VELMORA_HISTORY_COLUMNS " FROM entries WHERE id = ?1"},
+        {&remove_, "DELETE FROM entries WHERE id = ?1"},
+    };
+    // clang-format on
+    for (const Statement &s : statements) {
+        if (sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.st, nullptr) != SQLITE_OK) {
+            *s.st = nullptr;
+            return false;
+        }
+    }
+    return true;
+}
+
+void Store::close()
+{
+    for (sqlite3_stmt **st : {&insert_, &pageAll_, &pageMatching_, &countAll_, &countMatching_, &byId_, &remove_}) {
+        sqlite3_finalize(*st);
+        *st = nullptr;
+    }
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    wal_ = false;
+}
+
+Store::Store(Store &&other) noexcept
+{
+    *this = std::move(other);
+}
+
+Store &Store::operator=(Store &&other) noexcept
+{
+    if (this != &other) {
+        close();
+        db_ = std::exchange(other.db_, nullptr);
+        insert_ = std::exchange(other.insert_, nullptr);
+        pageAll_ = std::exchange(other.pageAll_, nullptr);
+        pageMatching_ = std::exchange(other.pageMatching_, nullptr);
+        countAll_ = std::exchange(other.countAll_, nullptr);
+        countMatching_ = std::exchange(other.countMatching_, nullptr);
+        byId_ = std::exchange(other.byId_, nullptr);
+        remove_ = std::exchange(other.remove_, nullptr);
+        readOnly_ = std::exchange(other.readOnly_, false);
+        wal_ = std::exchange(other.wal_, false);
+        notice_ = std::move(other.notice_);
+        file_ = std::move(other.file_);
+    }
+    return *this;
+}
+
+Store::~Store()
+{
+    close();
+}
+
+bool Store::fail(int rc, std::string_view sentence, std::string_view busy)
+{
+    notice_ = (rc & 0xff) == SQLITE_BUSY ? busy : sentence;
+    return false;
+}
+
+bool Store::record(const Record &r)
+{
+    if (!db_ || readOnly_ || !insert_) {
+        if (notice_.empty())
+            notice_ = msg::kHistoryCannotKeep;
+        return false;
+    }
+    Json answers = Json::array();
+    for (const auto &a : r.answers)
+        answers.push_back(a);
+    Json ticks = Json::array();
+    for (const auto &[control, ticked] : r.ticks)
+        ticks.push_back(Json::array({control, ticked != 0 ? 1 : 0}));
+    Json captions = Json::array();
+    for (const auto &[control, text] : r.captions)
+        captions.push_back(Json::array({control, text}));
+    const std::string time = r.time.empty() ? utcNow() : r.time;
+    const std::string texts[] = {dump(answers), dump(ticks), dump(captions), searchText(r)};
+
+    // IMMEDIATE takes the write lock at once, so the busy timeout covers the
+    // whole wait for another program and the commit cannot deadlock.
+    int rc = exec(db_, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK)
+        return fail(rc, msg::kHistoryWriteFailed, msg::kHistoryBusy);
+    {
+        Use st(insert_);
+        auto bind = [&](int i, const std::string &t) {
+            sqlite3_bind_text(*st, i, t.data(), static_cast<int>(t.size()), SQLITE_STATIC);
+        };
+        bind(1, time);
+        bind(2, r.form);
+        bind(3, r.caption);
+        bind(4, texts[0]);
+        bind(5, texts[1]);
+        sqlite3_bind_int64(*st, 6, static_cast<sqlite3_int64>(r.decimal));
+        sqlite3_bind_int64(*st, 7, static_cast<sqlite3_int64>(r.grouping));
+        bind(8, texts[2]);
+        bind(9, r.formula);
+        bind(10, r.result);
+        bind(11, texts[3]);
+        rc = sqlite3_step(*st);
+    }
+    if (rc == SQLITE_DONE)
+        rc = exec(db_, "COMMIT");
+    if (rc != SQLITE_OK) {
+        rc = sqlite3_extended_errcode(db_);
+        exec(db_, "ROLLBACK");
+        return fail(rc, msg::kHistoryWriteFailed, msg::kHistoryBusy);
+    }
+    return true;
+}
+
+std::int64_t Store::count(const Filter &f) const
+{
+    if (!countAll_ || !countMatching_)
+        return 0;
+    const std::string needle = lowerAscii(f.text);
+    Use st(needle.empty() ? countAll_ : countMatching_);
+    if (!needle.empty())
+        sqlite3_bind_text(*st, 1, needle.data(), static_cast<int>(needle.size()), SQLITE_STATIC);
+    return sqlite3_step(*st) == SQLITE_ROW ? sqlite3_column_int64(*st, 0) : 0;
+}
+
+std::vector<Record> Store::page(const Filter &f, std::int64_t offset, std::int64_t limit) const
+{
+    std::vector<Record> out;
+    if (!pageAll_ || !pageMatching_ || limit <= 0)
+        return out;
+    const std::string needle = lowerAscii(f.text);
+    Use st(needle.empty() ? pageAll_ : pageMatching_);
+    sqlite3_bind_int64(*st, 1, limit);
+    sqlite3_bind_int64(*st, 2, offset < 0 ? 0 : offset);
+    if (!needle.empty())
+        sqlite3_bind_text(*st, 3, needle.data(), static_cast<int>(needle.size()), SQLITE_STATIC);
+    while (sqlite3_step(*st) == SQLITE_ROW)
+        out.push_back(readRow(*st));
+    return out;
+}
+
+std::optional<Record> Store::byId(std::int64_t id) const
+{
+    if (!byId_)
+        return std::nullopt;
+    Use st(byId_);
+    sqlite3_bind_int64(*st, 1, id);
+    if (sqlite3_step(*st) != SQLITE_ROW)
+        return std::nullopt;
+    return readRow(*st);
+}
+
+bool Store::remove(std::int64_t id)
+{
+    if (!db_ || readOnly_ || !remove_)
+        return false;
+    int rc = SQLITE_DONE;
+    {
+        Use st(remove_);
+        sqlite3_bind_int64(*st, 1, id);
+        rc = sqlite3_step(*st);
+    }
+    if (rc != SQLITE_DONE)
+        return fail(sqlite3_extended_errcode(db_), msg::kHistoryDeleteFailed, msg::kHistoryDeleteFailed);
+    return true;
+}
+
+bool Store::clear()
+{
+    if (!db_ || readOnly_)
+        return false;
+    // secure_delete (set at open) overwrites the removed cells; VACUUM then
+    // rebuilds the file without free pages, and a truncating checkpoint copies
+    // that into the database and empties the journal, which still held every
+    // record ever written since the last checkpoint.
+    int rc = exec(db_, "DELETE FROM entries");
+    if (rc == SQLITE_OK)
+        rc = exec(db_, "VACUUM");
+    if (rc == SQLITE_OK && wal_) {
+        sqlite3_stmt *st = nullptr;
+        rc = sqlite3_prepare_v2(db_, "PRAGMA wal_checkpoint(TRUNCATE)", -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(st);
+            // The first column is 1 when a reader kept the checkpoint from finishing.
+            rc = rc == SQLITE_ROW && sqlite3_column_int(st, 0) == 0 ? SQLITE_OK : SQLITE_BUSY;
+        }
+        sqlite3_finalize(st);
+    }
+    if (rc != SQLITE_OK)
+        return fail(rc, msg::kHistoryDeleteFailed, msg::kHistoryDeleteFailed);
+    return true;
+}
+
+std::string utcNow()
+{
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    return buf;
+}
+
+} // namespace velmora::history

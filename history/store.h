@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The calculation history: every result a window shows, kept at once in an
+// SQLite database so that a crash, a kill or a second program running at the
+// same time loses nothing.
+//
+// The file is <dataDir>/velmora/history.sqlite3; dataDir ($XDG_DATA_HOME, or
+// ~/.local/share) is worked out by each main() and passed in, so that tests and
+// both drivers choose it themselves. The folder is made 0700 and the file 0600.
+//
+// Nothing here throws. A fault leaves the store in one of three states, and
+// notice() holds one Italian sentence that says what happened:
+//   - available and writable: the normal case (notice() may still say that a
+//     damaged file was moved aside and a new one started);
+//   - available and read-only: a file written by a newer version (never
+//     rewritten) or a file the program may not write;
+//   - unavailable: no place to keep a history (the folder cannot be created,
+//     the path is not a folder, a read-only or full disk). Computing goes on;
+//     record() just returns false.
+//
+// One Store is used by one thread at a time; two Stores, in one process or in
+// two, may use the same file at once (WAL journal and a busy timeout).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace velmora::history {
+
+// One result as its window showed it.
+struct Record {
+    std::int64_t id = 0;                            // given by the store; ignored by record()
+    std::string time;                               // UTC, "2026-12-22T10:00:00Z"; record() fills in now when empty
+    std::string form;                               // the window, "Form16"
+    std::string caption;                            // the window's caption (its topic)
+    std::vector<std::string> answers;               // as typed, in prompt order; a cancelled prompt is ""
+    std::vector<std::pair<std::string, int>> ticks; // solver check boxes: control -> 0/1 (empty elsewhere)
+    char32_t decimal = U'.', grouping = U',';       // the separators in force
+    // Every caption the click wrote, control -> text, in the order written.
+    std::vector<std::pair<std::string, std::string>> captions;
+    std::string formula; // the formula text
+    std::string result;  // the result as its label shows it
+
+    bool operator==(const Record &) const = default;
+};
+
+// Which records a listing shows. An empty text matches every record; otherwise
+// a record matches when the text occurs in its window name, its caption or any
+// other text it holds (answers, captions, formula, result, time), ignoring the
+// case of ASCII letters.
+struct Filter {
+    std::string text;
+};
+
+class Store {
+public:
+    // The schema version this program writes (PRAGMA user_version).
+    static constexpr int kSchemaVersion = 1;
+    // How long a write waits for another program's lock before giving up.
+    static constexpr int kBusyTimeoutMs = 2000;
+
+    // Opens <dataDir>/velmora/history.sqlite3, creating the folder and the file
+    // when missing. A file that is not a database, or fails SQLite's quick
+    // check, is renamed <name>.damaged-<UTC time> beside it (never deleted) and
+    // a new one is created. The quick check reads the whole file: about 50 ms
+    // for 100 000 records, so open the store once per run and keep it.
+    static Store open(const std::filesystem::path &dataDir);
+
+    Store(Store &&other) noexcept;
+    Store &operator=(Store &&other) noexcept;
+    Store(const Store &) = delete;
+    Store &operator=(const Store &) = delete;
+    ~Store();
+
+    bool available() const { return db_ != nullptr; }
+    bool readOnly() const { return readOnly_; }
+    // One Italian sentence about the last fault, or empty.
+    const std::string &notice() const { return notice_; }
+    // The database file (empty when no place could be found for it).
+    const std::filesystem::path &file() const { return file_; }
+
+    // Adds a record in one transaction (texts that are not valid UTF-8 are
+    // kept with U+FFFD in place of the bad bytes); when record() has returned true the
+    // record survives the process being killed. False (and a notice) when the
+    // store is unavailable or read-only, the disk is full, or another program
+    // held the lock longer than kBusyTimeoutMs.
+    bool record(const Record &r);
+
+    std::int64_t count(const Filter &f) const;
+    // Matching records, newest first (by time, then by id), from the offset-th.
+    std::vector<Record> page(const Filter &f, std::int64_t offset, std::int64_t limit) const;
+    std::optional<Record> byId(std::int64_t id) const;
+
+    // Removes one record (true also when there was none with that id).
+    bool remove(std::int64_t id);
+    // Removes every record and rewrites the file so that no text of a removed
+    // record is left in it, nor in its journal.
+    bool clear();
+
+private:
+    Store() = default;
+    void close();
+    bool prepare();
+    bool fail(int rc, std::string_view sentence, std::string_view busy);
+
+    sqlite3 *db_ = nullptr;
+    sqlite3_stmt *insert_ = nullptr;
+    sqlite3_stmt *pageAll_ = nullptr;
+    sqlite3_stmt *pageMatching_ = nullptr;
+    sqlite3_stmt *countAll_ = nullptr;
+    sqlite3_stmt *countMatching_ = nullptr;
+    sqlite3_stmt *byId_ = nullptr;
+    sqlite3_stmt *remove_ = nullptr;
+    bool readOnly_ = false;
+    bool wal_ = false;
+    std::string notice_;
+    std::filesystem::path file_;
+
+    friend struct Opener;
+};
+
+// Writes records as CSV for a spreadsheet: UTF-8 with a byte-order mark, ';'
+// between fields when the decimal separator is ',' (else ','), one header row,
+// then one row per record: time, window, caption, result, answers (one per
+// line inside the field), formula. The file is replaced atomically (a temporary
+// file in the same folder, fsync, rename): an existing file is never left half
+// written. Returns an Italian sentence on failure, or empty.
+std::string writeCsv(const std::filesystem::path &path, const std::vector<Record> &records, char32_t decimal);
+
+// The current time as the store writes it: "2026-12-22T10:00:00Z".
+std::string utcNow();
+
+} // namespace velmora::history
