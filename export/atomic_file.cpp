@@ -65,7 +65,10 @@ AtomicFile::AtomicFile(const std::filesystem::path &target) : target_(target)
     if (::stat(target.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))
         fail(EISDIR);
     // Hidden, beside the target, so that the rename stays on one file system.
-    std::string pattern = (folderOf(target) / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string hidden = ".";
+    hidden += target.filename().string();
+    hidden += ".XXXXXX";
+    const std::string pattern = (folderOf(target) / hidden).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     fd_ = ::mkostemp(name.data(), O_CLOEXEC);
