@@ -76,7 +76,8 @@ ExportResult writeScheduleCsv(const Schedule &schedule, const std::filesystem::p
         ScheduleRow row;
         std::int64_t done = 0;
         while (cursor.next(row)) {
-            used = static_cast<std::size_t>(writeRow(buffer.data() + used, row, amounts, field, "\r\n") - buffer.data());
+            used =
+                static_cast<std::size_t>(writeRow(buffer.data() + used, row, amounts, field, "\r\n") - buffer.data());
             if (kBufferSize - used < kMaxLine) {
                 file.write(std::string_view(buffer.data(), used));
                 used = 0;

@@ -60,8 +60,7 @@ Schedule Schedule::build(const LoanTerms &terms, const Numbers &n)
     s.rateValue_ = n.div(terms.rate, CalcValue(100));
     if (terms.kind != ScheduleKind::TermComputed) {
         // The counted loop's end, read once: N x A, or N1.
-        const CalcValue periods =
-            terms.kind == ScheduleKind::TermGiven ? n.mul(terms.perYear, terms.term) : terms.term;
+        const CalcValue periods = terms.kind == ScheduleKind::TermGiven ? n.mul(terms.perYear, terms.term) : terms.term;
         const double count = n.loopCount(periods);
         checkPeriodCount(n, count);
         if (count < 1)

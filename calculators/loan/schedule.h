@@ -33,7 +33,7 @@ struct LoanTerms {
     CalcValue payment, principal;
     CalcValue rate; // annual, in per cent
     CalcValue perYear;
-    CalcValue term; // years A (TermGiven, TermComputed) or periods N1 (FirstPeriods)
+    CalcValue term;   // years A (TermGiven, TermComputed) or periods N1 (FirstPeriods)
     std::string form; // the window it came from, e.g. "Form16"
 };
 

@@ -88,8 +88,8 @@ TEST(Schedule, WorkedExampleSettlesTheResidueInTheLastRow)
 
 TEST(Schedule, FirstPeriodsStopAtForm17sBalance)
 {
-    const Schedule s =
-        Schedule::build(terms(ScheduleKind::FirstPeriods, "3672.09", "10000", "5", "1", "2", "Form17"), Numbers(kPoint));
+    const Schedule s = Schedule::build(terms(ScheduleKind::FirstPeriods, "3672.09", "10000", "5", "1", "2", "Form17"),
+                                       Numbers(kPoint));
     const std::vector<ScheduleRow> rows = allRows(s);
     ASSERT_EQ(rows.size(), 2u);
     expectRow(rows[1], {2, 367209, 333069, 34140, 349722, 0});
@@ -118,7 +118,8 @@ TEST(Schedule, LastRowIsForm16sLastPaymentAndForm17sBalance)
         Session s = openTopic("Option16", l.comma);
         s.run(answerLines({l.R, l.C, l.i, l.N, l.A}) + "click Form16 Command4\n");
         const Separators sep = l.comma ? kItalian : kPoint;
-        const Schedule schedule = Schedule::build(terms(ScheduleKind::TermGiven, l.R, l.C, l.i, l.N, l.A), Numbers(sep));
+        const Schedule schedule =
+            Schedule::build(terms(ScheduleKind::TermGiven, l.R, l.C, l.i, l.N, l.A), Numbers(sep));
         const Numbers n(sep);
         const auto cents = [&](const std::string &caption) { return std::llround(n.read(CalcValue(caption)) * 100); };
         const ScheduleRow last = schedule.row(schedule.rowCount());
@@ -146,9 +147,8 @@ TEST(Schedule, Mortgage360MatchesAnIndependentLoop)
 // instalment until the loan is repaid instead.
 TEST(Schedule, ComputedTermRunsUntilRepaid)
 {
-    const Schedule s =
-        Schedule::build(terms(ScheduleKind::TermComputed, "1100", "200000", "3.5", "12", "21.6", "Form18"),
-                        Numbers(kPoint));
+    const Schedule s = Schedule::build(
+        terms(ScheduleKind::TermComputed, "1100", "200000", "3.5", "12", "21.6", "Form18"), Numbers(kPoint));
     ASSERT_EQ(s.rowCount(), 260);
     const ScheduleRow last = s.row(260);
     EXPECT_EQ(last.instalment, 51044);
@@ -277,8 +277,8 @@ TEST(Schedule, ExtraRepaymentsAreCheckedAndCanRepayEverything)
     ASSERT_EQ(all.rowCount(), 1);
     expectRow(all.row(1), {1, 367209 + 682791, 1000000, 50000, 0, 682791});
     // Two repayments, listed out of order, apply in period order.
-    const Schedule two = s.withExtras(
-        {{2, CalcValue("100"), ExtraMode::ShorterTerm}, {1, CalcValue("100"), ExtraMode::ShorterTerm}});
+    const Schedule two =
+        s.withExtras({{2, CalcValue("100"), ExtraMode::ShorterTerm}, {1, CalcValue("100"), ExtraMode::ShorterTerm}});
     EXPECT_EQ(two.row(1).balance, 672791);
     EXPECT_EQ(two.row(2).extra, 10000);
     EXPECT_EQ(two.extras().size(), 2u);
@@ -288,9 +288,8 @@ TEST(Schedule, ExtraRepaymentsAreCheckedAndCanRepayEverything)
 // row a plain loop over every period gives.
 TEST(Schedule, LazyRowsMatchAPlainLoop)
 {
-    const Schedule s = Schedule::build(terms(ScheduleKind::FirstPeriods, "1.5", "1000000", "0.0001", "1", "1000000",
-                                             "Form17"),
-                                       Numbers(kPoint));
+    const Schedule s = Schedule::build(
+        terms(ScheduleKind::FirstPeriods, "1.5", "1000000", "0.0001", "1", "1000000", "Form17"), Numbers(kPoint));
     ASSERT_EQ(s.rowCount(), 1000000);
     std::vector<std::int64_t> wanted = {1, 1023, 1024, 1025, 2048, 500000, 999999, 1000000};
     std::vector<ScheduleRow> plain;
@@ -428,7 +427,9 @@ TEST_F(ScheduleFiles, CancelOrFailureLeavesNoFileAndKeepsTheOldOne)
     EXPECT_EQ(writeScheduleCsv(big, path, kPoint, cancelSecond).status, ExportStatus::Cancelled);
     EXPECT_TRUE(entries().empty());
 
-    { std::ofstream(path) << "old"; }
+    {
+        std::ofstream(path) << "old";
+    }
     EXPECT_EQ(writeScheduleCsv(big, path, kPoint, [](auto, auto) { return false; }).status, ExportStatus::Cancelled);
     EXPECT_EQ(read(path), "old");
     EXPECT_EQ(entries(), std::vector<std::string>{"piano.csv"});
