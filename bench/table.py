@@ -3,7 +3,7 @@
 """Puts the suite's measurements side by side: one row per measurement with
 Velmora's figure, its baseline's, their ratio, the goal and whether it is met.
 
-  table.py NUMBERS_JSON WINDOWS_JSON STARTUP_TXT LAYOUT_TXT [HISTORY_JSON]
+  table.py NUMBERS_JSON WINDOWS_JSON STARTUP_TXT LAYOUT_TXT [HISTORY_JSON [SCHEDULE_JSON]]
 
 The JSON files are Google Benchmark output with repetitions (medians are
 used); STARTUP_TXT is what startup.sh wrote; LAYOUT_TXT is the output of
@@ -113,7 +113,7 @@ class Table:
         return "\n".join(lines)
 
 
-def main(numbers_json, windows_json, startup_txt, layout_txt, history_json=None):
+def main(numbers_json, windows_json, startup_txt, layout_txt, history_json=None, schedule_json=None):
     table = Table()
     runs, failures, allwindows, missing = load_startup(startup_txt)
     bare, ours = runs["bare"], runs["velmora"]
@@ -181,10 +181,29 @@ def main(numbers_json, windows_json, startup_txt, layout_txt, history_json=None)
                     1e6)
         table.limit("History: a search over 100 000 entries (count and first 50 matches)", times, errors,
                     "BM_HistorySearch100k", 100e6)
+    if schedule_json:
+        schedule_rows(table, schedule_json)
     print(table.markdown())
 
 
+def schedule_rows(table, schedule_json):
+    times, errors, _ = load_benchmarks(schedule_json)
+    short = table.pair("Schedule, every row of 360 periods, per period, against the Form16 loop", times, errors,
+                       "ScheduleRows360", 1.2, scale=360)
+    long = table.pair("Schedule, every row of 1 000 000 periods, per period, against the Form16 loop", times, errors,
+                      "ScheduleRows1M", 1.2, scale=1e6)
+    what = "Schedule rows linear: per period at 1 000 000 periods against per period at 360"
+    if short and long:
+        table.add(what, duration(long), duration(short), long / short, 1.2)
+    else:
+        table.add(what, "—", "—", None, 1.2, "not run")
+    table.pair("Schedule built (totals and checkpoints), 1 000 000 periods, per period, against the Form16 loop",
+               times, errors, "ScheduleBuild1M", 1.2, scale=1e6)
+    table.pair("Schedule CSV file of 1 000 000 rows against std::to_chars of the same numbers written to a file",
+               times, errors, "ScheduleCsv1M", 1.5)
+
+
 if __name__ == "__main__":
-    if len(sys.argv) not in (5, 6):
+    if len(sys.argv) not in (5, 6, 7):
         sys.exit(__doc__)
     main(*sys.argv[1:])

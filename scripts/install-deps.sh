@@ -7,7 +7,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config dpkg-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev libqt6svg6
-  nlohmann-json3-dev libgtest-dev libbenchmark-dev
+  qt6-charts-dev libqt6opengl6-dev
+  nlohmann-json3-dev libsqlite3-dev libgtest-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
   xvfb xauth xdotool openbox
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils

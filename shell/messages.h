@@ -41,6 +41,72 @@ inline constexpr std::string_view kNothingToPrint =
     "Non c'è ancora nulla da stampare: calcola prima un risultato in questa finestra.";
 
 // Amortisation schedule.
+inline constexpr std::string_view kScheduleTitle = "PIANO DI AMMORTAMENTO";
+inline constexpr std::string_view kScheduleNoPeriod =
+    "Il piano di ammortamento non ha nessuna rata: il numero di periodi è minore di 1.";
+inline constexpr std::string_view kScheduleNeverRepaid =
+    "La rata non copre gli interessi del primo periodo: il prestito non si estingue mai.";
+inline constexpr std::string_view kScheduleTooLong =
+    "Troppi periodi: il prestito non si estingue entro il massimo di 1000000 rate.";
+inline constexpr std::string_view kScheduleAmountsTooLarge =
+    "Gli importi del piano di ammortamento sono troppo grandi per essere calcolati al centesimo.";
+inline constexpr std::string_view kScheduleDebtGrows =
+    "Attenzione: la rata non copre gli interessi, il debito cresce a ogni periodo.";
+inline constexpr std::string_view kExtraNotPositive = "L'importo del rimborso anticipato deve essere maggiore di zero.";
+// Followed by the period, then kExtraOutsidePlanEnd and the last period.
+inline constexpr std::string_view kExtraOutsidePlan = "Il rimborso anticipato dopo la rata ";
+inline constexpr std::string_view kExtraOutsidePlanEnd = " non è possibile: il piano va dalla rata 1 alla rata ";
+// Table and CSV columns, in order.
+inline constexpr std::string_view kColumnPeriod = "N. rata";
+inline constexpr std::string_view kColumnInstalment = "Rata";
+inline constexpr std::string_view kColumnPrincipal = "Quota capitale";
+inline constexpr std::string_view kColumnInterest = "Quota interessi";
+inline constexpr std::string_view kColumnBalance = "Debito residuo";
+// Followed by the year.
+inline constexpr std::string_view kSubtotalYear = "Totale anno ";
+// Summary.
+inline constexpr std::string_view kSummaryCapital = "Capitale";
+inline constexpr std::string_view kSummaryRate = "TAN (tasso annuo nominale)";
+inline constexpr std::string_view kSummaryPerYear = "Rate per anno";
+inline constexpr std::string_view kSummaryInstalments = "Numero di rate";
+inline constexpr std::string_view kSummaryInstalment = "Rata";
+inline constexpr std::string_view kSummaryLastInstalment = "Ultima rata";
+inline constexpr std::string_view kSummaryTotalPaid = "Totale pagato";
+inline constexpr std::string_view kSummaryTotalInterest = "Totale interessi";
+inline constexpr std::string_view kSummaryFinalBalance = "Debito residuo finale";
+inline constexpr std::string_view kSummaryExtraPaid = "Rimborsi anticipati";
+inline constexpr std::string_view kSummaryInterestSaved = "Interessi risparmiati";
+inline constexpr std::string_view kSummaryForm = "Calcolato da";
+// Window actions and the extra repayment dialog.
+inline constexpr std::string_view kActionExportCsv = "Esporta CSV…";
+inline constexpr std::string_view kActionCopy = "Copia";
+inline constexpr std::string_view kActionExtra = "Rimborso anticipato…";
+inline constexpr std::string_view kActionSubtotals = "Subtotali annuali";
+inline constexpr std::string_view kActionRemoveExtra = "Rimuovi";
+inline constexpr std::string_view kActionClose = "Chiudi";
+inline constexpr std::string_view kExtraTitle = "RIMBORSO ANTICIPATO";
+inline constexpr std::string_view kExtraAfterPeriod = "Dopo la rata n.";
+inline constexpr std::string_view kExtraAmount = "Importo";
+inline constexpr std::string_view kExtraShorterTerm = "riduci la durata";
+inline constexpr std::string_view kExtraLowerInstalment = "riduci la rata";
+inline constexpr std::string_view kExtraListTitle = "Rimborsi anticipati:";
+inline constexpr std::string_view kChartDebt = "Debito residuo";
+inline constexpr std::string_view kChartYearAxis = "Anno";
+inline constexpr std::string_view kChartPeriodAxis = "Rata";
+inline constexpr std::string_view kCsvFilter = "File CSV (*.csv)";
+inline constexpr std::string_view kCsvProgress = "Esportazione del piano di ammortamento…";
+inline constexpr std::string_view kCancel = "Annulla";
+inline constexpr std::string_view kCsvWritten = "Il piano di ammortamento è stato esportato.";
+// Writing a file: kFileNotWritten, then one reason.
+inline constexpr std::string_view kFileNotWritten = "Il file non è stato scritto: ";
+inline constexpr std::string_view kFileNoSpace = "il disco è pieno.";
+inline constexpr std::string_view kFileNoPermission = "non è permesso scrivere in quella cartella.";
+inline constexpr std::string_view kFileNoFolder = "la cartella non esiste.";
+inline constexpr std::string_view kFileReadOnly = "il disco è in sola lettura.";
+inline constexpr std::string_view kFileNameTooLong = "il nome del file è troppo lungo.";
+inline constexpr std::string_view kFileIsFolder = "esiste già una cartella con quel nome.";
+// Followed by the system's error number.
+inline constexpr std::string_view kFileSystemError = "errore del sistema n. ";
 
 // History.
 inline constexpr std::string_view kHistoryCannotKeep =

@@ -4,27 +4,19 @@
 #include <cstdint>
 
 namespace velmora {
-namespace {
 
-void period(const Numbers &n, CalcValue &balance, const CalcValue &rate, const CalcValue &payment,
-            const CalcValue &perYear)
+void checkPeriodCount(const Numbers &n, double count)
 {
-    const CalcValue owed = n.mul(balance, rate);
-    const CalcValue perPeriod = n.div(owed, perYear);
-    const CalcValue interest = n.roundHalfUp(perPeriod, 2);
-    const CalcValue repaid = n.sub(payment, interest);
-    balance = n.sub(balance, repaid);
+    if (count > kMaxPeriods)
+        throw CalcFailure("Troppi periodi: ne sono stati chiesti " + n.labelText(CalcValue(count)) + ", il massimo è " +
+                          n.labelText(CalcValue(kMaxPeriods)) + ".");
 }
-
-} // namespace
 
 CalcValue amortise(const Numbers &n, const CalcValue &principal, const CalcValue &rate, const CalcValue &payment,
                    const CalcValue &perYear, const CalcValue &periods)
 {
     const double count = n.loopCount(periods);
-    if (count > kMaxPeriods)
-        throw CalcFailure("Troppi periodi: ne sono stati chiesti " + n.labelText(CalcValue(count)) + ", il massimo è " +
-                          n.labelText(CalcValue(kMaxPeriods)) + ".");
+    checkPeriodCount(n, count);
     if (count < 1)
         return principal;
 
@@ -34,12 +26,12 @@ CalcValue amortise(const Numbers &n, const CalcValue &principal, const CalcValue
     // The first period reads the typed payment and periods per year where it
     // first needs them, so a failure is the one its order meets first; the
     // others reuse those numbers and do no text work.
-    period(n, balance, rate, payment, perYear);
+    repayPrincipal(n, balance, payment, periodInterest(n, balance, rate, perYear));
     const CalcValue paymentNumber(n.read(payment));
     const CalcValue perYearNumber(n.read(perYear));
     const auto runs = static_cast<std::int64_t>(count);
     for (std::int64_t k = 2; k <= runs; ++k)
-        period(n, balance, rate, paymentNumber, perYearNumber);
+        repayPrincipal(n, balance, paymentNumber, periodInterest(n, balance, rate, perYearNumber));
     return balance;
 }
 

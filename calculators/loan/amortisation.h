@@ -8,6 +8,33 @@ namespace velmora {
 // The longest repayment schedule the loan windows follow, in periods.
 inline constexpr double kMaxPeriods = 1000000;
 
+// One period of the loan loop, in two halves so that a schedule can look at the
+// interest before it decides how the period is paid. Every loop over a loan
+// (Form16, Form17 and the amortisation schedule) runs exactly these operations
+// in this order, so they all see the same balances.
+//
+// The interest of a period on the balance at its start: balance * rate, then
+// / perYear, then rounded half-up to cents.
+inline CalcValue periodInterest(const Numbers &n, const CalcValue &balance, const CalcValue &rate,
+                                const CalcValue &perYear)
+{
+    const CalcValue owed = n.mul(balance, rate);
+    const CalcValue perPeriod = n.div(owed, perYear);
+    return n.roundHalfUp(perPeriod, 2);
+}
+
+// The rest of the payment repays principal; the balance, never rounded, goes
+// down by it.
+inline void repayPrincipal(const Numbers &n, CalcValue &balance, const CalcValue &payment, const CalcValue &interest)
+{
+    const CalcValue repaid = n.sub(payment, interest);
+    balance = n.sub(balance, repaid);
+}
+
+// Fails, with the loan windows' message, when a loop would run more than
+// kMaxPeriods periods.
+void checkPeriodCount(const Numbers &n, double count);
+
 // Follows a loan payment by payment for the periods counted from `periods`
 // (read once: floor(E) runs when E >= 1, none below 1). Each period the
 // interest on the balance at `rate` / `perYear` is rounded half-up to cents,

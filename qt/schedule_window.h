@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window "PIANO DI AMMORTAMENTO": the summary, the table and the chart of
+// a loan's amortisation schedule, with extra repayments, CSV export and copy.
+// It shows a core Schedule; the table model reads the schedule's rows on
+// demand, so a million periods open at once.
+#pragma once
+
+#include "calculators/loan/schedule.h"
+#include "export/amount_text.h"
+#include "export/schedule_csv.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QLocale>
+#include <QWidget>
+
+#include <vector>
+
+class QChartView;
+class QCheckBox;
+class QFormLayout;
+class QLabel;
+class QListWidget;
+class QTableView;
+
+namespace velmora::gui {
+
+// The lines of a schedule as a table: one per period, with a subtotal line
+// after each year when asked. A thin adapter: rows come from the schedule a
+// block at a time and are not kept beyond the last block read.
+class ScheduleModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { Period, Instalment, Principal, Interest, Balance, ColumnCount };
+
+    ScheduleModel(const Schedule &schedule, Separators separators, QObject *parent = nullptr);
+
+    // Shows another schedule (after an extra repayment changed it).
+    void setSchedule(const Schedule &schedule);
+    void setSubtotals(bool on);
+    bool subtotals() const { return subtotals_; }
+    // The period of a table line, or 0 for a subtotal line.
+    std::int64_t periodOf(int line) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // An amount as the table shows it: grouping and two decimals.
+    QString amountText(Cents cents) const;
+
+private:
+    static constexpr std::int64_t kBlock = 256;
+    const ScheduleRow &rowOf(std::int64_t period) const;
+    const RowTotals &yearOf(std::int64_t year) const;
+
+    const Schedule *schedule_;
+    AmountFormat amounts_;
+    bool subtotals_ = false;
+    mutable std::int64_t blockFirst_ = 0; // the first period of the rows kept; 0 for none
+    mutable std::vector<ScheduleRow> block_;
+    mutable QHash<qint64, RowTotals> years_;
+};
+
+class ScheduleWindow : public QWidget {
+    Q_OBJECT
+public:
+    // Shows schedule (built by the core from a loan window) in the user's
+    // number format.
+    ScheduleWindow(Schedule schedule, const QLocale &locale, QWidget *parent = nullptr);
+    ~ScheduleWindow() override;
+
+    // The schedule shown now: the loan with the extra repayments listed.
+    const Schedule &schedule() const { return current_; }
+    QTableView *table() const { return table_; }
+    ScheduleModel *model() const { return model_; }
+    // The summary as "caption: value" lines, in the order shown.
+    QString summaryText() const;
+    // The selected periods (subtotal lines left out) as copyRowsText gives them.
+    QString selectionText() const;
+
+public slots:
+    // Writes the CSV to path; a long export shows a progress dialog whose
+    // "Annulla" cancels it, leaving no file. Returns the Italian message of a
+    // failure, an empty string when written or cancelled (see lastExport()).
+    QString exportCsv(const QString &path);
+    // Asks for a file name, exports, and shows a failure in a message box.
+    void exportCsvWithDialog();
+    // Puts the selected rows on the clipboard as tab-separated text.
+    void copySelection();
+    // Adds an extra repayment and shows the new schedule; returns the Italian
+    // message when refused (the schedule then stays as it was).
+    QString addExtraRepayment(qint64 afterPeriod, const QString &amount, velmora::ExtraMode mode);
+    // Removes the extra repayment at index (in the order listed).
+    void removeExtraRepayment(int index);
+    // The "Rimborso anticipato…" dialog.
+    void openExtraDialog();
+    void setSubtotals(bool on);
+
+public:
+    ExportStatus lastExport() const { return lastExport_; }
+
+private:
+    QString showExtras(std::vector<ExtraRepayment> extras);
+    void refresh();
+    void fillSummary();
+    void fillChart();
+    void sizeColumns();
+    QString amount(Cents cents) const;
+
+    Schedule base_;
+    Schedule current_;
+    QLocale locale_;
+    Separators separators_;
+    ScheduleModel *model_ = nullptr;
+    QTableView *table_ = nullptr;
+    QFormLayout *summary_ = nullptr;
+    QLabel *warning_ = nullptr;
+    QListWidget *extrasList_ = nullptr;
+    QWidget *extrasBox_ = nullptr;
+    QCheckBox *subtotals_ = nullptr;
+    QChartView *chart_ = nullptr;
+    ExportStatus lastExport_ = ExportStatus::Written;
+    bool chartPending_ = false;
+};
+
+} // namespace velmora::gui
