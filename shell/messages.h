@@ -42,6 +42,8 @@ inline constexpr std::string_view kNothingToPrint =
 
 // Amortisation schedule.
 inline constexpr std::string_view kScheduleTitle = "PIANO DI AMMORTAMENTO";
+inline constexpr std::string_view kNoLoanToSchedule =
+    "Non c'è ancora un piano di ammortamento: calcola prima un risultato in questa finestra.";
 inline constexpr std::string_view kScheduleNoPeriod =
     "Il piano di ammortamento non ha nessuna rata: il numero di periodi è minore di 1.";
 inline constexpr std::string_view kScheduleNeverRepaid =

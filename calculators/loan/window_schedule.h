@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "calculators/loan/schedule.h"
+#include "shell/model.h"
+
+#include <optional>
+
+namespace velmora {
+
+// The loan a loan window shows after a result, as its roles locate it: the
+// answers as typed and the result as its label shows it. nullopt for a window
+// with no loan, or before a result.
+std::optional<LoanTerms> loanTermsOf(const Window &w);
+
+// The schedule of that loan, read with the separators in force when the result
+// was computed. Throws CalcFailure with the sentence to show when the window
+// shows no loan or the schedule is refused.
+Schedule scheduleOf(const Window &w);
+
+} // namespace velmora

@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "history/keeper.h"
+
+#include <cstdlib>
+
+namespace velmora::history {
+
+Store *Keeper::store()
+{
+    if (!store_) {
+        store_.emplace(Store::open(dataDir_));
+        pendingNotice_ = store_->notice();
+    }
+    return store_->available() ? &*store_ : nullptr;
+}
+
+std::string Keeper::takeNotice()
+{
+    store();
+    return once(std::exchange(pendingNotice_, {}));
+}
+
+std::string Keeper::once(const std::string &sentence)
+{
+    if (sentence.empty() || !told_.insert(sentence).second)
+        return {};
+    return sentence;
+}
+
+std::string Keeper::record(const Window &w, const ResultRecord &r)
+{
+    if (!recording_)
+        return {};
+    Store *s = store();
+    std::string notice = takeNotice();
+    if (s && !s->readOnly() && !s->record(toRecord(w, r)) && notice.empty())
+        notice = once(s->notice());
+    return notice;
+}
+
+Record toRecord(const Window &w, const ResultRecord &r)
+{
+    Record out;
+    out.form = std::string(w.name());
+    out.caption = std::string(w.def().caption);
+    out.answers = r.answers;
+    out.ticks = r.ticks;
+    out.decimal = r.decimal;
+    out.grouping = r.grouping;
+    out.captions = r.captions;
+    out.formula = r.formula;
+    for (const std::string &label : r.resultLabels)
+        if (const ControlState *c = w.find(label)) {
+            if (!out.result.empty())
+                out.result += ' ';
+            out.result += c->caption;
+        }
+    return out;
+}
+
+ResultRecord toResult(const Record &record)
+{
+    ResultRecord r;
+    r.answers = record.answers;
+    r.ticks = record.ticks;
+    r.decimal = record.decimal;
+    r.grouping = record.grouping;
+    r.captions = record.captions;
+    r.formula = record.formula;
+    // The result labels are those whose caption is the recorded result, among
+    // the captions the click wrote after the formula.
+    for (const auto &[control, text] : record.captions)
+        if (text == record.result && control != "" && r.resultLabels.empty())
+            r.resultLabels.push_back(control);
+    return r;
+}
+
+std::filesystem::path dataDirFromEnvironment()
+{
+    if (const char *xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        return xdg;
+    if (const char *home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share";
+    return {};
+}
+
+} // namespace velmora::history
