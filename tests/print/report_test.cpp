@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -252,6 +253,22 @@ private slots:
         QCOMPARE(result.status, gui::PrintStatus::SavedToFile);
         QVERIFY(!result.message.isEmpty());
         checkVectorReport(path, QLocale());
+    }
+
+    // Cancelling the print dialog prints nothing and says nothing.
+    void cancelledPrintDialogPrintsNothing()
+    {
+        bool seen = false;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, this, [&seen] {
+            if (auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget())) {
+                seen = dialog->windowTitle() == message(messages::kPrintDialogTitle);
+                dialog->reject();
+            }
+        });
+        timer.start(20);
+        QVERIFY(!gui::printReportWithDialog(nullptr, sampleReport()));
+        QVERIFY(seen);
     }
 
     // The preview shows the report's page and sends nothing to a printer.
