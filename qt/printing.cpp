@@ -148,7 +148,11 @@ bool queueStopped(const char *queue)
 
 class Options {
 public:
+    Options() = default;
+    Options(const Options &) = delete;
+    Options &operator=(const Options &) = delete;
     ~Options() { cupsFreeOptions(count_, options_); }
+    bool has(const char *name) const { return cupsGetOption(name, count_, options_) != nullptr; }
     void add(const char *name, const QByteArray &value)
     {
         count_ = cupsAddOption(name, value.constData(), count_, &options_);
@@ -164,9 +168,18 @@ private:
 // Sends a PDF document to the queue as one job and tells what became of it:
 // refused at creation, held on a paused queue or by the job's own hold, or
 // accepted.
-PrintResult submit(const cups_dest_t &dest, const QString &title, const QByteArray &pdf, const Options &options,
+PrintResult submit(const cups_dest_t &dest, const QString &title, const QByteArray &pdf, Options &options,
                    std::string_view failed)
 {
+    // The user's own defaults for the queue (lpoptions) under the ones given,
+    // as lp does; the queue's state attributes are not job options.
+    for (int i = 0; i < dest.num_options; ++i) {
+        const QByteArray option = dest.options[i].name;
+        if (option.startsWith("printer-") || option.startsWith("marker-") || option == "device-uri" ||
+            options.has(option.constData()))
+            continue;
+        options.add(option.constData(), dest.options[i].value);
+    }
     const QByteArray name = title.toUtf8();
     const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, dest.name, name.constData(), options.count(), options.options());
     if (job == 0) {
@@ -192,7 +205,8 @@ PrintResult submit(const cups_dest_t &dest, const QString &title, const QByteArr
     }
     switch (jobState(job)) {
     case IPP_JSTATE_HELD:
-        return result(PrintStatus::Held, messages::kPrintHeld, job);
+        // Held by the job itself (a later hour, an authentication the server waits for).
+        return result(PrintStatus::Held, queueStopped(dest.name) ? messages::kPrintHeld : messages::kPrintJobHeld, job);
     case IPP_JSTATE_CANCELED:
     case IPP_JSTATE_ABORTED:
         return result(PrintStatus::Failed, failed, job);
@@ -302,7 +316,8 @@ PrintResult printForm(const Window &window)
     });
     if (pdf.isEmpty())
         return result(PrintStatus::Failed, messages::kPrintFailed);
-    return submit(*dest, title, pdf, Options(), messages::kPrintFailed);
+    Options options;
+    return submit(*dest, title, pdf, options, messages::kPrintFailed);
 }
 
 PrintResult printReport(const Report &report, QPrinter &printer)
@@ -344,7 +359,8 @@ PrintResult printReportOnDefault(const Report &report)
     });
     if (pdf.isEmpty())
         return result(PrintStatus::Failed, messages::kReportPrintFailed);
-    return submit(*dest, title, pdf, Options(), messages::kReportPrintFailed);
+    Options options;
+    return submit(*dest, title, pdf, options, messages::kReportPrintFailed);
 }
 
 namespace {

@@ -31,6 +31,9 @@ inline constexpr std::string_view kPrintRefused =
 // The queue accepted the job but the printer is paused: nothing comes out until it is resumed.
 inline constexpr std::string_view kPrintHeld =
     "La stampante è in pausa: il documento è in coda e verrà stampato quando la stampante sarà riattivata.";
+// The job itself is held on the queue (until a given hour, or until it is released).
+inline constexpr std::string_view kPrintJobHeld =
+    "Il documento è in coda ma è trattenuto: verrà stampato solo quando il lavoro sarà rilasciato.";
 // The confirmation of a job the queue accepted, shown for a few seconds.
 inline constexpr std::string_view kPrintSent = "Documento inviato alla stampante.";
 inline constexpr std::string_view kPrintSavedToFile = "Documento salvato nel file scelto.";

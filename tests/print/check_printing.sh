@@ -15,6 +15,8 @@
 #    working queue accepts it with a confirmation.
 #  - With the queue gone and no default printer, the program says there is no
 #    printer.
+#  - The user's own defaults for the queue (lpoptions) reach the job: one that
+#    holds jobs makes the program say the job is held.
 # Exits 77 (skipped) without root.
 #   check_printing.sh PRINT-WINDOW-PROGRAM WORK-FOLDER
 set -uo pipefail
@@ -38,7 +40,9 @@ done
 ppd=lsb/usr/cups-pdf/CUPS-PDF_noopt.ppd
 
 rm -rf "$work"
-mkdir -p "$work/pdf"
+mkdir -p "$work/pdf" "$work/home"
+# lpoptions writes the user's queue defaults under $HOME/.cups.
+export HOME=$work/home
 export QT_QPA_PLATFORM=offscreen
 unset CUPS_SERVER PRINTER
 
@@ -187,6 +191,15 @@ echo "$result"
 grep -q '^message: .*pausa' <<<"$result" || fail "the button did not say the printer is paused"
 cancel -a "$queue"
 cupsenable "$queue"
+
+echo "== a job held by the user's own defaults"
+lpoptions -p "$queue" -o job-hold-until=indefinite >/dev/null || fail "lpoptions failed"
+output=$("$program" outcome) || fail "the program failed: $output"
+echo "$output"
+[[ $(status_of "$output") == Held ]] || fail "a job held by its options was reported as $output"
+grep -q 'trattenuto' <<<"$(message_of "$output")" || fail "the message does not say the job is held"
+lpoptions -p "$queue" -r job-hold-until
+cancel -a "$queue"
 
 echo "== a working queue again"
 output=$("$program" outcome) || fail "the program failed: $output"
