@@ -2,24 +2,70 @@
 #pragma once
 
 #include "shell/port.h"
+#include "shell/report.h"
 
 #include <QRectF>
+#include <QString>
 
+#include <optional>
+
+class QLocale;
 class QPainter;
+class QPrinter;
+class QWidget;
 
 namespace velmora::gui {
 
 class FormWidget;
 
-// Paints the whole design area of the window, as it now looks, into target,
-// scaled to fit and keeping its proportions; the parts scrolled out of view
-// are painted too.
+// Paints the whole design area of the window's widgets, as it now looks, into
+// target, scaled to fit and keeping its proportions; the parts scrolled out of
+// view are painted too. For screen images; paper goes through paintWindow.
 void paintForm(QPainter &painter, const FormWidget &form, const QRectF &target);
 
-// Prints the window on the system's default printer, with no dialog.
-// NoPrinter when there is no default printer; Failed when the printer cannot be
-// opened as a real print queue (Qt would quietly write a PDF file instead) or
-// the job cannot be started or finished.
-PrintOutcome printForm(const FormWidget &form);
+// What became of a print job, as the print server tells right after it has
+// taken the document.
+enum class PrintStatus {
+    Accepted,    // queued on a working printer (or already printed)
+    Held,        // queued, but the printer is paused or the job is held
+    Refused,     // the queue does not accept jobs
+    NoPrinter,   // no default printer (or no print server)
+    Failed,      // the document could not be made or sent
+    SavedToFile, // the print dialog's "print to file": the file is written
+};
+
+struct PrintResult {
+    PrintStatus status = PrintStatus::Failed;
+    // In Italian: the confirmation for Accepted and SavedToFile (show it
+    // without asking for a click), otherwise what went wrong.
+    QString message;
+    // The print server's job number, 0 when no job was created.
+    int job = 0;
+    // The port's coarse outcome: Printed for Accepted, Held and SavedToFile.
+    PrintOutcome outcome() const;
+};
+
+// "Stampa": the window, drawn from its model, on the default printer with no
+// dialog, on the printer's default paper in the orientation that fits it.
+PrintResult printForm(const Window &window);
+
+// The report on printer (as a print dialog left it): its printer, paper,
+// copies, sides and colour. A printer set to write a PDF file gets the report
+// in that file.
+PrintResult printReport(const Report &report, QPrinter &printer);
+// The report on the default printer on A4 paper, as if the print dialog's OK
+// had been pressed at once.
+PrintResult printReportOnDefault(const Report &report);
+// "Stampa…": the print dialog over parent, then the report. nullopt when the
+// user cancels.
+std::optional<PrintResult> printReportWithDialog(QWidget *parent, const Report &report);
+// "Anteprima di stampa…": the report in a print preview over parent. The
+// result of printing from the preview, nullopt when nothing was printed.
+std::optional<PrintResult> previewReport(QWidget *parent, const Report &report);
+
+// "Esporta PDF…": writes the report as an A4 PDF at path, atomically. An empty
+// string on success, otherwise an Italian message; a file already at path is
+// then left exactly as it was.
+QString exportPdf(const Report &report, const QString &path, const QLocale &locale);
 
 } // namespace velmora::gui

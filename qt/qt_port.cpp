@@ -93,10 +93,13 @@ void QtPort::message(const Window &window, std::string_view text)
 
 PrintOutcome QtPort::print(const Window &window)
 {
-    FormWidget *f = form(window.name());
-    if (!f)
-        return PrintOutcome::Failed;
-    return printForm(*f);
+    // Drawn from the model, not from the widgets: vector text, no screen image.
+    const PrintResult result = printForm(window);
+    // A job waiting on a paused printer counts as printed for the core, which
+    // then says nothing: say here that it waits.
+    if (result.status == PrintStatus::Held)
+        message(window, result.message.toStdString());
+    return result.outcome();
 }
 
 void QtPort::quit()

@@ -11,7 +11,7 @@ packages=(
   nlohmann-json3-dev libsqlite3-dev libgtest-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
   xvfb xauth xdotool openbox
-  cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
+  cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils libcups2-dev
   python3
   # Qt's Wayland platform plugin, so that Wayland desktops run the program natively.
   qt6-wayland

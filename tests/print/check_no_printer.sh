@@ -10,7 +10,8 @@ export CUPS_SERVER=/nonexistent/velmora-test/cups.sock
 unset PRINTER LPDEST
 
 outcome=$("$program" outcome) || { echo "FAILED: the program failed"; exit 1; }
-[[ $outcome == NoPrinter ]] || { echo "FAILED: the port reported $outcome"; exit 1; }
+[[ $(head -n 1 <<<"$outcome") == NoPrinter ]] || { echo "FAILED: the port reported $outcome"; exit 1; }
+grep -q '^message: .*Esporta PDF' <<<"$outcome" || { echo "FAILED: the message does not point to «Esporta PDF…»"; exit 1; }
 
 result=$("$program" print) || { echo "FAILED: the program failed: $result"; exit 1; }
 echo "$result"

@@ -4,19 +4,29 @@
 //                                 captions, shrink the window so that part of
 //                                 it is scrolled out of view, press "Stampa";
 //                                 prints "no message" or "message: TEXT"
-//   velmora-print-window outcome  the same window, printed through the port;
-//                                 prints Printed, NoPrinter or Failed
-//                                 and, first, the window's design size
+//   velmora-print-window outcome [Form3]   the same window (or Form3, with a
+//                                 box ticked), printed as "Stampa" prints it;
+//                                 prints the status (Accepted, Held, Refused,
+//                                 NoPrinter, Failed), then "job N" and
+//                                 "message: TEXT"
+//   velmora-print-window report   a report printed on the default printer as
+//                                 the print dialog's OK would; prints as outcome
+//   velmora-print-window measure  presses "Stampa" as print does and prints the
+//                                 milliseconds from the click to the job handed
+//                                 over and the resident memory before and after
 //   velmora-print-window page FILE.png   describes a page image: pixels not
 //                                 white, of all, width and height of the box
 //                                 that holds them, pixels of the background
 #include "qt/appearance.h"
 #include "qt/form_widget.h"
+#include "qt/printing.h"
 #include "qt/qt_port.h"
 #include "shell/application.h"
 #include "shell/windows.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
@@ -34,6 +44,77 @@ namespace {
 
 // The captions the printed page must show.
 constexpr const char *kMarker = "VELMORA-STAMPA-1234";
+constexpr const char *kFormula = "D = 100 * (1 - (T / P) ^ (1 / A))";
+
+const char *statusName(gui::PrintStatus status)
+{
+    switch (status) {
+    case gui::PrintStatus::Accepted:
+        return "Accepted";
+    case gui::PrintStatus::Held:
+        return "Held";
+    case gui::PrintStatus::Refused:
+        return "Refused";
+    case gui::PrintStatus::NoPrinter:
+        return "NoPrinter";
+    case gui::PrintStatus::Failed:
+        return "Failed";
+    case gui::PrintStatus::SavedToFile:
+        return "SavedToFile";
+    }
+    return "?";
+}
+
+int show(const gui::PrintResult &result)
+{
+    std::printf("%s\njob %d\nmessage: %s\n", statusName(result.status), result.job,
+                result.message.toUtf8().constData());
+    return 0;
+}
+
+// The window model alone, with the captions a user would see after a result.
+int printModel(const QByteArray &form)
+{
+    if (form == "Form3") {
+        Window window(form3());
+        window.at("Check2").value = 1;
+        window.at("Label10").caption = kMarker;
+        window.at("Label6").caption = "T = R * ((1 + i/N)^(N*A) - 1) / (i/N)";
+        return show(gui::printForm(window));
+    }
+    Window window(form10());
+    window.at("Label10").caption = kMarker;
+    window.at("Label14").caption = kFormula;
+    return show(gui::printForm(window));
+}
+
+// What the copy and the report of a computed window hold.
+Report sampleReport()
+{
+    return Report{.form = "Form16",
+                  .caption = "CALCOLO DELLA RATA DI UN PRESTITO",
+                  .results = {{"Rata mensile (R)", "599,97"}},
+                  .data = {{"Capitale prestato (P)", "100.000,00"},
+                           {"Tasso di interesse annuo (i) %", "3,5"},
+                           {"Numero di anni (A)", "20"}},
+                  .formula = "R = P * (i/12) / (1 - (1 + i/12) ^ (-12 * A))"};
+}
+
+// Resident and peak memory of this process, in KiB.
+std::pair<long, long> memory()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    long rss = 0;
+    long peak = 0;
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmRSS:"))
+                rss = line.mid(6).trimmed().split(' ').value(0).toLong();
+            else if (line.startsWith("VmHWM:"))
+                peak = line.mid(6).trimmed().split(' ').value(0).toLong();
+        }
+    return {rss, peak};
+}
 
 // What a page image shows: how many pixels are not white, the size of the box
 // that holds them, and how many of them have the windows' background colour.
@@ -88,13 +169,17 @@ int main(int argc, char *argv[])
         QGuiApplication app(argc, argv);
         return describePage(argv[2]);
     }
-    if (mode != "print" && mode != "outcome") {
-        std::fprintf(stderr, "usage: %s print | outcome | page FILE.png\n", argv[0]);
+    if (mode != "print" && mode != "outcome" && mode != "report" && mode != "measure") {
+        std::fprintf(stderr, "usage: %s print | outcome [Form3] | report | measure | page FILE.png\n", argv[0]);
         return 2;
     }
 
     QApplication qapp(argc, argv);
     gui::installFontSubstitutes();
+    if (mode == "outcome")
+        return printModel(argc > 2 ? argv[2] : "Form10");
+    if (mode == "report")
+        return show(gui::printReportOnDefault(sampleReport()));
     gui::QtPort port([] {});
     Application app(port, Separators{U',', U'.'});
     port.attach(app);
@@ -110,34 +195,31 @@ int main(int argc, char *argv[])
     }
     HandlerContext context(app, *app.window("Form10"));
     context.setCaption("Label10", kMarker);
-    context.setCaption("Label14", "D = 100 * (1 - (T / P) ^ (1 / A))");
+    context.setCaption("Label14", kFormula);
 
     // Smaller than the design: the right and bottom parts are out of view.
     form->showNormal();
     form->resize(480, 320);
     QApplication::processEvents();
 
-    if (mode == "outcome") {
-        switch (port.print(*app.window("Form10"))) {
-        case PrintOutcome::Printed:
-            std::puts("Printed");
-            break;
-        case PrintOutcome::NoPrinter:
-            std::puts("NoPrinter");
-            break;
-        case PrintOutcome::Failed:
-            std::puts("Failed");
-            break;
-        }
-        return 0;
-    }
-
     std::printf("design %d %d\n", form->designSize().width(), form->designSize().height());
     QStringList messages;
     watchMessages(messages);
+    QPushButton *stampa = nullptr;
     for (const CommandBinding &b : form10().commands)
         if (b.role == CommandRole::Print)
-            qobject_cast<QPushButton *>(form->control(b.command))->click();
+            stampa = qobject_cast<QPushButton *>(form->control(b.command));
+    const auto [rssBefore, peakBefore] = memory();
+    QElapsedTimer clock;
+    clock.start();
+    stampa->click();
+    const qint64 elapsed = clock.elapsed();
+    if (mode == "measure") {
+        const auto [rssAfter, peakAfter] = memory();
+        std::printf(
+            "click to job %lld ms, resident %ld KiB before, %ld KiB after, peak %ld KiB before, %ld KiB after\n",
+            static_cast<long long>(elapsed), rssBefore, rssAfter, peakBefore, peakAfter);
+    }
     if (messages.isEmpty())
         std::puts("no message");
     for (const QString &m : messages)

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Painting for paper and PDF: a window drawn from its control table, and the
+// report of what a window shows. Everything is drawn with QPainter primitives
+// (rectangles, text, the one real picture), so a PDF or a print job carries
+// vector text with embedded fonts instead of an image of the screen.
+#pragma once
+
+#include "shell/model.h"
+#include "shell/report.h"
+
+#include <QDateTime>
+#include <QRectF>
+#include <QSize>
+
+class QLocale;
+class QPagedPaintDevice;
+class QPainter;
+
+namespace velmora::gui {
+
+// The client size of a window's design in device-independent pixels, grown to
+// hold every control.
+QSize designSize(const WindowDef &def);
+
+// Paints the window as its model now stands (live captions, ticks and the
+// selected option) into target, in the painter's device coordinates, scaled to
+// fit and keeping its proportions, centred across target at its top. Fonts are
+// sized in device pixels, so the result is the same on a screen image, a PDF
+// or a printer of any resolution.
+void paintWindow(QPainter &painter, const Window &window, const QRectF &target);
+
+// Paints the report onto device, from the top of its first page: "Velmora",
+// the window's caption, the date and time in the locale's format, the result(s)
+// set apart, the data with their captions, the formula. Starts a new page when
+// one is full. The painter must be active on device.
+void paintReport(QPainter &painter, QPagedPaintDevice &device, const Report &report, const QLocale &locale,
+                 const QDateTime &now);
+
+} // namespace velmora::gui

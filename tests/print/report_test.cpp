@@ -1,0 +1,297 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The PDF report as a user gets it: vector text that poppler reads back (the
+// captions, the values, the date in the regional format), embedded fonts, no
+// image; a path that cannot take the file gives its message and leaves a file
+// already there exactly as it was; the print dialog's "print to file" and the
+// preview paint the same report.
+#include "qt/printing.h"
+#include "shell/messages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <unistd.h>
+
+using namespace velmora;
+
+namespace {
+
+Report sampleReport()
+{
+    return Report{.form = "Form10",
+                  .caption = "QUOTA DI   DEPREZZAMENTO",
+                  .results = {{"Quota di deprezzamento (D) %", "12,944"}},
+                  .data = {{"Prezzo iniziale (P)", "25.000,00"},
+                           {"Prezzo di vendita (T)", "12.500,00"},
+                           {"Numero di anni (A)", "5"},
+                           {"Perché è così", "più è meglio"}},
+                  .formula = "D = 100 * (1 - (T / P) ^ (1 / A))"};
+}
+
+QString message(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void write(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(data), data.size());
+}
+
+// Standard output of a poppler tool run on file.
+QString poppler(const QString &tool, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+bool run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// The report, read back the way a user's PDF reader sees it.
+void checkVectorReport(const QString &path, const QLocale &locale)
+{
+    for (const char *tool : {"pdftotext", "pdffonts", "pdfimages", "pdfinfo"})
+        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+            QSKIP("poppler-utils is not installed");
+
+    const QString info = poppler("pdfinfo", {path});
+    QVERIFY2(info.contains(QRegularExpression("Title: +QUOTA DI DEPREZZAMENTO\n")), qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression("Creator: +Velmora\n")), qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression("Page size: +595(\\.\\d+)? x 842(\\.\\d+)? pts \\(A4\\)")),
+             qPrintable(info));
+
+    const QStringList fonts = poppler("pdffonts", {path}).split('\n', Qt::SkipEmptyParts).mid(2);
+    QVERIFY2(!fonts.isEmpty(), "no fonts: the text is not text");
+    for (const QString &font : fonts) {
+        const QStringList columns = font.split(' ', Qt::SkipEmptyParts);
+        QVERIFY2(columns.size() >= 5 && columns[columns.size() - 5] == "yes", qPrintable("not embedded: " + font));
+    }
+    const QStringList images = poppler("pdfimages", {"-list", path}).split('\n', Qt::SkipEmptyParts).mid(2);
+    QVERIFY2(images.isEmpty(), qPrintable(images.join('\n')));
+
+    const QString text = poppler("pdftotext", {path, "-"});
+    const Report report = sampleReport();
+    QStringList expected = {"Velmora",
+                            "QUOTA DI DEPREZZAMENTO",
+                            message(messages::kReportResults),
+                            message(messages::kReportFormula),
+                            QString::fromStdString(report.formula),
+                            locale.toString(QDate::currentDate(), QLocale::LongFormat)};
+    for (const auto &rows : {report.results, report.data})
+        for (const ReportRow &row : rows)
+            expected << QString::fromStdString(row.caption) << QString::fromStdString(row.value);
+    for (const QString &word : expected)
+        QVERIFY2(text.contains(word), qPrintable("«" + word + "» is missing from:\n" + text));
+}
+
+enum class Place { MissingFolder, ThroughAFile, AFolder, ReadOnlyFolder, FullDisk };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Place)
+
+class ReportTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    QStringList mounts_;
+
+    // A small file system of its own at path (root only): the way to fill a
+    // disk, or to make a folder that even root cannot write.
+    bool mountTmpfs(const QString &path, const QString &options)
+    {
+        if (geteuid() != 0 || !QDir().mkpath(path) || !run("mount", {"-t", "tmpfs", "-o", options, "tmpfs", path}))
+            return false;
+        mounts_ << path;
+        return true;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(dir_.isValid()); }
+
+    void cleanup()
+    {
+        for (const QString &path : std::as_const(mounts_))
+            run("umount", {path});
+        mounts_.clear();
+    }
+
+    void exportedReportIsVectorText_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("Italian") << "it_IT";
+        QTest::newRow("English") << "en_US";
+    }
+
+    void exportedReportIsVectorText()
+    {
+        QFETCH(QString, locale);
+        const QString path = dir_.filePath(locale + ".pdf");
+        // Over an older file: the new report replaces it.
+        write(path, "old");
+        QCOMPARE(gui::exportPdf(sampleReport(), path, QLocale(locale)), QString());
+        QVERIFY(contents(path).startsWith("%PDF-"));
+        QVERIFY2(QFileInfo(path).size() <= 150 * 1024, qPrintable(QString::number(QFileInfo(path).size())));
+        checkVectorReport(path, QLocale(locale));
+    }
+
+    void impossiblePathKeepsTheFile_data()
+    {
+        QTest::addColumn<Place>("place");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("folder missing") << Place::MissingFolder << message(messages::kPdfFolderMissing);
+        QTest::newRow("folder is a file") << Place::ThroughAFile << message(messages::kPdfNotAFolder);
+        QTest::newRow("name of a folder") << Place::AFolder << message(messages::kPdfIsAFolder);
+        QTest::newRow("read-only folder") << Place::ReadOnlyFolder << message(messages::kPdfFolderUnwritable);
+        QTest::newRow("full disk") << Place::FullDisk << message(messages::kPdfDiskFull);
+    }
+
+    void impossiblePathKeepsTheFile()
+    {
+        QFETCH(Place, place);
+        QFETCH(QString, expected);
+        const QByteArray old = "the report of last year\n";
+        const QString root = dir_.filePath(QTest::currentDataTag());
+        QVERIFY(QDir().mkpath(root));
+        QString path;
+        QString kept; // a file that must stay as it was
+        switch (place) {
+        case Place::MissingFolder:
+            path = root + "/nowhere/deeper/report.pdf";
+            break;
+        case Place::ThroughAFile:
+            kept = root + "/notes.txt";
+            write(kept, old);
+            path = kept + "/report.pdf";
+            break;
+        case Place::AFolder:
+            path = root + "/report.pdf";
+            QVERIFY(QDir().mkpath(path));
+            kept = path + "/inside.txt";
+            write(kept, old);
+            break;
+        case Place::ReadOnlyFolder: {
+            const QString folder = root + "/locked";
+            kept = path = folder + "/report.pdf";
+            if (geteuid() == 0) {
+                // Root writes through permissions: a read-only file system.
+                if (!mountTmpfs(folder, "size=1m"))
+                    QSKIP("cannot mount a tmpfs here");
+                write(kept, old);
+                QVERIFY(run("mount", {"-o", "remount,ro", folder}));
+            } else {
+                QVERIFY(QDir().mkpath(folder));
+                write(kept, old);
+                QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            }
+            break;
+        }
+        case Place::FullDisk: {
+            const QString folder = root + "/small";
+            if (!mountTmpfs(folder, "size=64k"))
+                QSKIP("filling a disk needs root and a tmpfs");
+            kept = path = folder + "/report.pdf";
+            write(kept, old);
+            // Fill the rest; the last write stops at the end of the space.
+            QFile filler(folder + "/filler");
+            QVERIFY(filler.open(QIODevice::WriteOnly));
+            const QByteArray block(4096, 'x');
+            while (filler.write(block) == block.size() && filler.flush()) {
+            }
+            filler.close();
+            break;
+        }
+        }
+
+        const QStringList before = QDir(QFileInfo(path).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden);
+        QCOMPARE(gui::exportPdf(sampleReport(), path, QLocale("it_IT")), expected);
+        if (!kept.isEmpty())
+            QCOMPARE(contents(kept), old);
+        // No temporary file is left behind beside it.
+        QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden), before);
+        if (place == Place::ReadOnlyFolder && geteuid() != 0)
+            QFile::setPermissions(QFileInfo(path).absolutePath(),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    // The print dialog's "print to file" writes the same report.
+    void printToFileIsTheReport()
+    {
+        const QString path = dir_.filePath("printed.pdf");
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setDocName("QUOTA DI DEPREZZAMENTO");
+        const gui::PrintResult result = gui::printReport(sampleReport(), printer);
+        QCOMPARE(result.status, gui::PrintStatus::SavedToFile);
+        QVERIFY(!result.message.isEmpty());
+        checkVectorReport(path, QLocale());
+    }
+
+    // Cancelling the print dialog prints nothing and says nothing.
+    void cancelledPrintDialogPrintsNothing()
+    {
+        bool seen = false;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, this, [&seen] {
+            if (auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget())) {
+                seen = dialog->windowTitle() == message(messages::kPrintDialogTitle);
+                dialog->reject();
+            }
+        });
+        timer.start(20);
+        QVERIFY(!gui::printReportWithDialog(nullptr, sampleReport()));
+        QVERIFY(seen);
+    }
+
+    // The preview shows the report's page and sends nothing to a printer.
+    void previewPaintsTheReport()
+    {
+        int pages = -1;
+        int tries = 0;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            auto *preview = dialog->findChild<QPrintPreviewWidget *>();
+            pages = preview ? preview->pageCount() : -1;
+            if (pages > 0 || ++tries > 100)
+                dialog->reject();
+        });
+        timer.start(20);
+        const std::optional<gui::PrintResult> printed = gui::previewReport(nullptr, sampleReport());
+        QVERIFY(!printed);
+        QCOMPARE(pages, 1);
+    }
+};
+
+QTEST_MAIN(ReportTest)
+#include "report_test.moc"
