@@ -270,6 +270,7 @@ PrintOutcome PrintResult::outcome() const
     case PrintStatus::NoPrinter:
         return PrintOutcome::NoPrinter;
     case PrintStatus::Refused:
+        return PrintOutcome::Refused;
     case PrintStatus::Failed:
         break;
     }

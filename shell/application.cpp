@@ -166,6 +166,9 @@ bool Application::click(std::string_view form, std::string_view command)
         case PrintOutcome::NoPrinter:
             port_.message(*w, messages::kNoDefaultPrinter);
             break;
+        case PrintOutcome::Refused:
+            port_.message(*w, messages::kPrintRefused);
+            break;
         case PrintOutcome::Failed:
             port_.message(*w, messages::kPrintFailed);
             break;

@@ -11,7 +11,9 @@ class Window;
 struct ControlState;
 struct Report;
 
-enum class PrintOutcome { Printed, NoPrinter, Failed };
+// What became of a print: printed (or queued), no default printer, refused by
+// the queue, or failed on the way.
+enum class PrintOutcome { Printed, NoPrinter, Refused, Failed };
 
 enum class FileKind { Pdf, Csv };
 

@@ -166,7 +166,10 @@ TEST(Print, APrinterFailureIsReportedInItalian)
         PrintOutcome outcome;
         const char *text;
     } cases[] = {
-        {PrintOutcome::NoPrinter, "Nessuna stampante predefinita: impossibile stampare."},
+        {PrintOutcome::NoPrinter, "Nessuna stampante predefinita: impossibile stampare. Per conservare i risultati "
+                                  "puoi usare «Esporta PDF…» nel menu File."},
+        {PrintOutcome::Refused, "La stampante non accetta lavori in questo momento: la stampa è stata rifiutata. "
+                                "Riprova più tardi oppure usa «Esporta PDF…» nel menu File."},
         {PrintOutcome::Failed, "La stampa non è riuscita: la finestra non è stata stampata."},
     };
     for (const Case &c : cases) {
