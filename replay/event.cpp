@@ -45,6 +45,12 @@ Event &Event::with(std::string_view key, double value)
     return *this;
 }
 
+Event &Event::with(std::string_view key, nlohmann::ordered_json value)
+{
+    fields_[std::string(key)] = std::move(value);
+    return *this;
+}
+
 Event &Event::with(std::string_view key, bool value)
 {
     fields_[std::string(key)] = value;

@@ -28,6 +28,8 @@ public:
     Event &with(std::string_view key, double value);
     Event &with(std::string_view key, bool value);
     Event &withNull(std::string_view key);
+    // A list or an object of strings (the history's answers and captions).
+    Event &with(std::string_view key, nlohmann::ordered_json value);
 
     // The line printed (without the newline).
     std::string line() const;

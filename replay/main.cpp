@@ -13,13 +13,15 @@ int main(int argc, char **argv)
         std::cerr << "usage: velmora-replay [SCRIPT]\n";
         return 2;
     }
+    // The same history as the program's, under $XDG_DATA_HOME.
+    velmora::history::Keeper history(velmora::history::dataDirFromEnvironment());
     if (argc == 2) {
         std::ifstream script(argv[1], std::ios::binary);
         if (!script) {
             std::cerr << "velmora-replay: cannot open " << argv[1] << '\n';
             return 2;
         }
-        return velmora::replay::runScript(script, std::cout);
+        return velmora::replay::runScript(script, std::cout, &history);
     }
-    return velmora::replay::runScript(std::cin, std::cout);
+    return velmora::replay::runScript(std::cin, std::cout, &history);
 }

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "replay/replay.h"
 
+#include "calculators/loan/window_schedule.h"
+#include "export/amount_text.h"
+#include "export/schedule_csv.h"
 #include "shell/report.h"
 
 #include "values/utf8.h"
@@ -101,9 +104,15 @@ std::optional<char32_t> singleCodePoint(std::string_view s)
 
 } // namespace
 
-Driver::Driver(std::function<void(const Event &)> sink, FrontEnd *frontEnd, Separators separators)
-    : sink_(std::move(sink)), frontEnd_(frontEnd), app_(*this, separators)
+Driver::Driver(std::function<void(const Event &)> sink, FrontEnd *frontEnd, Separators separators,
+               history::Keeper *history)
+    : sink_(std::move(sink)), frontEnd_(frontEnd), history_(history), app_(*this, separators)
 {
+    if (history_)
+        app_.setResultListener([this](const Window &w, const ResultRecord &r) {
+            if (const std::string notice = history_->record(w, r); !notice.empty())
+                message(w, notice);
+        });
     // With a front end, the caller starts the application once the front end
     // is attached to it.
     if (!frontEnd_)
@@ -224,6 +233,14 @@ void Driver::copy(const Window &w, const Report &report, const std::string &plai
 
 void Driver::openSchedule(const Window &w)
 {
+    try {
+        schedule_ = scheduleOf(w);
+    } catch (const CalcFailure &failure) {
+        schedule_.reset();
+        message(w, failure.what());
+        return;
+    }
+    scheduleFrom_ = std::string(w.name());
     emit(Event("show").with("form", "Schedule").with("from", w.name()));
     if (frontEnd_)
         frontEnd_->openSchedule(w);
@@ -231,9 +248,168 @@ void Driver::openSchedule(const Window &w)
 
 void Driver::openHistory(const Window &w)
 {
+    historyOpen_ = true;
     emit(Event("show").with("form", "History").with("from", w.name()));
+    if (history_)
+        if (const std::string notice = history_->takeNotice(); !notice.empty())
+            message(w, notice);
     if (frontEnd_)
         frontEnd_->openHistory(w);
+}
+
+namespace {
+
+std::string amount(Cents cents, Separators separators)
+{
+    return AmountFormat(separators, Grouping::Thousands).text(cents);
+}
+
+} // namespace
+
+void Driver::dumpSchedule()
+{
+    const ScheduleSummary &s = schedule_->summary();
+    const Separators sep = app_.numbers().separators();
+    Event e("schedule");
+    e.with("from", s.form)
+        .with("rows", static_cast<long long>(schedule_->rowCount()))
+        .with("capital", amount(s.capital, sep))
+        .with("rate", s.rate)
+        .with("perYear", s.perYear)
+        .with("instalment", amount(s.instalment, sep))
+        .with("last", s.lastInstalment ? std::optional<std::string>(amount(*s.lastInstalment, sep)) : std::nullopt)
+        .with("paid", amount(s.totalPaid, sep))
+        .with("interest", amount(s.totalInterest, sep))
+        .with("balance", amount(s.finalBalance, sep))
+        .with("debtGrows", s.debtGrows);
+    emit(e);
+}
+
+Driver::Status Driver::scheduleMenu(std::string_view action, int n)
+{
+    if (!schedule_)
+        return error(n, "the schedule is not open");
+    // The schedule's messages and files are told as the window it came from.
+    const Window *from = app_.window(scheduleFrom_);
+    const Separators sep = app_.numbers().separators();
+    if (action == "csv") {
+        if (savePaths_.empty())
+            return Status::Continue; // the file dialog is cancelled
+        const std::string path = std::move(savePaths_.front());
+        savePaths_.pop_front();
+        const ExportResult written = writeScheduleCsv(*schedule_, path, sep);
+        if (written.status == ExportStatus::Written)
+            emit(Event("file").with("form", "Schedule").with("path", path).with("kind", "csv"));
+        else if (written.status == ExportStatus::Failed)
+            message(*from, written.message);
+        return Status::Continue;
+    }
+    if (action == "copy") {
+        std::vector<std::int64_t> periods(static_cast<std::size_t>(schedule_->rowCount()));
+        for (std::size_t k = 0; k < periods.size(); ++k)
+            periods[k] = static_cast<std::int64_t>(k) + 1;
+        emit(Event("clipboard").with("form", "Schedule").with("text", copyRowsText(*schedule_, periods, sep)));
+        return Status::Continue;
+    }
+    if (action == "pdf" || action == "print") {
+        emit(Event("print").with("form", "Schedule").with("kind", action));
+        return Status::Continue;
+    }
+    if (action == "close") {
+        schedule_.reset();
+        emit(Event("hide").with("form", "Schedule"));
+        return Status::Continue;
+    }
+    return error(n, "no menu action " + std::string(action) + " on the schedule");
+}
+
+history::Store *Driver::historyStore(int n, Status &status)
+{
+    history::Store *store = history_ ? history_->store() : nullptr;
+    if (!store)
+        status = error(n, "no history is kept");
+    return store;
+}
+
+void Driver::dumpHistory()
+{
+    history::Store *store = history_ ? history_->store() : nullptr;
+    if (!store)
+        return;
+    const std::int64_t count = store->count({});
+    constexpr std::int64_t kPage = 500;
+    std::int64_t n = 0;
+    for (std::int64_t offset = 0; offset < count; offset += kPage)
+        for (const history::Record &r : store->page({}, offset, kPage)) {
+            nlohmann::ordered_json captions = nlohmann::ordered_json::object();
+            for (const auto &[control, text] : r.captions)
+                captions[control] = text;
+            emit(Event("history")
+                     .with("n", static_cast<long long>(++n))
+                     .with("time", r.time)
+                     .with("form", r.form)
+                     .with("answers", nlohmann::ordered_json(r.answers))
+                     .with("captions", std::move(captions)));
+        }
+}
+
+Driver::Status Driver::reopen(std::string_view k, int n)
+{
+    long long index = 0;
+    const auto [end, ec] = std::from_chars(k.data(), k.data() + k.size(), index);
+    if (ec != std::errc() || end != k.data() + k.size() || index < 1)
+        return error(n, "reopen needs an entry number from 1");
+    Status status = Status::Continue;
+    history::Store *store = historyStore(n, status);
+    if (!store)
+        return status;
+    const std::vector<history::Record> found = store->page({}, index - 1, 1);
+    if (found.empty())
+        return error(n, "no history entry " + std::string(k));
+    if (!app_.reopen(found[0].form, history::toResult(found[0])))
+        return error(n, "history entry " + std::string(k) + " cannot be reopened");
+    return Status::Continue;
+}
+
+Driver::Status Driver::historyMenu(std::string_view action, int n)
+{
+    if (!historyOpen_)
+        return error(n, "the history is not open");
+    if (action == "close") {
+        historyOpen_ = false;
+        emit(Event("hide").with("form", "History"));
+        return Status::Continue;
+    }
+    Status status = Status::Continue;
+    history::Store *store = historyStore(n, status);
+    if (!store)
+        return status;
+    if (action == "clear") {
+        // A confirmation with nothing queued is answered no.
+        bool yes = false;
+        if (!confirmations_.empty()) {
+            yes = confirmations_.front();
+            confirmations_.pop_front();
+        }
+        emit(Event("confirm").with("form", "History").with("text", messages::kHistoryClearQuestion).with("answer", yes));
+        if (yes && !store->clear())
+            emit(Event("message").with("form", "History").with("title", kAppTitle).with("text", store->notice()));
+        return Status::Continue;
+    }
+    if (action == "csv") {
+        if (savePaths_.empty())
+            return Status::Continue;
+        const std::string path = std::move(savePaths_.front());
+        savePaths_.pop_front();
+        const std::vector<history::Record> all = store->page({}, 0, store->count({}));
+        const std::string failure = history::writeCsv(path, all, app_.numbers().separators().decimal);
+        if (failure.empty())
+            emit(Event("file").with("form", "History").with("path", path).with("kind", "csv"));
+        else
+            emit(Event("message").with("form", "History").with("title", kAppTitle).with("text", failure));
+        return Status::Continue;
+    }
+    return error(n, "no menu action " + std::string(action) + " on the history");
 }
 
 void Driver::showHelp(const Window &w)
@@ -386,6 +562,24 @@ Driver::Status Driver::execute(std::string_view line, int n)
             frontEnd_->wait(ms);
         return Status::Continue;
     }
+    if (command == "menu" && needArgs(2) && args[0] == "Schedule")
+        return scheduleMenu(args[1], n);
+    if (command == "menu" && needArgs(2) && args[0] == "History")
+        return historyMenu(args[1], n);
+    if (command == "reopen" && needArgs(1))
+        return reopen(args[0], n);
+    if (command == "dump" && needArgs(1) && args[0] == "Schedule") {
+        if (!schedule_)
+            return error(n, "the schedule is not open");
+        dumpSchedule();
+        return Status::Continue;
+    }
+    if (command == "dump" && needArgs(1) && args[0] == "History") {
+        Status status = Status::Continue;
+        if (historyStore(n, status))
+            dumpHistory();
+        return status;
+    }
     if (command == "menu" && needArgs(2)) {
         if (!knownForm(args[0]))
             return error(n, "no window " + std::string(args[0]));
@@ -421,24 +615,26 @@ int runLines(std::istream &in, Driver &driver)
 
 } // namespace
 
-int runScript(std::istream &in, std::ostream &out)
-{
-    Driver driver([&out](const Event &e) {
-        out << e.line() << '\n';
-        out.flush();
-    });
-    return runLines(in, driver);
-}
-
-int runScript(std::istream &in, std::ostream &out, FrontEnd &frontEnd, Separators separators,
-              const std::function<void(Driver &)> &prepare)
+int runScript(std::istream &in, std::ostream &out, history::Keeper *history)
 {
     Driver driver(
         [&out](const Event &e) {
             out << e.line() << '\n';
             out.flush();
         },
-        &frontEnd, separators);
+        nullptr, Separators{}, history);
+    return runLines(in, driver);
+}
+
+int runScript(std::istream &in, std::ostream &out, FrontEnd &frontEnd, Separators separators,
+              const std::function<void(Driver &)> &prepare, history::Keeper *history)
+{
+    Driver driver(
+        [&out](const Event &e) {
+            out << e.line() << '\n';
+            out.flush();
+        },
+        &frontEnd, separators, history);
     prepare(driver);
     driver.app().start();
     return runLines(in, driver);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "calculators/loan/schedule.h"
+#include "history/keeper.h"
 #include "replay/event.h"
 #include "shell/application.h"
 
@@ -33,9 +35,10 @@ class Driver : private Port {
 public:
     enum class Status { Continue, Exited, ScriptError };
 
-    // With a front end, the script drives its real windows as well.
+    // With a front end, the script drives its real windows as well; with a
+    // keeper, every result goes into the history.
     explicit Driver(std::function<void(const Event &)> sink, FrontEnd *frontEnd = nullptr,
-                    Separators separators = {});
+                    Separators separators = {}, history::Keeper *history = nullptr);
 
     // Carries out one script line (1-based number for error reports).
     Status execute(std::string_view line, int lineNumber);
@@ -67,6 +70,13 @@ private:
     void showAbout(const Window &window) override;
 
     Status menu(std::string_view form, std::string_view action, int line);
+    Status scheduleMenu(std::string_view action, int line);
+    Status historyMenu(std::string_view action, int line);
+    void dumpSchedule();
+    void dumpHistory();
+    Status reopen(std::string_view k, int line);
+    // The history's entries for a listing, newest first, or a script error.
+    history::Store *historyStore(int line, Status &status);
 
     void emit(const Event &e);
     Status error(int line, std::string_view reason);
@@ -77,17 +87,22 @@ private:
     std::deque<std::string> savePaths_; // answers to the next file dialogs
     std::deque<bool> confirmations_;    // answers to the next confirmations
     FrontEnd *frontEnd_ = nullptr;
+    history::Keeper *history_ = nullptr;
+    // The open schedule window's schedule and the window it came from.
+    std::optional<Schedule> schedule_;
+    std::string scheduleFrom_;
+    bool historyOpen_ = false;
     PrintOutcome printOutcome_ = PrintOutcome::Printed;
     Application app_;
 };
 
 // Reads a script line by line and prints one JSON line per event, flushing
 // after each. Returns the exit status: 0, or 2 after a script error.
-int runScript(std::istream &in, std::ostream &out);
+int runScript(std::istream &in, std::ostream &out, history::Keeper *history = nullptr);
 
 // The same with the real windows of a front end; `prepare` is called once the
 // driver exists (the front end attaches its windows to the application).
 int runScript(std::istream &in, std::ostream &out, FrontEnd &frontEnd, Separators separators,
-              const std::function<void(Driver &)> &prepare);
+              const std::function<void(Driver &)> &prepare, history::Keeper *history = nullptr);
 
 } // namespace velmora::replay

@@ -146,6 +146,8 @@ inline constexpr std::string_view kFileIsFolder = "esiste già una cartella con 
 inline constexpr std::string_view kFileSystemError = "errore del sistema n. ";
 
 // History.
+inline constexpr std::string_view kHistoryClearQuestion =
+    "Cancellare tutta la cronologia? I risultati registrati saranno eliminati dal file e non si potranno recuperare.";
 inline constexpr std::string_view kHistoryCannotKeep =
     "La cronologia non può essere conservata: i calcoli funzionano come sempre, ma i risultati non vengono registrati.";
 inline constexpr std::string_view kHistoryReadOnly =

@@ -11,8 +11,9 @@
 namespace velmora {
 namespace {
 
-// Amounts beyond ten thousand billion have no exact cents in a double.
-constexpr double kMaxAmount = 1e13;
+// The largest amount a row may hold: its cents stay exact in a double, and a
+// million rows of them still add up within 64 bits.
+constexpr double kMaxAmount = 1e10;
 
 // The cents of a value the loop has already rounded to cents.
 Cents centsOf(double roundedToCents)
@@ -149,6 +150,7 @@ void Schedule::run(const std::vector<ExtraRepayment> &extras)
                 // The same end as the loan has before this repayment.
                 const std::int64_t remaining = endFrom(s, k) - k;
                 a.newPayment = annuityPayment(n_.read(n_.sub(CalcValue(s.balance), CalcValue(a.amount))), remaining);
+                checkAmount(*a.newPayment);
             }
             applied_.push_back(a);
             last = applyExtras(s, k, row, nextApplied);
@@ -184,6 +186,9 @@ bool Schedule::step(State &s, std::int64_t k, ScheduleRow &row, std::int64_t las
 {
     CalcValue balance(s.balance);
     const CalcValue interest = periodInterest(n_, balance, rateValue_, perYearValue_);
+    // Checked here as well as on the balance: a huge interest can meet a
+    // balance of the other sign. The same numbers never fail when replayed.
+    checkAmount(interest.storedNumber());
     row.period = k;
     row.interest = centsOf(interest.storedNumber());
     row.extra = 0;
