@@ -48,8 +48,10 @@ struct Setup {
 
     Setup()
     {
-        char pattern[] = "/tmp/velmora-history-fuzz-XXXXXX";
-        if (!::mkdtemp(pattern))
+        // Under $TMPDIR, which run.sh points at its scratch folder: libFuzzer
+        // may end the process without running atexit handlers.
+        std::string pattern = (fs::temp_directory_path() / "velmora-history-fuzz-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
             std::abort();
         root = pattern;
         folder = root / "velmora";

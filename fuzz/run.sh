@@ -24,7 +24,7 @@ for target in number_reading session history schedule; do
   log="build-fuzz/findings/$target.log"
   echo "== fuzz $target (${seconds} s)"
   rc=0
-  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  TMPDIR="$scratch" UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "./build-fuzz/fuzz/fuzz-$target" "$scratch/$target" -max_total_time="$seconds" -timeout=30 \
     -rss_limit_mb=2048 -max_len=16384 -print_final_stats=1 \
     -artifact_prefix="build-fuzz/findings/$target-" >"$log" 2>&1 || rc=$?

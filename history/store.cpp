@@ -237,9 +237,11 @@ struct Opener {
             if (fd >= 0)
                 ::close(fd);
         }
+        // Others lose any access; the owner's own bits (a file made read-only
+        // on purpose) stay as they are.
         struct stat st {};
-        if (::stat(file.c_str(), &st) == 0 && (st.st_mode & 0777) != 0600 && st.st_uid == ::geteuid())
-            ::chmod(file.c_str(), 0600);
+        if (::stat(file.c_str(), &st) == 0 && (st.st_mode & 077) != 0 && st.st_uid == ::geteuid())
+            ::chmod(file.c_str(), st.st_mode & 0600);
 
         int rc = sqlite3_open_v2(file.c_str(), &s.db_, SQLITE_OPEN_READWRITE, nullptr);
         if (rc != SQLITE_OK)
@@ -340,8 +342,8 @@ Store Store::open(const fs::path &dataDir)
     if (!fs::is_directory(dir, ec))
         return unavailable(msg::kHistoryCannotKeep);
     struct stat st {};
-    if (::stat(dir.c_str(), &st) == 0 && (st.st_mode & 0777) != 0700 && st.st_uid == ::geteuid())
-        ::chmod(dir.c_str(), 0700);
+    if (::stat(dir.c_str(), &st) == 0 && (st.st_mode & 077) != 0 && st.st_uid == ::geteuid())
+        ::chmod(dir.c_str(), st.st_mode & 0700);
     s.file_ = dir / kFileName;
 
     Opened r = Opener::attempt(s);
@@ -563,6 +565,15 @@ bool Store::clear()
     if (rc != SQLITE_OK)
         return fail(rc, msg::kHistoryDeleteFailed, msg::kHistoryDeleteFailed);
     return true;
+}
+
+fs::path dataDirFrom(const char *xdgDataHome, const char *home)
+{
+    if (xdgDataHome && xdgDataHome[0] == '/')
+        return xdgDataHome;
+    if (home && home[0] == '/')
+        return fs::path(home) / ".local" / "share";
+    return {};
 }
 
 std::string utcNow()

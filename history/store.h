@@ -134,6 +134,12 @@ private:
 // written. Returns an Italian sentence on failure, or empty.
 std::string writeCsv(const std::filesystem::path &path, const std::vector<Record> &records, char32_t decimal);
 
+// The data folder by the XDG rule, from the values of $XDG_DATA_HOME and $HOME
+// that main() read (null or empty when unset): XDG_DATA_HOME when it is an
+// absolute path, else HOME/.local/share; empty when neither is usable (then
+// the store is unavailable).
+std::filesystem::path dataDirFrom(const char *xdgDataHome, const char *home);
+
 // The current time as the store writes it: "2026-12-22T10:00:00Z".
 std::string utcNow();
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -137,6 +138,36 @@ TEST_F(HistoryTest, RecordReadsBackExactlyAndGetsPrivatePermissions)
     EXPECT_EQ(mode(dir / "velmora"), 0700u);
     EXPECT_EQ(mode(file()), 0600u);
     EXPECT_EQ(mode(file().string() + "-wal"), 0600u) << "the journal holds the same data";
+
+    // A folder and a file that others could read are closed at the next start.
+    store = Store::open(fs::path());
+    ::chmod((dir / "velmora").c_str(), 0755);
+    ::chmod(file().c_str(), 0644);
+    store = Store::open(dir);
+    EXPECT_EQ(mode(dir / "velmora"), 0700u);
+    EXPECT_EQ(mode(file()), 0600u);
+}
+
+TEST(HistoryDataDir, FollowsTheXdgRule)
+{
+    struct Case {
+        const char *xdg;
+        const char *home;
+        const char *expected;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"/data",   "/home/anna", "/data"},
+        {nullptr,   "/home/anna", "/home/anna/.local/share"},
+        {"",        "/home/anna", "/home/anna/.local/share"},
+        {"rel/dir", "/home/anna", "/home/anna/.local/share"}, // a relative XDG_DATA_HOME is ignored
+        {nullptr,   nullptr,      ""},
+        {nullptr,   "",           ""},
+    };
+    // clang-format on
+    for (const Case &c : cases)
+        EXPECT_EQ(velmora::history::dataDirFrom(c.xdg, c.home), fs::path(c.expected))
+            << (c.xdg ? c.xdg : "(null)") << " " << (c.home ? c.home : "(null)");
 }
 
 TEST_F(HistoryTest, AnEmptyTimeIsNow)
@@ -386,6 +417,68 @@ const NoPlace kNoPlaces[] = {
 INSTANTIATE_TEST_SUITE_P(Places, NoPlaceTest, ::testing::ValuesIn(kNoPlaces),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// A full disk, as a file size limit in a child process: record() says so, and
+// every record it confirmed is there afterwards.
+TEST_F(HistoryTest, AFullDiskLosesNoConfirmedRecord)
+{
+    {
+        Store store = Store::open(dir);
+        ASSERT_TRUE(store.record(sample()));
+    }
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        Store store = Store::open(dir);
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = 256 * 1024;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::int64_t confirmed = 1;
+        for (int i = 0; i < 10000; ++i) {
+            Record r = sample(i);
+            r.formula = std::string(2000, 'f') + std::to_string(i);
+            if (!store.record(r))
+                break;
+            ++confirmed;
+        }
+        // -1: record() never failed, or failed without saying why.
+        if (confirmed == 10001 || store.notice() != msg::kHistoryWriteFailed)
+            confirmed = -1;
+        ::_exit(::write(pipe[1], &confirmed, sizeof confirmed) == sizeof confirmed ? 0 : 1);
+    }
+    ::close(pipe[1]);
+    std::int64_t confirmed = 0;
+    ASSERT_EQ(::read(pipe[0], &confirmed, sizeof confirmed), static_cast<ssize_t>(sizeof confirmed));
+    ::close(pipe[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_GT(confirmed, 1);
+    Store store = Store::open(dir);
+    ASSERT_TRUE(store.available()) << store.notice();
+    EXPECT_EQ(store.notice(), "");
+    EXPECT_EQ(store.count({}), confirmed);
+    EXPECT_TRUE(store.record(sample()));
+}
+
+TEST_F(HistoryTest, AFullDiskAtTheFirstStartKeepsNothing)
+{
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        Store store = Store::open(dir);
+        ::_exit(!store.available() && store.notice() == msg::kHistoryCannotKeep && !store.record(sample()) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(Store::open(dir).record(sample())) << "a later start with room works";
+}
+
 TEST_F(HistoryTest, AReadOnlyFolderKeepsNothing)
 {
     if (::geteuid() == 0)
@@ -394,6 +487,23 @@ TEST_F(HistoryTest, AReadOnlyFolderKeepsNothing)
     Store store = Store::open(dir);
     EXPECT_FALSE(store.available());
     EXPECT_EQ(store.notice(), msg::kHistoryCannotKeep);
+}
+
+TEST_F(HistoryTest, AFileThatCannotBeWrittenIsReadOnly)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only files";
+    {
+        Store store = Store::open(dir);
+        ASSERT_TRUE(store.record(sample()));
+    }
+    ::chmod(file().c_str(), 0400);
+    Store store = Store::open(dir);
+    ASSERT_TRUE(store.available()) << store.notice();
+    EXPECT_TRUE(store.readOnly());
+    EXPECT_EQ(store.notice(), msg::kHistoryReadOnly);
+    EXPECT_EQ(store.count({}), 1);
+    EXPECT_FALSE(store.record(sample()));
 }
 
 TEST_F(HistoryTest, AFileFromANewerVersionIsReadButNeverRewritten)
