@@ -391,7 +391,8 @@ Driver::Status Driver::historyMenu(std::string_view action, int n)
             yes = confirmations_.front();
             confirmations_.pop_front();
         }
-        emit(Event("confirm").with("form", "History").with("text", messages::kHistoryClearQuestion).with("answer", yes));
+        emit(
+            Event("confirm").with("form", "History").with("text", messages::kHistoryClearQuestion).with("answer", yes));
         if (yes && !store->clear())
             emit(Event("message").with("form", "History").with("title", kAppTitle).with("text", store->notice()));
         return Status::Continue;

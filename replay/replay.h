@@ -37,8 +37,8 @@ public:
 
     // With a front end, the script drives its real windows as well; with a
     // keeper, every result goes into the history.
-    explicit Driver(std::function<void(const Event &)> sink, FrontEnd *frontEnd = nullptr,
-                    Separators separators = {}, history::Keeper *history = nullptr);
+    explicit Driver(std::function<void(const Event &)> sink, FrontEnd *frontEnd = nullptr, Separators separators = {},
+                    history::Keeper *history = nullptr);
 
     // Carries out one script line (1-based number for error reports).
     Status execute(std::string_view line, int lineNumber);

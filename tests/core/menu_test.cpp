@@ -84,16 +84,16 @@ TEST_P(MenuScriptErrors, AreReported)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MenuScriptErrors,
-    ::testing::Values(
-        ScriptErrorCase{"CopyOnTheMenu", "menu Form1 copy\n", "no menu action copy on a visible Form1"},
-        ScriptErrorCase{"UnknownAction", "menu Form1 fly\n", "no menu action fly"},
-        ScriptErrorCase{"HiddenWindow", "menu Form16 copy\n", "no menu action copy on a visible Form16"},
-        ScriptErrorCase{"ScheduleBeforeAResult", "select Option16\nclick Form1 Command1\nmenu Form16 schedule\n",
-                        "the menu action schedule of Form16 is not enabled"},
-        ScriptErrorCase{"ScheduleOffALoan", "select Option3\nclick Form1 Command1\nmenu Form4 schedule\n",
-                        "no menu action schedule on a visible Form4"},
-        ScriptErrorCase{"BadWait", "wait soon\n", "wait needs a number of milliseconds from 0 to 600000"},
-        ScriptErrorCase{"BadConfirm", "confirm maybe\n", "a confirmation is yes or no"}),
+    ::testing::Values(ScriptErrorCase{"CopyOnTheMenu", "menu Form1 copy\n", "no menu action copy on a visible Form1"},
+                      ScriptErrorCase{"UnknownAction", "menu Form1 fly\n", "no menu action fly"},
+                      ScriptErrorCase{"HiddenWindow", "menu Form16 copy\n", "no menu action copy on a visible Form16"},
+                      ScriptErrorCase{"ScheduleBeforeAResult",
+                                      "select Option16\nclick Form1 Command1\nmenu Form16 schedule\n",
+                                      "the menu action schedule of Form16 is not enabled"},
+                      ScriptErrorCase{"ScheduleOffALoan", "select Option3\nclick Form1 Command1\nmenu Form4 schedule\n",
+                                      "no menu action schedule on a visible Form4"},
+                      ScriptErrorCase{"BadWait", "wait soon\n", "wait needs a number of milliseconds from 0 to 600000"},
+                      ScriptErrorCase{"BadConfirm", "confirm maybe\n", "a confirmation is yes or no"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(MenuScript, QuitAndCloseFollowTheButtons)

@@ -39,6 +39,14 @@ struct Session {
         run(script);
     }
 
+    // The same, keeping its history with keeper.
+    Session(history::Keeper &keeper, std::string_view script)
+        : driver(std::make_unique<replay::Driver>([log = log](const replay::Event &e) { log->push_back(e); },
+                                                  nullptr, Separators{}, &keeper))
+    {
+        run(script);
+    }
+
     // Runs more script lines on the same session.
     Session &run(std::string_view script)
     {
