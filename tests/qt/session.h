@@ -5,6 +5,7 @@
 
 #include "qt/appearance.h"
 #include "qt/form_widget.h"
+#include "qt/main_window.h"
 #include "qt/qt_port.h"
 #include "shell/application.h"
 #include "shell/windows.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -42,6 +44,15 @@ struct BuiltWindows {
         return session.port.form(def.name);
     }
 };
+
+// Whether the window system holds the program's window maximised: the state
+// of the native window, which the offscreen platform keeps apart from the
+// widget's own windowState().
+inline bool maximisedNatively(const QWidget &form)
+{
+    const QWindow *native = form.window()->windowHandle();
+    return native && form.window()->isVisible() && (native->windowStates() & Qt::WindowMaximized);
+}
 
 inline QString qstr(std::string_view text)
 {
