@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -178,11 +179,35 @@ void FormWidget::setLayoutScale(double scale)
     // Rounded down, so that a layout that fits the room needs no scroll bar.
     canvas_->setMinimumSize(static_cast<int>(designSize_.width() * scale),
                             static_cast<int>(designSize_.height() * scale));
+    fonts_.clear();
     for (const Control &c : controls_) {
         c.widget->setGeometry(controlRect(*c.row, scale));
         if (c.row->kind != ControlKind::Picture)
-            c.widget->setFont(controlFont(*c.row, scale));
+            c.widget->setFont(scaledFont(*c.row));
     }
+}
+
+QFont FormWidget::scaledFont(const ControlSpec &row)
+{
+    for (const ScaledFont &f : fonts_)
+        if (f.family == row.font && f.size == row.fontSize && f.bold == row.bold)
+            return f.font;
+    QFont font = controlFont(row, scale_);
+    if (scale_ != 1.0) {
+        // Text sizes snap to whole pixels, so the size asked for can draw
+        // wider than the layout scaled, and a caption that just fits as
+        // designed would be cut. A little smaller until the text is no wider
+        // than scaled.
+        static const QString sample = QStringLiteral("Numero di anni (A)      = 0123456789, VALORE FUTURO");
+        const double wanted = QFontMetricsF(controlFont(row), canvas_).horizontalAdvance(sample) * scale_;
+        double size = font.pointSizeF();
+        for (int step = 0; step < 10 && QFontMetricsF(font, canvas_).horizontalAdvance(sample) > wanted; ++step) {
+            size *= 0.98;
+            font.setPointSizeF(size);
+        }
+    }
+    fonts_.push_back({row.font, row.fontSize, row.bold, font});
+    return font;
 }
 
 void FormWidget::focusStart()

@@ -4,6 +4,7 @@
 #include "shell/application.h"
 #include "shell/model.h"
 
+#include <QFont>
 #include <QSize>
 #include <QWidget>
 
@@ -58,7 +59,16 @@ private:
         QWidget *widget;
     };
 
+    // The same font at the same scale as the scaled layout.
+    struct ScaledFont {
+        std::string_view family;
+        double size;
+        bool bold;
+        QFont font;
+    };
+
     QWidget *makeControl(const ControlState &state);
+    QFont scaledFont(const ControlSpec &row);
     void setTabOrder(const WindowDef &def);
     void leave();
 
@@ -70,6 +80,22 @@ private:
     QScrollArea *scroll_ = nullptr;
     QWidget *canvas_ = nullptr;
     std::vector<Control> controls_;
+    std::vector<ScaledFont> fonts_;
+};
+
+// Lays a window out as designed (scale 1) for as long as it lives, then at the
+// scale it had again: whatever paints a window onto a page or a file (which
+// renders its canvas at the design size) does it under one of these.
+class DesignScale {
+public:
+    explicit DesignScale(FormWidget &form) : form_(form), shown_(form.layoutScale()) { form_.setLayoutScale(1.0); }
+    ~DesignScale() { form_.setLayoutScale(shown_); }
+    DesignScale(const DesignScale &) = delete;
+    DesignScale &operator=(const DesignScale &) = delete;
+
+private:
+    FormWidget &form_;
+    double shown_;
 };
 
 // A caption as button text: '&' stands for itself, not for a shortcut.

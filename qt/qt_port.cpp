@@ -176,11 +176,8 @@ PrintOutcome QtPort::print(const Window &window)
     if (!f)
         return PrintOutcome::Failed;
     // The page shows the window as designed, whatever scale the screen needs.
-    const double shown = f->layoutScale();
-    f->setLayoutScale(1.0);
-    const PrintOutcome outcome = printForm(*f);
-    f->setLayoutScale(shown);
-    return outcome;
+    const DesignScale designed(*f);
+    return printForm(*f);
 }
 
 void QtPort::quit()

@@ -11,6 +11,7 @@
 #include "shell/windows.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -41,6 +42,9 @@ struct BuiltWindows {
         windows.push_back(std::make_unique<Window>(def));
         session.port.created(*windows.back());
         session.port.shown(*windows.back());
+        // Laid out for the screen, as the user first sees it.
+        if (QWidget *top = session.port.mainWindow(); top && QTest::qWaitForWindowExposed(top))
+            QApplication::processEvents();
         return session.port.form(def.name);
     }
 };

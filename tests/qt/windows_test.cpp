@@ -141,7 +141,10 @@ private slots:
             if (row.kind != ControlKind::Picture) {
                 const QFont font = widget->font();
                 QCOMPARE(font.family(), qstr(row.font));
-                QCOMPARE(font.pointSizeF(), row.fontSize * scale);
+                // Scaled with the layout; a little smaller where whole pixels
+                // would make the text wider than scaled.
+                QVERIFY2(font.pointSizeF() <= row.fontSize * scale + 1e-9, where);
+                QVERIFY2(font.pointSizeF() >= row.fontSize * scale * 0.85, where);
                 QCOMPARE(font.bold(), row.bold);
                 // The family really drawn is the installed stand-in.
                 QCOMPARE(QFontInfo(font).family(), QStringLiteral("Liberation Sans Narrow"));
