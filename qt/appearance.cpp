@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cmath>
 
 namespace velmora::gui {
@@ -31,12 +32,12 @@ void installFontSubstitutes()
     QFont::insertSubstitutions(kFamily, sansSerifSubstitutes());
 }
 
-QFont controlFont(const ControlSpec &row)
+QFont controlFont(const ControlSpec &row, double scale)
 {
     QFont font(fromUtf8(row.font));
-    font.setPointSizeF(row.fontSize);
+    font.setPointSizeF(row.fontSize * scale);
     font.setBold(row.bold);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, kLetterSpacing);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, kLetterSpacing * scale);
     // Horizontal hinting would round every advance up to whole pixels and make
     // the captions wider than measured; keep the widths the font designs.
     font.setHintingPreference(QFont::PreferVerticalHinting);
@@ -60,14 +61,23 @@ QColor toColor(Rgb rgb)
     return QColor::fromRgb(static_cast<QRgb>(rgb));
 }
 
-int twipsToPixels(int twips)
+int twipsToPixels(int twips, double scale)
 {
-    return static_cast<int>(std::lround(twips / 15.0));
+    return static_cast<int>(std::lround(twips * scale / 15.0));
 }
 
-QRect controlRect(const ControlSpec &row)
+QRect controlRect(const ControlSpec &row, double scale)
 {
-    return {twipsToPixels(row.left), twipsToPixels(row.top), twipsToPixels(row.width), twipsToPixels(row.height)};
+    return {twipsToPixels(row.left, scale), twipsToPixels(row.top, scale), twipsToPixels(row.width, scale),
+            twipsToPixels(row.height, scale)};
+}
+
+double fittingScale(QSize design, QSize room)
+{
+    if (design.isEmpty() || room.isEmpty())
+        return 1.0;
+    const double fit = std::min(double(room.width()) / design.width(), double(room.height()) / design.height());
+    return std::clamp(fit, kMinimumLayoutScale, 1.0);
 }
 
 QIcon applicationIcon()

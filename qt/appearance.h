@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QRect>
+#include <QSize>
 #include <QStringList>
 
 namespace velmora::gui {
@@ -33,15 +34,24 @@ QStringList sansSerifSubstitutes();
 // QApplication exists.
 void installFontSubstitutes();
 
-// The font of a control: its family, point size and weight from the table.
-QFont controlFont(const ControlSpec &row);
+// The font of a control: its family, point size and weight from the table,
+// its size and letter spacing times scale.
+QFont controlFont(const ControlSpec &row, double scale = 1.0);
 // The font of a window as a whole ("MS Sans Serif" 12 point bold).
 QFont windowFont();
 
 QColor toColor(Rgb rgb);
 
-// A length in twips as device-independent pixels (15 twips a pixel).
-int twipsToPixels(int twips);
-QRect controlRect(const ControlSpec &row);
+// A length in twips as device-independent pixels (15 twips a pixel), times
+// scale.
+int twipsToPixels(int twips, double scale = 1.0);
+QRect controlRect(const ControlSpec &row, double scale = 1.0);
+
+// A window's layout is drawn at one scale, fonts included, so that the whole
+// design fits the room it is given; never larger than designed, and never
+// smaller than this: below it the window scrolls instead.
+inline constexpr double kMinimumLayoutScale = 0.6;
+// The scale at which design fits room, between kMinimumLayoutScale and 1.
+double fittingScale(QSize design, QSize room);
 
 } // namespace velmora::gui

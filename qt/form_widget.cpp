@@ -7,11 +7,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -39,11 +43,6 @@ void fillBackground(QWidget &w, const QColor &background, std::optional<Rgb> tex
     w.setPalette(palette);
     w.setAutoFillBackground(true);
 }
-
-// Where a window goes when the user takes it out of the maximised state: the
-// same place for every window, at its design client size.
-constexpr int kNormalLeft = 120;
-constexpr int kNormalTop = 465;
 
 QSize designSizeOf(const WindowDef &def)
 {
@@ -74,7 +73,43 @@ protected:
     bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
 };
 
+// Enter and Return press the focused command button, as Space does. They act
+// on the key press only: the release of the Enter that closed a prompt lands
+// here and must not press the button again.
+class CommandButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+            if (!event->isAutoRepeat())
+                click();
+            event->accept();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+    void keyReleaseEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            event->accept();
+            return;
+        }
+        QPushButton::keyReleaseEvent(event);
+    }
+};
+
 } // namespace
+
+std::string_view commandFor(const WindowDef &def, CommandRole role)
+{
+    for (const CommandBinding &b : def.commands)
+        if (b.role == role)
+            return b.command;
+    return {};
+}
 
 QString buttonText(std::string_view caption)
 {
@@ -82,10 +117,13 @@ QString buttonText(std::string_view caption)
 }
 
 FormWidget::FormWidget(const Window &window, Application &app)
-    : app_(app), name_(window.name()), designSize_(designSizeOf(window.def()))
+    : app_(app), def_(window.def()), name_(window.name()), designSize_(designSizeOf(window.def()))
 {
     setObjectName(fromUtf8(window.name()));
     setWindowTitle(fromUtf8(window.def().caption));
+    // Shown inside the program's one top-level window, which the screen
+    // reader names; the content is named by the caption too.
+    setAccessibleName(windowTitle());
     setFont(windowFont());
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, toColor(kWindowBackground));
@@ -106,10 +144,77 @@ FormWidget::FormWidget(const Window &window, Application &app)
 
     // Table order is creation order, and so the default focus order.
     for (const ControlState &state : window.controls())
-        controls_.emplace_back(state.row->name, makeControl(state));
+        controls_.push_back({state.row, makeControl(state)});
     setTabOrder(window.def());
-    setGeometry(twipsToPixels(kNormalLeft), twipsToPixels(kNormalTop), twipsToPixels(window.def().clientWidth),
-                twipsToPixels(window.def().clientHeight));
+    resize(twipsToPixels(window.def().clientWidth), twipsToPixels(window.def().clientHeight));
+
+    // Esc is the window's way back to the menu, as its "Ritorna" button.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &FormWidget::leave);
+}
+
+void FormWidget::leave()
+{
+    const std::string_view back = commandFor(def_, CommandRole::Return);
+    if (!back.empty())
+        app_.click(name_, back);
+}
+
+void FormWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    setLayoutScale(fittingScale(designSize_, event->size()));
+}
+
+void FormWidget::setLayoutScale(double scale)
+{
+    if (scale == scale_)
+        return;
+    scale_ = scale;
+    // Rounded down, so that a layout that fits the room needs no scroll bar.
+    canvas_->setMinimumSize(static_cast<int>(designSize_.width() * scale),
+                            static_cast<int>(designSize_.height() * scale));
+    fonts_.clear();
+    for (const Control &c : controls_) {
+        c.widget->setGeometry(controlRect(*c.row, scale));
+        if (c.row->kind != ControlKind::Picture)
+            c.widget->setFont(scaledFont(*c.row));
+    }
+}
+
+QFont FormWidget::scaledFont(const ControlSpec &row)
+{
+    for (const ScaledFont &f : fonts_)
+        if (f.family == row.font && f.size == row.fontSize && f.bold == row.bold)
+            return f.font;
+    QFont font = controlFont(row, scale_);
+    if (scale_ != 1.0) {
+        // Text sizes snap to whole pixels, so the size asked for can draw
+        // wider than the layout scaled, and a caption that just fits as
+        // designed would be cut. A little smaller until the text is no wider
+        // than scaled.
+        static const QString sample = QStringLiteral("Numero di anni (A)      = 0123456789, VALORE FUTURO");
+        const double wanted = QFontMetricsF(controlFont(row), canvas_).horizontalAdvance(sample) * scale_;
+        double size = font.pointSizeF();
+        for (int step = 0; step < 10 && QFontMetricsF(font, canvas_).horizontalAdvance(sample) > wanted; ++step) {
+            size *= 0.98;
+            font.setPointSizeF(size);
+        }
+    }
+    fonts_.push_back({row.font, row.fontSize, row.bold, font});
+    return font;
+}
+
+void FormWidget::focusStart()
+{
+    std::string_view start = commandFor(def_, CommandRole::DataEntry);
+    if (start.empty())
+        start = commandFor(def_, CommandRole::Go);
+    if (start.empty() && !def_.tabOrder.empty())
+        start = def_.tabOrder.front();
+    if (QWidget *w = control(start))
+        w->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget *FormWidget::makeControl(const ControlState &state)
@@ -153,7 +258,7 @@ QWidget *FormWidget::makeControl(const ControlState &state)
         break;
     }
     case ControlKind::Command: {
-        auto *button = new QPushButton(buttonText(state.caption), canvas_);
+        auto *button = new CommandButton(buttonText(state.caption), canvas_);
         button->setAutoDefault(false);
         if (row.background || row.color) {
             QPalette palette = button->palette();
@@ -171,10 +276,13 @@ QWidget *FormWidget::makeControl(const ControlState &state)
     case ControlKind::Picture: {
         auto *picture = new QLabel(canvas_);
         picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        // Shown at its own size; a missing image leaves the place empty.
+        // Drawn over the whole control, which has the image's own size in
+        // the design, so it scales with the layout; a missing image leaves
+        // the place empty.
         const QPixmap pixmap(QStringLiteral(":/images/") + fromUtf8(row.picture));
         if (!pixmap.isNull())
             picture->setPixmap(pixmap);
+        picture->setScaledContents(true);
         widget = picture;
         break;
     }
@@ -197,18 +305,13 @@ void FormWidget::setTabOrder(const WindowDef &def)
             QWidget::setTabOrder(previous, next);
         previous = next;
     }
-    // The first control of the focus order holds the focus when the window is
-    // first activated ("Vai" on the menu).
-    if (!def.tabOrder.empty())
-        if (QWidget *first = control(def.tabOrder.front()))
-            first->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget *FormWidget::control(std::string_view name) const
 {
-    for (const auto &[controlName, widget] : controls_)
-        if (controlName == name)
-            return widget;
+    for (const Control &c : controls_)
+        if (c.row->name == name)
+            return c.widget;
     return nullptr;
 }
 
@@ -223,19 +326,6 @@ void FormWidget::setCaption(const ControlState &state)
     else if (auto *button = qobject_cast<QAbstractButton *>(widget))
         button->setText(buttonText(state.caption));
     widget->setAccessibleName(caption);
-}
-
-void FormWidget::hideAndRelease()
-{
-    hide();
-    destroy();
-}
-
-void FormWidget::showActive()
-{
-    showMaximized();
-    raise();
-    activateWindow();
 }
 
 void FormWidget::closeEvent(QCloseEvent *event)

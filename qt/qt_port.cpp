@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/qt_port.h"
 
+#include "qt/focus_style.h"
 #include "qt/form_widget.h"
+#include "qt/main_window.h"
 #include "qt/printing.h"
 #include "qt/text.h"
 
@@ -22,21 +24,72 @@ QString dialogTitle()
     return fromUtf8(kAppTitle);
 }
 
+// A title and a close box, nothing to minimise or maximise: a minimised modal
+// dialog could not be brought back (Wayland has no way to), and the program
+// would stay blocked behind it.
+void setDialogLook(QDialog &dialog)
+{
+    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    dialog.setWindowTitle(dialogTitle());
+    dialog.setWindowModality(Qt::ApplicationModal);
+}
+
+void setUpPrompt(QInputDialog &dialog)
+{
+    setDialogLook(dialog);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextEchoMode(QLineEdit::Normal);
+    // The whole program speaks Italian, whatever the desktop's language.
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Annulla"));
+}
+
+std::optional<std::string> runPrompt(QInputDialog &dialog, std::string_view prompt)
+{
+    dialog.setLabelText(fromUtf8(prompt));
+    dialog.setTextValue(QString());
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue().toStdString();
+}
+
+void setUpMessageBox(QMessageBox &box)
+{
+    setDialogLook(box);
+    box.setIcon(QMessageBox::NoIcon);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+}
+
 } // namespace
 
 QtPort::QtPort(std::function<void()> quitAction) : quitAction_(std::move(quitAction))
 {
     if (!quitAction_)
         quitAction_ = [] { QCoreApplication::exit(0); };
+    installFocusFrameStyle();
 }
 
+// The main window deletes the pages and the dialogs with itself.
 QtPort::~QtPort() = default;
+
+MainWindow &QtPort::ensureMainWindow()
+{
+    if (!mainWindow_) {
+        // The close box does what the shown window's own close does.
+        mainWindow_ = std::make_unique<MainWindow>([this] {
+            if (FormWidget *f = mainWindow_->currentForm())
+                app_->close(f->formName());
+        });
+    }
+    return *mainWindow_;
+}
 
 FormWidget *QtPort::form(std::string_view name) const
 {
-    for (const auto &f : forms_)
+    for (FormWidget *f : forms_)
         if (f->formName() == name)
-            return f.get();
+            return f;
     return nullptr;
 }
 
@@ -44,20 +97,23 @@ void QtPort::created(const Window &window)
 {
     if (!app_)
         throw std::logic_error("QtPort used before attach()");
-    if (!form(window.name()))
-        forms_.push_back(std::make_unique<FormWidget>(window, *app_));
+    if (form(window.name()))
+        return;
+    auto *f = new FormWidget(window, *app_);
+    ensureMainWindow().addForm(f);
+    forms_.push_back(f);
 }
 
 void QtPort::shown(const Window &window)
 {
     if (FormWidget *f = form(window.name()))
-        f->showActive();
+        mainWindow_->showForm(*f);
 }
 
 void QtPort::hidden(const Window &window)
 {
     if (FormWidget *f = form(window.name()))
-        f->hideAndRelease();
+        mainWindow_->hideForm(*f);
 }
 
 void QtPort::captionChanged(const Window &window, const ControlState &control)
@@ -66,29 +122,48 @@ void QtPort::captionChanged(const Window &window, const ControlState &control)
         f->setCaption(control);
 }
 
-std::optional<std::string> QtPort::ask(const Window &window, std::string_view prompt)
+QInputDialog &QtPort::promptDialog()
 {
-    QInputDialog dialog(form(window.name()));
-    dialog.setWindowTitle(dialogTitle());
-    dialog.setWindowModality(Qt::ApplicationModal);
-    dialog.setInputMode(QInputDialog::TextInput);
-    dialog.setTextEchoMode(QLineEdit::Normal);
-    dialog.setLabelText(fromUtf8(prompt));
-    dialog.setTextValue(QString());
-    // The whole program speaks Italian, whatever the desktop's language.
-    dialog.setOkButtonText(QStringLiteral("OK"));
-    dialog.setCancelButtonText(QStringLiteral("Annulla"));
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return dialog.textValue().toStdString();
+    if (!prompt_) {
+        prompt_ = new QInputDialog(&ensureMainWindow());
+        setUpPrompt(*prompt_);
+    }
+    return *prompt_;
 }
 
-void QtPort::message(const Window &window, std::string_view text)
+QMessageBox &QtPort::messageBox()
 {
-    QMessageBox box(QMessageBox::NoIcon, dialogTitle(), fromUtf8(text), QMessageBox::Ok, form(window.name()));
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+    if (!messageBox_) {
+        messageBox_ = new QMessageBox(&ensureMainWindow());
+        setUpMessageBox(*messageBox_);
+    }
+    return *messageBox_;
+}
+
+std::optional<std::string> QtPort::ask(const Window &, std::string_view prompt)
+{
+    QInputDialog &reused = promptDialog();
+    if (!reused.isVisible())
+        return runPrompt(reused, prompt);
+    // Asked again while the prompt is open (from inside its event loop): a
+    // prompt of its own, over the first.
+    QInputDialog nested(&reused);
+    setUpPrompt(nested);
+    return runPrompt(nested, prompt);
+}
+
+void QtPort::message(const Window &, std::string_view text)
+{
+    QMessageBox &reused = messageBox();
+    if (!reused.isVisible()) {
+        reused.setText(fromUtf8(text));
+        reused.exec();
+        return;
+    }
+    QMessageBox nested(&reused);
+    setUpMessageBox(nested);
+    nested.setText(fromUtf8(text));
+    nested.exec();
 }
 
 PrintOutcome QtPort::print(const Window &window)
@@ -104,8 +179,8 @@ PrintOutcome QtPort::print(const Window &window)
 
 void QtPort::quit()
 {
-    for (const auto &f : forms_)
-        f->hide();
+    if (mainWindow_)
+        mainWindow_->hide();
     quitAction_();
 }
 

@@ -8,13 +8,18 @@
 #include <memory>
 #include <vector>
 
+class QInputDialog;
+class QMessageBox;
+
 namespace velmora::gui {
 
 class FormWidget;
+class MainWindow;
 
-// The core's port onto Qt Widgets: real windows, dialogs and printing. The
-// windows are created from their models on the core's request and live until
-// the port is destroyed.
+// The core's port onto Qt Widgets: one top-level window whose pages are the
+// core's windows, dialogs and printing. The pages are created from their
+// models on the core's request and live until the port is destroyed; showing
+// and hiding a core window switches the page shown.
 class QtPort : public Port {
 public:
     // quitAction ends the program; by default it leaves the event loop.
@@ -26,6 +31,9 @@ public:
 
     // The window's widget, or nullptr when it is not created.
     FormWidget *form(std::string_view name) const;
+    // The program's top-level window (created with the first core window), or
+    // nullptr before it.
+    MainWindow *mainWindow() const { return mainWindow_.get(); }
 
     void created(const Window &window) override;
     void shown(const Window &window) override;
@@ -37,9 +45,18 @@ public:
     void quit() override;
 
 private:
+    MainWindow &ensureMainWindow();
+    QInputDialog &promptDialog();
+    QMessageBox &messageBox();
+
     Application *app_ = nullptr;
     std::function<void()> quitAction_;
-    std::vector<std::unique_ptr<FormWidget>> forms_;
+    // Owns the pages and the two dialogs below (as Qt children).
+    std::unique_ptr<MainWindow> mainWindow_;
+    std::vector<FormWidget *> forms_;
+    // One prompt and one message box for the whole run, reused each time.
+    QInputDialog *prompt_ = nullptr;
+    QMessageBox *messageBox_ = nullptr;
 };
 
 } // namespace velmora::gui

@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every caption of every window fits its control in the font really used:
 // buttons, check boxes and options on one line within their width, labels
-// wrapped within their width and height. Run at device pixel ratios 1 and 1.5.
+// wrapped within their width and height; and on screens of every size the
+// window, scaled to fit, shows every control whole without scrolling. Run at
+// device pixel ratios 1 and 1.5 and on the screens of screens/*.json
+// (1024x768, 1280x720, 1366x768 at 1.25, 1920x1080 at 2).
 #include "session.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QtTest>
@@ -90,7 +96,8 @@ private slots:
     {
         gui::installFontSubstitutes();
         // The ratio asked for by the test's environment is the one in use.
-        const double wanted = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble();
+        const QString ratio = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"));
+        const double wanted = qEnvironmentVariable("VELMORA_TEST_DPR", ratio).toDouble();
         QCOMPARE(qApp->devicePixelRatio(), wanted);
         built_ = std::make_unique<BuiltWindows>();
     }
@@ -118,6 +125,49 @@ private slots:
                 misfits << QStringLiteral("%1 \"%2\": %3").arg(qstr(row.name), qstr(row.caption), why);
         }
         QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(QLatin1String("; "))));
+    }
+
+    void everyControlIsInsideTheWindow_data() { everyCaptionFitsItsControl_data(); }
+
+    void everyControlIsInsideTheWindow()
+    {
+        QFETCH(const WindowDef *, def);
+        gui::FormWidget *form = built_->build(*def);
+        QWidget *top = form->window();
+        QVERIFY(QTest::qWaitForWindowExposed(top));
+        QApplication::processEvents();
+        // At a fractional ratio the screen and the window are rounded to
+        // logical pixels apart: one pixel of slack.
+        const QRect screen = top->screen()->availableGeometry().adjusted(0, 0, 1, 1);
+        QVERIFY2(screen.contains(top->frameGeometry()),
+                 qPrintable(QStringLiteral("frame %1x%2 on a screen of %3x%4")
+                                .arg(top->frameGeometry().width())
+                                .arg(top->frameGeometry().height())
+                                .arg(screen.width())
+                                .arg(screen.height())));
+        // Where the whole design fits at a readable scale, nothing scrolls.
+        const double scale = form->layoutScale();
+        const QSize design = form->designSize();
+        const QSize room = form->size();
+        QCOMPARE(scale, gui::fittingScale(design, room));
+        if (scale == gui::kMinimumLayoutScale &&
+            (design.width() * scale > room.width() || design.height() * scale > room.height()))
+            QSKIP("a screen too small for the smallest scale: the window scrolls");
+        QScrollArea *scroll = form->scrollArea();
+        QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+        QVERIFY(!scroll->verticalScrollBar()->isVisible());
+        for (const ControlSpec &row : def->controls) {
+            QWidget *control = form->control(row.name);
+            const QRect inTop(control->mapTo(top, QPoint(0, 0)), control->size());
+            const QRect inView(control->mapTo(scroll->viewport(), QPoint(0, 0)), control->size());
+            QVERIFY2(top->rect().contains(inTop) && scroll->viewport()->rect().contains(inView),
+                     qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 is not whole in the window")
+                                    .arg(qstr(row.name))
+                                    .arg(inTop.x())
+                                    .arg(inTop.y())
+                                    .arg(inTop.width())
+                                    .arg(inTop.height())));
+        }
     }
 };
 

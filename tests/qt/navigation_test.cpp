@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Navigation through real clicks on the Qt widgets: the menu opens each topic,
-// "Ritorna" comes back with everything kept, close boxes and "Esci".
+// "Ritorna" comes back with everything kept, close boxes and "Esci". Every
+// window is a page of the one top-level window, which the window system keeps
+// maximised and on screen however often the pages switch. Run on the
+// offscreen platform and under Xvfb with openbox.
 #include "session.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QtTest>
 
 using namespace velmora;
@@ -24,6 +28,33 @@ class NavigationTest : public QObject {
         QWidget *widget = form(formName)->control(control);
         QVERIFY2(widget, control.data());
         QTest::mouseClick(widget, Qt::LeftButton);
+    }
+
+    // The shown form fills the program's only top-level window, which is
+    // maximised, on screen, and titled with the form's caption.
+    void checkShown(std::string_view formName)
+    {
+        gui::FormWidget *f = form(formName);
+        QVERIFY(f);
+        QWidget *top = f->window();
+        QCOMPARE(top, static_cast<QWidget *>(s_->port.mainWindow()));
+        QTRY_VERIFY2(maximisedNatively(*f), formName.data());
+        QCOMPARE(top->windowTitle(), qstr(findWindowDef(formName)->caption));
+        QVERIFY(QTest::qWaitForWindowExposed(top));
+        // Maximised by the window manager: the frame covers the screen's free
+        // area, close box included.
+        const QRect available = top->screen()->availableGeometry();
+        QTRY_VERIFY2(top->frameGeometry() == available,
+                     qPrintable(QStringLiteral("%1: frame %2,%3 %4x%5, not the whole screen")
+                                    .arg(qstr(formName))
+                                    .arg(top->frameGeometry().x())
+                                    .arg(top->frameGeometry().y())
+                                    .arg(top->frameGeometry().width())
+                                    .arg(top->frameGeometry().height())));
+        int topLevels = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            topLevels += w->isVisible() ? 1 : 0;
+        QCOMPARE(topLevels, 1);
     }
 
     // The forms whose windows are on screen.
@@ -48,7 +79,7 @@ private slots:
     void startsOnTheMenuAlone()
     {
         QCOMPARE(visibleForms(), QStringList{"Form1"});
-        QVERIFY(form("Form1")->windowState() & Qt::WindowMaximized);
+        checkShown("Form1");
         QVERIFY(!form("Form2"));
         click("Form1", "Command1"); // nothing selected: "Vai" does nothing
         QCOMPARE(visibleForms(), QStringList{"Form1"});
@@ -72,21 +103,25 @@ private slots:
         click("Form1", optionName);
         QVERIFY(qobject_cast<QRadioButton *>(form("Form1")->control(optionName))->isChecked());
         QCOMPARE(s_->app.window("Form1")->at(optionName).value, 1);
-        click("Form1", "Command1");
-        QCOMPARE(visibleForms(), QStringList{window});
-        QVERIFY(form(windowName)->windowState() & Qt::WindowMaximized);
-        QCOMPARE(s_->app.state(windowName), WindowState::Visible);
-
         const WindowDef &def = *findWindowDef(windowName);
-        click(windowName, commandFor(def, CommandRole::Return));
-        QCOMPARE(visibleForms(), QStringList{"Form1"});
-        QVERIFY(qobject_cast<QRadioButton *>(form("Form1")->control(optionName))->isChecked());
+        gui::FormWidget *first = nullptr;
+        // Twice there and back: the window system used to lose the maximised
+        // state on every second show.
+        for (int round = 0; round < 2; ++round) {
+            click("Form1", "Command1");
+            QCOMPARE(visibleForms(), QStringList{window});
+            QCOMPARE(s_->app.state(windowName), WindowState::Visible);
+            checkShown(windowName);
+            // "Vai" again shows the same window, not a new one.
+            if (!first)
+                first = form(windowName);
+            QCOMPARE(form(windowName), first);
 
-        // "Vai" again shows the same window, not a new one.
-        gui::FormWidget *first = form(windowName);
-        click("Form1", "Command1");
-        QCOMPARE(form(windowName), first);
-        QCOMPARE(visibleForms(), QStringList{window});
+            click(windowName, commandFor(def, CommandRole::Return));
+            QCOMPARE(visibleForms(), QStringList{"Form1"});
+            checkShown("Form1");
+            QVERIFY(qobject_cast<QRadioButton *>(form("Form1")->control(optionName))->isChecked());
+        }
     }
 
     void selectingAnotherOptionClearsThePreviousOne()
@@ -125,15 +160,17 @@ private slots:
     {
         click("Form1", "Option10");
         click("Form1", "Command1");
-        QVERIFY(!form("Form10")->close()); // refused: the core hides it instead
+        // The close box of the program's window, while it shows Form10.
+        QVERIFY(!form("Form10")->window()->close()); // refused: the core hides Form10 instead
         QCOMPARE(visibleForms(), QStringList{"Form1"});
+        checkShown("Form1");
         QCOMPARE(s_->app.state("Form10"), WindowState::Hidden);
         QCOMPARE(s_->quits, 0);
     }
 
     void closeBoxOfTheMenuEndsTheProgram()
     {
-        form("Form1")->close();
+        form("Form1")->window()->close();
         QCOMPARE(s_->quits, 1);
         QVERIFY(s_->app.ended());
         QCOMPARE(visibleForms(), QStringList{});

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// On a screen smaller than a window's design every control can still be
-// scrolled into view, and printing paints the whole window as it now looks,
-// whatever part of it is in view.
+// A window given less room than its design is scaled down to fit it, fonts
+// included, down to the smallest readable scale; below that every control can
+// still be scrolled into view. Printing paints the whole window as designed
+// and as it now looks, whatever the scale and whatever part is in view.
 #include "qt/printing.h"
 #include "session.h"
 
@@ -19,14 +20,25 @@ Q_DECLARE_METATYPE(const velmora::WindowDef *)
 
 namespace {
 
-QImage paintWhole(const gui::FormWidget &form)
+// As printing does it: laid out as designed while it paints.
+QImage paintWhole(gui::FormWidget &form)
 {
+    const gui::DesignScale designed(form);
     QImage image(form.designSize(), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     gui::paintForm(painter, form, QRectF(QPointF(0, 0), QSizeF(form.designSize())));
     painter.end();
     return image;
+}
+
+// Gives the program's window (and so the form) a room of that size.
+void giveRoom(gui::FormWidget &form, QSize room)
+{
+    QWidget *top = form.window();
+    top->showNormal();
+    top->resize(room);
+    QApplication::processEvents();
 }
 
 } // namespace
@@ -43,30 +55,33 @@ private slots:
     void init() { built_ = std::make_unique<BuiltWindows>(); }
     void cleanup() { built_.reset(); }
 
-    void everyControlCanBeScrolledIntoView_data()
+    void everyControlIsInViewOrCanBeScrolledThere_data()
     {
         QTest::addColumn<const WindowDef *>("def");
-        QTest::addColumn<QSize>("screen");
-        for (const WindowDef *def : allWindows()) {
-            QTest::addRow("%s, 1280x720", def->name.data()) << def << QSize(1280, 720);
-            QTest::addRow("%s, 800x480", def->name.data()) << def << QSize(800, 480);
-        }
+        QTest::addColumn<QSize>("room");
+        for (const WindowDef *def : allWindows())
+            for (const QSize room : {QSize(1920, 1080), QSize(1280, 720), QSize(800, 480), QSize(640, 360)})
+                QTest::addRow("%s, %dx%d", def->name.data(), room.width(), room.height()) << def << room;
     }
 
-    void everyControlCanBeScrolledIntoView()
+    void everyControlIsInViewOrCanBeScrolledThere()
     {
         QFETCH(const WindowDef *, def);
-        QFETCH(QSize, screen);
+        QFETCH(QSize, room);
         gui::FormWidget *form = build(*def);
-        form->showNormal();
-        form->resize(screen);
-        QApplication::processEvents();
-        QScrollArea *scroll = form->scrollArea();
+        giveRoom(*form, room);
+        QCOMPARE(form->size(), room);
         const QSize design = form->designSize();
-        QCOMPARE(scroll->horizontalScrollBar()->isVisible(), design.width() > scroll->viewport()->width());
-        if (design.height() > screen.height())
-            QVERIFY(scroll->verticalScrollBar()->isVisible());
+        const double fit = std::min(double(room.width()) / design.width(), double(room.height()) / design.height());
+        const double scale = form->layoutScale();
+        QCOMPARE(scale, std::clamp(fit, gui::kMinimumLayoutScale, 1.0));
+        const ControlSpec &first = def->controls.front();
+        QCOMPARE(form->control(first.name)->geometry(), gui::controlRect(first, scale));
 
+        // Scroll bars only where even the smallest scale does not fit.
+        QScrollArea *scroll = form->scrollArea();
+        const bool scrolls = fit < gui::kMinimumLayoutScale;
+        QCOMPARE(scroll->horizontalScrollBar()->isVisible() || scroll->verticalScrollBar()->isVisible(), scrolls);
         for (const ControlSpec &row : def->controls) {
             QWidget *control = form->control(row.name);
             scroll->ensureWidgetVisible(control, 0, 0);
@@ -87,26 +102,27 @@ private slots:
     {
         QFETCH(const WindowDef *, def);
         gui::FormWidget *form = build(*def);
-        form->showNormal();
-        form->resize(1700, 1100);
-        QApplication::processEvents();
+        giveRoom(*form, QSize(1700, 1100));
+        QCOMPARE(form->layoutScale(), 1.0);
         const QImage large = paintWhole(*form);
 
-        // Small, and scrolled to its far corner.
-        form->resize(640, 360);
-        QApplication::processEvents();
+        // Small, at the smallest scale, and scrolled to its far corner.
+        giveRoom(*form, QSize(640, 360));
+        QCOMPARE(form->layoutScale(), gui::kMinimumLayoutScale);
         form->scrollArea()->horizontalScrollBar()->setValue(form->scrollArea()->horizontalScrollBar()->maximum());
         form->scrollArea()->verticalScrollBar()->setValue(form->scrollArea()->verticalScrollBar()->maximum());
         QApplication::processEvents();
         const QImage small = paintWhole(*form);
         QCOMPARE(small, large);
+        // And back at the scale the screen needs.
+        QCOMPARE(form->layoutScale(), gui::kMinimumLayoutScale);
 
         // Every filled control is painted where the table puts it, the ones out
         // of view included.
         for (const ControlSpec &row : def->controls) {
             if (row.kind != ControlKind::Label || !row.background || !row.caption.empty())
                 continue;
-            const QRect r = form->control(row.name)->geometry();
+            const QRect r = gui::controlRect(row);
             QCOMPARE(small.pixelColor(r.center()), QColor::fromRgb(static_cast<QRgb>(*row.background)));
         }
     }
@@ -120,7 +136,7 @@ private slots:
         result.caption = "88888,88";
         built_->session.port.captionChanged(window, result);
         const QImage after = paintWhole(*form);
-        const QRect r = form->control("Label10")->geometry();
+        const QRect r = gui::controlRect(*window.at("Label10").row);
         QVERIFY(before.copy(r) != after.copy(r));
         // Nothing else changes.
         QImage masked = after;

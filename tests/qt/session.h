@@ -5,14 +5,17 @@
 
 #include "qt/appearance.h"
 #include "qt/form_widget.h"
+#include "qt/main_window.h"
 #include "qt/qt_port.h"
 #include "qt/text.h"
 #include "shell/application.h"
 #include "shell/windows.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -40,9 +43,21 @@ struct BuiltWindows {
         windows.push_back(std::make_unique<Window>(def));
         session.port.created(*windows.back());
         session.port.shown(*windows.back());
+        // Laid out for the screen, as the user first sees it.
+        if (QWidget *top = session.port.mainWindow(); top && QTest::qWaitForWindowExposed(top))
+            QApplication::processEvents();
         return session.port.form(def.name);
     }
 };
+
+// Whether the window system holds the program's window maximised: the state
+// of the native window, which the offscreen platform keeps apart from the
+// widget's own windowState().
+inline bool maximisedNatively(const QWidget &form)
+{
+    const QWindow *native = form.window()->windowHandle();
+    return native && form.window()->isVisible() && (native->windowStates() & Qt::WindowMaximized);
+}
 
 // The program's own conversion of the core's UTF-8, under a short name.
 inline QString qstr(std::string_view text)

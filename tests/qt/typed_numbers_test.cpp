@@ -121,7 +121,13 @@ private slots:
             QWidget *modal = QApplication::activeModalWidget();
             if (!modal || modal->property("answered").toBool())
                 return;
+            // The program reuses one prompt and one message box: each showing
+            // is answered once.
             modal->setProperty("answered", true);
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                connect(
+                    dialog, &QDialog::finished, dialog, [dialog] { dialog->setProperty("answered", false); },
+                    Qt::SingleShotConnection);
             if (auto *box = qobject_cast<QMessageBox *>(modal)) {
                 message = box->text();
                 QTest::mouseClick(box->buttons().value(0), Qt::LeftButton);

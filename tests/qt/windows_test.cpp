@@ -25,9 +25,11 @@ QColor rgb(Rgb value)
     return QColor::fromRgb(static_cast<QRgb>(value));
 }
 
-QRect expectedRect(const ControlSpec &row)
+// 15 twips a pixel, at the scale the window is laid out at.
+QRect expectedRect(const ControlSpec &row, double scale)
 {
-    return {qRound(row.left / 15.0), qRound(row.top / 15.0), qRound(row.width / 15.0), qRound(row.height / 15.0)};
+    const double k = scale / 15.0;
+    return {qRound(row.left * k), qRound(row.top * k), qRound(row.width * k), qRound(row.height * k)};
 }
 
 QString shownText(const QAbstractButton &button)
@@ -62,8 +64,11 @@ private slots:
         gui::FormWidget *form = build(*def);
         QVERIFY(form);
         QCOMPARE(form->windowTitle(), qstr(def->caption));
+        QCOMPARE(form->window()->windowTitle(), qstr(def->caption));
         QVERIFY(form->isVisible());
-        QVERIFY(form->windowState() & Qt::WindowMaximized);
+        QVERIFY(maximisedNatively(*form));
+        const double scale = form->layoutScale();
+        QVERIFY(scale >= gui::kMinimumLayoutScale && scale <= 1.0);
         QCOMPARE(form->canvas()->palette().color(QPalette::Window), rgb(0xFFE0C0));
         QVERIFY(form->canvas()->autoFillBackground());
 
@@ -74,7 +79,7 @@ private slots:
             QVERIFY2(widget, where);
             QCOMPARE(widget->objectName(), qstr(row.name));
             QVERIFY2(widget->parentWidget() == form->canvas(), where);
-            QCOMPARE(widget->geometry(), expectedRect(row));
+            QCOMPARE(widget->geometry(), expectedRect(row, scale));
             QVERIFY2(form->canvas()->rect().contains(widget->geometry()), where);
             QVERIFY2(widget->isVisible(), where);
 
@@ -120,8 +125,10 @@ private slots:
                 QVERIFY2(picture, where);
                 const QString resource = QStringLiteral(":/images/") + qstr(row.picture);
                 QVERIFY2(QFile::exists(resource), qPrintable(resource));
-                QVERIFY(!picture->hasScaledContents());
+                // The image, as large as its control at scale 1, scales with it.
                 QCOMPARE(picture->pixmap().size(), QImage(resource).size());
+                QCOMPARE(expectedRect(row, 1.0).size(), QImage(resource).size());
+                QVERIFY(picture->hasScaledContents());
                 break;
             }
             }
@@ -134,7 +141,10 @@ private slots:
             if (row.kind != ControlKind::Picture) {
                 const QFont font = widget->font();
                 QCOMPARE(font.family(), qstr(row.font));
-                QCOMPARE(font.pointSizeF(), row.fontSize);
+                // Scaled with the layout; a little smaller where whole pixels
+                // would make the text wider than scaled.
+                QVERIFY2(font.pointSizeF() <= row.fontSize * scale + 1e-9, where);
+                QVERIFY2(font.pointSizeF() >= row.fontSize * scale * 0.85, where);
                 QCOMPARE(font.bold(), row.bold);
                 // The family really drawn is the installed stand-in.
                 QCOMPARE(QFontInfo(font).family(), QStringLiteral("Liberation Sans Narrow"));

@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "qt/focus_style.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QPainter>
+#include <QStyleOption>
+
+namespace velmora::gui {
+
+namespace {
+
+constexpr int kFrameWidth = 2;
+
+void drawFocusFrame(QPainter &painter, const QRect &outer, const QColor &color)
+{
+    const QRect inner = outer.adjusted(kFrameWidth, kFrameWidth, -kFrameWidth, -kFrameWidth);
+    painter.save();
+    painter.setClipRegion(QRegion(outer).subtracted(QRegion(inner)));
+    painter.fillRect(outer, color);
+    painter.restore();
+}
+
+} // namespace
+
+QColor focusFrameColor(const QColor &background)
+{
+    // Relative luminance in the sRGB weights; the half-way point splits the
+    // windows' colours (pale fills, yellow, green) from the dark ones.
+    const double luminance = 0.2126 * background.redF() + 0.7152 * background.greenF() + 0.0722 * background.blueF();
+    return luminance < 0.5 ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+void FocusFrameStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                                  const QWidget *widget) const
+{
+    QProxyStyle::drawControl(element, option, painter, widget);
+    if (!(option->state & State_HasFocus))
+        return;
+    switch (element) {
+    case CE_PushButton:
+        // Inside the button's own bevel.
+        drawFocusFrame(*painter, option->rect.adjusted(3, 3, -3, -3),
+                       focusFrameColor(option->palette.color(QPalette::Button)));
+        break;
+    case CE_CheckBox:
+    case CE_RadioButton: {
+        // Round the whole coloured area, which is what reacts to a click.
+        const QPalette::ColorRole role = widget ? widget->backgroundRole() : QPalette::Window;
+        drawFocusFrame(*painter, option->rect, focusFrameColor(option->palette.color(role)));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void FocusFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                                    const QWidget *widget) const
+{
+    // Buttons, check boxes and options get the frame above instead of the
+    // style's faint one.
+    if (element == PE_FrameFocusRect && qobject_cast<const QAbstractButton *>(widget))
+        return;
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void installFocusFrameStyle()
+{
+    if (qobject_cast<FocusFrameStyle *>(QApplication::style()))
+        return;
+    // The proxy takes the current style over; the application owns the proxy.
+    QApplication::setStyle(new FocusFrameStyle(QApplication::style()->name()));
+}
+
+} // namespace velmora::gui
