@@ -3,6 +3,8 @@
 
 #include "shell/report.h"
 
+#include <QString>
+
 #include <string>
 
 class QWidget;

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Velmora: the topic menu and its eighteen windows on Qt Widgets.
+#include "history/keeper.h"
 #include "qt/appearance.h"
 #include "qt/command_line.h"
 #include "qt/qt_port.h"
+#include "qt/script_mode.h"
 #include "qt/separators.h"
 #include "shell/application.h"
 
@@ -23,9 +25,20 @@ int main(int argc, char *argv[])
     QGuiApplication::setQuitOnLastWindowClosed(false);
     velmora::gui::installFontSubstitutes();
 
+    // The history is shared with velmora-replay; the store opens on first use.
+    velmora::history::Keeper history(velmora::history::dataDirFromEnvironment());
+
+    if (commandLine.run->script)
+        return velmora::gui::runScriptFile(*commandLine.run->script, history);
+
     velmora::gui::QtPort port;
     velmora::Application app(port, velmora::gui::separatorsOf(QLocale::system()));
     port.attach(app);
+    port.setHistory(&history);
+    app.setResultListener([&](const velmora::Window &w, const velmora::ResultRecord &r) {
+        if (const std::string notice = history.record(w, r); !notice.empty())
+            port.message(w, notice);
+    });
     app.start();
     return QApplication::exec();
 }

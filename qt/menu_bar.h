@@ -7,7 +7,10 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
+class QAction;
 class QMainWindow;
 class QMenu;
 

@@ -7,9 +7,20 @@
 #include "qt/printing.h"
 #include "qt/text.h"
 
+#include "calculators/loan/window_schedule.h"
+#include "qt/help_dialogs.h"
+#include "qt/menu_bar.h"
+#include "qt/schedule_window.h"
+
 #include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileDialog>
 #include <QInputDialog>
+#include <QLocale>
 #include <QMessageBox>
+#include <QStandardPaths>
+#include <QStatusBar>
 
 #include <stdexcept>
 
@@ -81,6 +92,10 @@ MainWindow &QtPort::ensureMainWindow()
             if (FormWidget *f = mainWindow_->currentForm())
                 app_->close(f->formName());
         });
+        menuBar_ = new MenuBar(*mainWindow_, *app_, [this] {
+            const FormWidget *f = mainWindow_->currentForm();
+            return f ? f->formName() : std::string();
+        });
     }
     return *mainWindow_;
 }
@@ -106,8 +121,10 @@ void QtPort::created(const Window &window)
 
 void QtPort::shown(const Window &window)
 {
-    if (FormWidget *f = form(window.name()))
+    if (FormWidget *f = form(window.name())) {
         mainWindow_->showForm(*f);
+        menuBar_->update();
+    }
 }
 
 void QtPort::hidden(const Window &window)
@@ -174,7 +191,115 @@ PrintOutcome QtPort::print(const Window &window)
     // then says nothing: say here that it waits.
     if (result.status == PrintStatus::Held)
         message(window, result.message.toStdString());
+    else if (result.status == PrintStatus::Accepted)
+        showStatus(result.message);
     return result.outcome();
+}
+
+void QtPort::showStatus(const QString &text)
+{
+    // A few seconds, no click needed.
+    if (mainWindow_)
+        mainWindow_->statusBar()->showMessage(text, 5000);
+}
+
+void QtPort::tellPrintResult(const Window &window, const PrintResult &result)
+{
+    switch (result.status) {
+    case PrintStatus::Accepted:
+    case PrintStatus::SavedToFile:
+        showStatus(result.message);
+        break;
+    default:
+        message(window, result.message.toStdString());
+        break;
+    }
+}
+
+namespace {
+
+// A file name from a window caption and today's date: letters, digits and
+// single blanks only, so that it is valid on every file system.
+QString fileNameFrom(std::string_view caption)
+{
+    QString name;
+    for (const QChar c : fromUtf8(caption).simplified())
+        name += c.isLetterOrNumber() ? c : QChar(u' ');
+    return name.simplified() + QStringLiteral(" ") + QDate::currentDate().toString(Qt::ISODate);
+}
+
+} // namespace
+
+std::optional<std::string> QtPort::askSavePath(const Window &, std::string_view suggestedName, FileKind kind)
+{
+    const bool pdf = kind == FileKind::Pdf;
+    const QString extension = pdf ? QStringLiteral(".pdf") : QStringLiteral(".csv");
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    QFileDialog dialog(&ensureMainWindow(), pdf ? QStringLiteral("Esporta PDF") : QStringLiteral("Esporta CSV"),
+                       folder, pdf ? QStringLiteral("Documenti PDF (*.pdf)") : QStringLiteral("File CSV (*.csv)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(extension.mid(1));
+    dialog.selectFile(fileNameFrom(suggestedName) + extension);
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Salva"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Annulla"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().front().toStdString();
+}
+
+std::string QtPort::writePdf(const Window &, const Report &report, const std::string &path)
+{
+    return exportPdf(report, QString::fromStdString(path), QLocale::system()).toStdString();
+}
+
+void QtPort::printReport(const Window &window, const Report &report, bool preview)
+{
+    const std::optional<PrintResult> result = preview ? previewReport(&ensureMainWindow(), report)
+                                                      : printReportWithDialog(&ensureMainWindow(), report);
+    if (result)
+        tellPrintResult(window, *result);
+}
+
+void QtPort::printReportOnDefault(const Window &window, const Report &report)
+{
+    tellPrintResult(window, gui::printReportOnDefault(report));
+}
+
+void QtPort::copy(const Window &, const Report &report, const std::string &plainText)
+{
+    putOnClipboard(report, plainText);
+    showStatus(QStringLiteral("Risultati copiati negli appunti."));
+}
+
+void QtPort::openSchedule(const Window &window)
+{
+    try {
+        Schedule schedule = scheduleOf(window);
+        schedule_ = std::make_unique<ScheduleWindow>(std::move(schedule), QLocale::system());
+    } catch (const CalcFailure &failure) {
+        message(window, failure.what());
+        return;
+    }
+    schedule_->show();
+    schedule_->raise();
+    schedule_->activateWindow();
+}
+
+void QtPort::openHistory(const Window &window)
+{
+    message(window, "La cronologia non è ancora disponibile in questa finestra.");
+}
+
+void QtPort::showHelp(const Window &)
+{
+    showGuide(&ensureMainWindow());
+}
+
+void QtPort::showAbout(const Window &)
+{
+    gui::showAbout(&ensureMainWindow());
 }
 
 void QtPort::quit()

@@ -4,17 +4,26 @@
 #include "shell/application.h"
 #include "shell/port.h"
 
+#include <QString>
+
 #include <functional>
 #include <memory>
 #include <vector>
 
 class QInputDialog;
 class QMessageBox;
+class QWidget;
+
+namespace velmora::history {
+class Keeper;
+}
 
 namespace velmora::gui {
 
 class FormWidget;
 class MainWindow;
+class MenuBar;
+struct PrintResult;
 
 // The core's port onto Qt Widgets: one top-level window whose pages are the
 // core's windows, dialogs and printing. The pages are created from their
@@ -44,7 +53,32 @@ public:
     PrintOutcome print(const Window &window) override;
     void quit() override;
 
+    std::optional<std::string> askSavePath(const Window &window, std::string_view suggestedName,
+                                           FileKind kind) override;
+    std::string writePdf(const Window &window, const Report &report, const std::string &path) override;
+    void printReport(const Window &window, const Report &report, bool preview) override;
+    void copy(const Window &window, const Report &report, const std::string &plainText) override;
+    void openSchedule(const Window &window) override;
+    void openHistory(const Window &window) override;
+    void showHelp(const Window &window) override;
+    void showAbout(const Window &window) override;
+
+    // The report on the default printer, as if the print dialog's OK had been
+    // pressed (scripts).
+    void printReportOnDefault(const Window &window, const Report &report);
+
+    // The history the "Cronologia" window shows; none: the window says so.
+    void setHistory(history::Keeper *keeper) { history_ = keeper; }
+
+    // The schedule and history windows, or nullptr when not open.
+    QWidget *scheduleWindow() const { return schedule_.get(); }
+    QWidget *historyWindow() const { return historyWindow_.get(); }
+
 private:
+    // Tells what became of a print: a confirmation that needs no click, or a
+    // message for anything else.
+    void tellPrintResult(const Window &window, const PrintResult &result);
+    void showStatus(const QString &text);
     MainWindow &ensureMainWindow();
     QInputDialog &promptDialog();
     QMessageBox &messageBox();
@@ -57,6 +91,10 @@ private:
     // One prompt and one message box for the whole run, reused each time.
     QInputDialog *prompt_ = nullptr;
     QMessageBox *messageBox_ = nullptr;
+    MenuBar *menuBar_ = nullptr;
+    history::Keeper *history_ = nullptr;
+    std::unique_ptr<QWidget> schedule_;
+    std::unique_ptr<QWidget> historyWindow_;
 };
 
 } // namespace velmora::gui

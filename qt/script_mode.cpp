@@ -159,7 +159,7 @@ void ScriptFrontEnd::wait(int ms)
     loop.exec();
 }
 
-int runScriptFile(const QString &file)
+int runScriptFile(const QString &file, history::Keeper &history)
 {
     std::ifstream opened;
     std::istream *in = &std::cin;
@@ -174,10 +174,11 @@ int runScriptFile(const QString &file)
     // The program ends when the script does, not when it asks to quit.
     QtPort port([] {});
     ScriptFrontEnd frontEnd(port);
+    port.setHistory(&history);
     int status = 0;
     QTimer::singleShot(0, [&] {
         status = replay::runScript(*in, std::cout, frontEnd, separatorsOf(QLocale::system()),
-                                   [&port](replay::Driver &driver) { port.attach(driver.app()); });
+                                   [&port](replay::Driver &driver) { port.attach(driver.app()); }, &history);
         QCoreApplication::exit(status);
     });
     QApplication::exec();

@@ -43,6 +43,6 @@ private:
 // Runs the script of `file` ("-": standard input) against the real windows and
 // returns the exit status: 0, 2 after a script error, 1 when the file cannot
 // be read.
-int runScriptFile(const QString &file);
+int runScriptFile(const QString &file, history::Keeper &history);
 
 } // namespace velmora::gui

@@ -119,35 +119,35 @@ Driver::Driver(std::function<void(const Event &)> sink, FrontEnd *frontEnd, Sepa
         app_.start();
 }
 
-void Driver::emit(const Event &e)
+void Driver::send(const Event &e)
 {
     sink_(e);
 }
 
 void Driver::created(const Window &w)
 {
-    emit(Event("create").with("form", w.name()));
+    send(Event("create").with("form", w.name()));
     if (frontEnd_)
         frontEnd_->created(w);
 }
 
 void Driver::shown(const Window &w)
 {
-    emit(Event("show").with("form", w.name()));
+    send(Event("show").with("form", w.name()));
     if (frontEnd_)
         frontEnd_->shown(w);
 }
 
 void Driver::hidden(const Window &w)
 {
-    emit(Event("hide").with("form", w.name()));
+    send(Event("hide").with("form", w.name()));
     if (frontEnd_)
         frontEnd_->hidden(w);
 }
 
 void Driver::captionChanged(const Window &w, const ControlState &c)
 {
-    emit(Event("caption").with("form", w.name()).with("control", c.row->name).with("text", c.caption));
+    send(Event("caption").with("form", w.name()).with("control", c.row->name).with("text", c.caption));
     if (frontEnd_)
         frontEnd_->captionChanged(w, c);
 }
@@ -160,7 +160,7 @@ std::optional<std::string> Driver::ask(const Window &w, std::string_view prompt)
         answer = std::move(answers_.front());
         answers_.pop_front();
     }
-    emit(Event("prompt").with("form", w.name()).with("title", kAppTitle).with("text", prompt).with("answer", answer));
+    send(Event("prompt").with("form", w.name()).with("title", kAppTitle).with("text", prompt).with("answer", answer));
     if (frontEnd_)
         return frontEnd_->askScripted(w, prompt, answer);
     return answer;
@@ -168,7 +168,7 @@ std::optional<std::string> Driver::ask(const Window &w, std::string_view prompt)
 
 void Driver::message(const Window &w, std::string_view text)
 {
-    emit(Event("message").with("form", w.name()).with("title", kAppTitle).with("text", text));
+    send(Event("message").with("form", w.name()).with("title", kAppTitle).with("text", text));
     if (frontEnd_)
         frontEnd_->message(w, text);
 }
@@ -177,13 +177,13 @@ PrintOutcome Driver::print(const Window &w)
 {
     const PrintOutcome outcome = frontEnd_ ? frontEnd_->print(w) : printOutcome_;
     if (outcome == PrintOutcome::Printed)
-        emit(Event("print").with("form", w.name()));
+        send(Event("print").with("form", w.name()));
     return outcome;
 }
 
 void Driver::quit()
 {
-    emit(Event("exit"));
+    send(Event("exit"));
     if (frontEnd_)
         frontEnd_->quit();
 }
@@ -203,7 +203,7 @@ std::string Driver::writePdf(const Window &w, const Report &report, const std::s
     if (frontEnd_)
         return frontEnd_->writePdf(w, report, path);
     // Without Qt there is no PDF: the event says what would have been written.
-    emit(Event("print").with("form", w.name()).with("kind", "pdf").with("path", path));
+    send(Event("print").with("form", w.name()).with("kind", "pdf").with("path", path));
     return {};
 }
 
@@ -212,21 +212,21 @@ void Driver::fileWritten(const Window &w, const std::string &path, FileKind kind
     // Only a file really written is reported as one.
     if (kind == FileKind::Pdf && !frontEnd_)
         return;
-    emit(Event("file").with("form", w.name()).with("path", path).with("kind", kind == FileKind::Pdf ? "pdf" : "csv"));
+    send(Event("file").with("form", w.name()).with("path", path).with("kind", kind == FileKind::Pdf ? "pdf" : "csv"));
     if (frontEnd_)
         frontEnd_->fileWritten(w, path, kind);
 }
 
 void Driver::printReport(const Window &w, const Report &report, bool preview)
 {
-    emit(Event("print").with("form", w.name()).with("kind", preview ? "preview" : "print"));
+    send(Event("print").with("form", w.name()).with("kind", preview ? "preview" : "print"));
     if (frontEnd_)
         frontEnd_->printReport(w, report, preview);
 }
 
 void Driver::copy(const Window &w, const Report &report, const std::string &plainText)
 {
-    emit(Event("clipboard").with("form", w.name()).with("text", plainText));
+    send(Event("clipboard").with("form", w.name()).with("text", plainText));
     if (frontEnd_)
         frontEnd_->copy(w, report, plainText);
 }
@@ -241,7 +241,7 @@ void Driver::openSchedule(const Window &w)
         return;
     }
     scheduleFrom_ = std::string(w.name());
-    emit(Event("show").with("form", "Schedule").with("from", w.name()));
+    send(Event("show").with("form", "Schedule").with("from", w.name()));
     if (frontEnd_)
         frontEnd_->openSchedule(w);
 }
@@ -249,7 +249,7 @@ void Driver::openSchedule(const Window &w)
 void Driver::openHistory(const Window &w)
 {
     historyOpen_ = true;
-    emit(Event("show").with("form", "History").with("from", w.name()));
+    send(Event("show").with("form", "History").with("from", w.name()));
     if (history_)
         if (const std::string notice = history_->takeNotice(); !notice.empty())
             message(w, notice);
@@ -282,7 +282,7 @@ void Driver::dumpSchedule()
         .with("interest", amount(s.totalInterest, sep))
         .with("balance", amount(s.finalBalance, sep))
         .with("debtGrows", s.debtGrows);
-    emit(e);
+    send(e);
 }
 
 Driver::Status Driver::scheduleMenu(std::string_view action, int n)
@@ -299,7 +299,7 @@ Driver::Status Driver::scheduleMenu(std::string_view action, int n)
         savePaths_.pop_front();
         const ExportResult written = writeScheduleCsv(*schedule_, path, sep);
         if (written.status == ExportStatus::Written)
-            emit(Event("file").with("form", "Schedule").with("path", path).with("kind", "csv"));
+            send(Event("file").with("form", "Schedule").with("path", path).with("kind", "csv"));
         else if (written.status == ExportStatus::Failed)
             message(*from, written.message);
         return Status::Continue;
@@ -308,16 +308,16 @@ Driver::Status Driver::scheduleMenu(std::string_view action, int n)
         std::vector<std::int64_t> periods(static_cast<std::size_t>(schedule_->rowCount()));
         for (std::size_t k = 0; k < periods.size(); ++k)
             periods[k] = static_cast<std::int64_t>(k) + 1;
-        emit(Event("clipboard").with("form", "Schedule").with("text", copyRowsText(*schedule_, periods, sep)));
+        send(Event("clipboard").with("form", "Schedule").with("text", copyRowsText(*schedule_, periods, sep)));
         return Status::Continue;
     }
     if (action == "pdf" || action == "print") {
-        emit(Event("print").with("form", "Schedule").with("kind", action));
+        send(Event("print").with("form", "Schedule").with("kind", action));
         return Status::Continue;
     }
     if (action == "close") {
         schedule_.reset();
-        emit(Event("hide").with("form", "Schedule"));
+        send(Event("hide").with("form", "Schedule"));
         return Status::Continue;
     }
     return error(n, "no menu action " + std::string(action) + " on the schedule");
@@ -344,7 +344,7 @@ void Driver::dumpHistory()
             nlohmann::ordered_json captions = nlohmann::ordered_json::object();
             for (const auto &[control, text] : r.captions)
                 captions[control] = text;
-            emit(Event("history")
+            send(Event("history")
                      .with("n", static_cast<long long>(++n))
                      .with("time", r.time)
                      .with("form", r.form)
@@ -377,7 +377,7 @@ Driver::Status Driver::historyMenu(std::string_view action, int n)
         return error(n, "the history is not open");
     if (action == "close") {
         historyOpen_ = false;
-        emit(Event("hide").with("form", "History"));
+        send(Event("hide").with("form", "History"));
         return Status::Continue;
     }
     Status status = Status::Continue;
@@ -391,10 +391,10 @@ Driver::Status Driver::historyMenu(std::string_view action, int n)
             yes = confirmations_.front();
             confirmations_.pop_front();
         }
-        emit(
+        send(
             Event("confirm").with("form", "History").with("text", messages::kHistoryClearQuestion).with("answer", yes));
         if (yes && !store->clear())
-            emit(Event("message").with("form", "History").with("title", kAppTitle).with("text", store->notice()));
+            send(Event("message").with("form", "History").with("title", kAppTitle).with("text", store->notice()));
         return Status::Continue;
     }
     if (action == "csv") {
@@ -405,9 +405,9 @@ Driver::Status Driver::historyMenu(std::string_view action, int n)
         const std::vector<history::Record> all = store->page({}, 0, store->count({}));
         const std::string failure = history::writeCsv(path, all, app_.numbers().separators().decimal);
         if (failure.empty())
-            emit(Event("file").with("form", "History").with("path", path).with("kind", "csv"));
+            send(Event("file").with("form", "History").with("path", path).with("kind", "csv"));
         else
-            emit(Event("message").with("form", "History").with("title", kAppTitle).with("text", failure));
+            send(Event("message").with("form", "History").with("title", kAppTitle).with("text", failure));
         return Status::Continue;
     }
     return error(n, "no menu action " + std::string(action) + " on the history");
@@ -415,14 +415,14 @@ Driver::Status Driver::historyMenu(std::string_view action, int n)
 
 void Driver::showHelp(const Window &w)
 {
-    emit(Event("help").with("form", w.name()));
+    send(Event("help").with("form", w.name()));
     if (frontEnd_)
         frontEnd_->showHelp(w);
 }
 
 void Driver::showAbout(const Window &w)
 {
-    emit(Event("about").with("form", w.name()).with("version", kVersion));
+    send(Event("about").with("form", w.name()).with("version", kVersion));
     if (frontEnd_)
         frontEnd_->showAbout(w);
 }
@@ -445,7 +445,7 @@ Driver::Status Driver::menu(std::string_view form, std::string_view action, int 
 
 Driver::Status Driver::error(int line, std::string_view reason)
 {
-    emit(Event("script-error").with("line", line).with("reason", reason));
+    send(Event("script-error").with("line", line).with("reason", reason));
     return Status::ScriptError;
 }
 
@@ -453,7 +453,7 @@ void Driver::dump(std::string_view form)
 {
     const WindowDef *def = findWindowDef(form);
     const Window *w = app_.window(form);
-    emit(Event("window")
+    send(Event("window")
              .with("form", def->name)
              .with("caption", def->caption)
              .with("state", stateName(app_.state(form))));
@@ -482,7 +482,7 @@ void Driver::dump(std::string_view form)
             e.with("value", c.value);
         else
             e.withNull("value");
-        emit(e);
+        send(e);
     }
 }
 

@@ -78,7 +78,7 @@ private:
     // The history's entries for a listing, newest first, or a script error.
     history::Store *historyStore(int line, Status &status);
 
-    void emit(const Event &e);
+    void send(const Event &e);
     Status error(int line, std::string_view reason);
     void dump(std::string_view form);
 
