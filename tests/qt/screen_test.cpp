@@ -35,9 +35,12 @@ QImage paintWhole(gui::FormWidget &form)
 // Gives the program's window (and so the form) a room of that size.
 void giveRoom(gui::FormWidget &form, QSize room)
 {
+    // The room is the page's: the window's menu bar comes on top of it.
     QWidget *top = form.window();
     top->showNormal();
     top->resize(room);
+    QApplication::processEvents();
+    top->resize(room + (top->size() - form.size()));
     QApplication::processEvents();
 }
 

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# velmora --script against the real windows: a session that computes on a solver
+# and a loan window, copies, exports a PDF report and the schedule's CSV, prints
+# the same events as velmora-replay for the same script, and writes real files.
+set -uo pipefail
+velmora=$1
+replay=$2
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+fail() { echo "FAIL $*"; failures=$((failures + 1)); }
+
+cat >"$scratch/session.txt" <<SCRIPT
+separators , .
+select Option1
+click Form1 Command1
+check Form2 Check2 1
+check Form2 Check3 1
+check Form2 Check5 1
+check Form2 Check6 1
+answer 9753,05
+answer 10000
+answer -0,5
+answer 5
+click Form2 Command3
+menu Form2 copy
+close Form2
+select Option16
+click Form1 Command1
+menu Form16 copy
+answer 599,55
+answer 100000
+answer 6
+answer 12
+answer 30
+click Form16 Command4
+wait 20
+menu Form16 copy
+save $scratch/rapporto.pdf
+menu Form16 pdf
+menu Form16 schedule
+save $scratch/piano.csv
+menu Schedule csv
+menu Schedule close
+save $scratch/no-such-folder/r.pdf
+menu Form16 pdf
+menu Form16 quit
+SCRIPT
+
+export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 HOME="$scratch" XDG_DATA_HOME="$scratch/data" XDG_RUNTIME_DIR="$scratch"
+rc=0
+timeout 60 "$velmora" --script "$scratch/session.txt" >"$scratch/real.jsonl" 2>"$scratch/real.err" || rc=$?
+[[ $rc -eq 0 ]] || fail "velmora --script exit $rc: $(tail -3 "$scratch/real.err")"
+rc=0
+timeout 60 "$replay" "$scratch/session.txt" >"$scratch/replay.jsonl" 2>/dev/null || rc=$?
+[[ $rc -eq 0 ]] || fail "velmora-replay exit $rc"
+
+# The same events, but for the PDF: the real program writes it (or says why
+# not), the replay driver only says it would.
+grep -v -e '"kind":"pdf"' -e 'il PDF non è stato salvato' "$scratch/real.jsonl" >"$scratch/real.cmp"
+grep -v '"kind":"pdf"' "$scratch/replay.jsonl" >"$scratch/replay.cmp"
+diff -u "$scratch/replay.cmp" "$scratch/real.cmp" >"$scratch/diff" || fail "events differ: $(head -20 "$scratch/diff")"
+
+grep -q '"event":"caption","form":"Form2","control":"Label12","text":"12,4"' "$scratch/real.jsonl" ||
+  fail "Form2 did not find N = 12,4 for a negative rate"
+grep -q '"event":"clipboard","form":"Form2","text":"VALORE DI UN INVESTIMENTO FUTURO\\nNumero di periodi composti per anno (N)\\t12,4\\n' \
+  "$scratch/real.jsonl" || fail "the solver's copy does not start with its result"
+grep -q "\"event\":\"file\",\"form\":\"Form16\",\"path\":\"$scratch/rapporto.pdf\",\"kind\":\"pdf\"" "$scratch/real.jsonl" ||
+  fail "no file event for the PDF"
+grep -q "Non c'è ancora nulla da copiare" "$scratch/real.jsonl" || fail "copy before a result did not say so"
+grep -q '"event":"message","form":"Form16","title":"Velmora","text":"La cartella scelta non esiste' "$scratch/real.jsonl" ||
+  fail "an impossible PDF path gave no message"
+
+if [[ -f $scratch/rapporto.pdf ]]; then
+  text=$(pdftotext "$scratch/rapporto.pdf" - 2>/dev/null)
+  for want in "Velmora" "ULTIMO PAGAMENTO DI UN PRESTITO" "599,97" "Capitale (C)" "100000" "Formula applicata"; do
+    grep -qF "$want" <<<"$text" || fail "the PDF report lacks «$want»"
+  done
+  [[ $(pdffonts "$scratch/rapporto.pdf" 2>/dev/null | awk 'NR > 2 && $(NF-4) == "yes"' | wc -l) -ge 1 ]] ||
+    fail "the PDF report embeds no font"
+  [[ $(pdfimages -list "$scratch/rapporto.pdf" 2>/dev/null | awk 'NR > 2' | wc -l) -eq 0 ]] ||
+    fail "the PDF report holds an image"
+  [[ $(stat -c %s "$scratch/rapporto.pdf") -le 153600 ]] || fail "the PDF report is over 150 KB"
+else
+  fail "no PDF report written"
+fi
+[[ -f $scratch/piano.csv ]] && [[ $(wc -l <"$scratch/piano.csv") -eq 361 ]] || fail "the schedule CSV is not 360 rows and a header"
+[[ ! -e $scratch/no-such-folder ]] || fail "an impossible path was created"
+
+# The same script from standard input.
+rc=0
+timeout 60 "$velmora" --script - <"$scratch/session.txt" >"$scratch/stdin.jsonl" 2>/dev/null || rc=$?
+[[ $rc -eq 0 ]] && cmp -s <(grep -v -e '"kind":"pdf"' -e 'il PDF non è stato salvato' "$scratch/stdin.jsonl") "$scratch/real.cmp" || fail "--script - differs"
+
+echo "$failures failure(s)"
+[[ $failures -eq 0 ]]
