@@ -55,7 +55,8 @@ void showAbout(QWidget *parent)
 
 void putOnClipboard(const Report &report, const std::string &plainText)
 {
-    QString html = QStringLiteral("<table><tr><th colspan=\"2\">%1</th></tr>").arg(fromUtf8(report.caption).toHtmlEscaped());
+    QString html =
+        QStringLiteral("<table><tr><th colspan=\"2\">%1</th></tr>").arg(fromUtf8(report.caption).toHtmlEscaped());
     const auto row = [&html](std::string_view caption, std::string_view value) {
         html += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>")
                     .arg(fromUtf8(caption).toHtmlEscaped(), fromUtf8(value).toHtmlEscaped());

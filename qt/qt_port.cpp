@@ -139,6 +139,13 @@ void QtPort::captionChanged(const Window &window, const ControlState &control)
         f->setCaption(control);
 }
 
+void QtPort::resultChanged(const Window &)
+{
+    // A result enables actions (the schedule) also for their shortcuts.
+    if (menuBar_)
+        menuBar_->update();
+}
+
 QInputDialog &QtPort::promptDialog()
 {
     if (!prompt_) {
@@ -237,8 +244,8 @@ std::optional<std::string> QtPort::askSavePath(const Window &, std::string_view 
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
-    QFileDialog dialog(&ensureMainWindow(), pdf ? QStringLiteral("Esporta PDF") : QStringLiteral("Esporta CSV"),
-                       folder, pdf ? QStringLiteral("Documenti PDF (*.pdf)") : QStringLiteral("File CSV (*.csv)"));
+    QFileDialog dialog(&ensureMainWindow(), pdf ? QStringLiteral("Esporta PDF") : QStringLiteral("Esporta CSV"), folder,
+                       pdf ? QStringLiteral("Documenti PDF (*.pdf)") : QStringLiteral("File CSV (*.csv)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(extension.mid(1));
     dialog.selectFile(fileNameFrom(suggestedName) + extension);
@@ -256,8 +263,8 @@ std::string QtPort::writePdf(const Window &, const Report &report, const std::st
 
 void QtPort::printReport(const Window &window, const Report &report, bool preview)
 {
-    const std::optional<PrintResult> result = preview ? previewReport(&ensureMainWindow(), report)
-                                                      : printReportWithDialog(&ensureMainWindow(), report);
+    const std::optional<PrintResult> result =
+        preview ? previewReport(&ensureMainWindow(), report) : printReportWithDialog(&ensureMainWindow(), report);
     if (result)
         tellPrintResult(window, *result);
 }

@@ -71,6 +71,11 @@ void ScriptFrontEnd::captionChanged(const Window &window, const ControlState &co
     port_.captionChanged(window, control);
 }
 
+void ScriptFrontEnd::resultChanged(const Window &window)
+{
+    port_.resultChanged(window);
+}
+
 std::optional<std::string> ScriptFrontEnd::ask(const Window &window, std::string_view prompt)
 {
     return askScripted(window, prompt, std::nullopt);
@@ -177,8 +182,9 @@ int runScriptFile(const QString &file, history::Keeper &history)
     port.setHistory(&history);
     int status = 0;
     QTimer::singleShot(0, [&] {
-        status = replay::runScript(*in, std::cout, frontEnd, separatorsOf(QLocale::system()),
-                                   [&port](replay::Driver &driver) { port.attach(driver.app()); }, &history);
+        status = replay::runScript(
+            *in, std::cout, frontEnd, separatorsOf(QLocale::system()),
+            [&port](replay::Driver &driver) { port.attach(driver.app()); }, &history);
         QCoreApplication::exit(status);
     });
     QApplication::exec();

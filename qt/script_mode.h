@@ -21,6 +21,7 @@ public:
     void shown(const Window &window) override;
     void hidden(const Window &window) override;
     void captionChanged(const Window &window, const ControlState &control) override;
+    void resultChanged(const Window &window) override;
     std::optional<std::string> ask(const Window &window, std::string_view prompt) override;
     std::optional<std::string> askScripted(const Window &window, std::string_view prompt,
                                            const std::optional<std::string> &answer) override;

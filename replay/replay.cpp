@@ -152,6 +152,12 @@ void Driver::captionChanged(const Window &w, const ControlState &c)
         frontEnd_->captionChanged(w, c);
 }
 
+void Driver::resultChanged(const Window &w)
+{
+    if (frontEnd_)
+        frontEnd_->resultChanged(w);
+}
+
 std::optional<std::string> Driver::ask(const Window &w, std::string_view prompt)
 {
     // A prompt with nothing queued is cancelled, as a user closing it would.

@@ -54,6 +54,7 @@ private:
     void shown(const Window &window) override;
     void hidden(const Window &window) override;
     void captionChanged(const Window &window, const ControlState &control) override;
+    void resultChanged(const Window &window) override;
     std::optional<std::string> ask(const Window &window, std::string_view prompt) override;
     void message(const Window &window, std::string_view text) override;
     PrintOutcome print(const Window &window) override;

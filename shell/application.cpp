@@ -235,6 +235,7 @@ bool Application::reopen(std::string_view form, const ResultRecord &record)
         port_.captionChanged(w, c);
     }
     w.setLastResult(record);
+    port_.resultChanged(w);
     return true;
 }
 
@@ -320,8 +321,10 @@ void Application::runHandler(Window &w, const Handler &handler)
     }
     if (!context.resultShown_) {
         // The click emptied the labels: the window no longer shows a result.
-        if (!context.record_.captions.empty())
+        if (!context.record_.captions.empty() && w.lastResult()) {
             w.setLastResult(std::nullopt);
+            port_.resultChanged(w);
+        }
         return;
     }
     ResultRecord &r = context.record_;
@@ -333,6 +336,7 @@ void Application::runHandler(Window &w, const Handler &handler)
     if (const ControlState *f = w.find(w.def().roles.formula))
         r.formula = f->caption;
     w.setLastResult(std::move(r));
+    port_.resultChanged(w);
     if (resultListener_)
         resultListener_(w, *w.lastResult());
 }

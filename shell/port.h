@@ -42,6 +42,10 @@ public:
     // Ends the program at once.
     virtual void quit() = 0;
 
+    // The window's result changed: one was shown, or its labels were emptied
+    // (what the menu bar may offer follows it).
+    virtual void resultChanged(const Window &) {}
+
     // The menu bar's ways out. A port that has no such thing keeps the
     // defaults, which do nothing.
 

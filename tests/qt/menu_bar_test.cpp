@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The menu bar of the real windows: which actions each window shows, and what
+// "Copia risultati" puts on the real clipboard for a solver and a loan window.
+#include "session.h"
+
+#include "qt/main_window.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QtTest>
+
+using namespace velmora;
+using namespace velmora::testing;
+
+class MenuBarTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Session> s_;
+    // Owns the answering timers of one test.
+    std::unique_ptr<QObject> scope_;
+
+    QAction *action(const char *script) const
+    {
+        return s_->port.mainWindow()->menuBar()->findChild<QAction *>(QString::fromLatin1(script));
+    }
+
+    // Answers the prompts of the next click in order, then any message box.
+    void answerPrompts(QStringList answers, QString *message = nullptr)
+    {
+        auto *timer = new QTimer(scope_.get());
+        timer->setInterval(5);
+        connect(timer, &QTimer::timeout, this, [timer, answers, message]() mutable {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible() || modal->property("answered").toBool())
+                return;
+            modal->setProperty("answered", true);
+            auto *dialog = qobject_cast<QDialog *>(modal);
+            connect(
+                dialog, &QDialog::finished, dialog, [dialog] { dialog->setProperty("answered", false); },
+                Qt::SingleShotConnection);
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                if (message)
+                    *message = box->text();
+                box->accept();
+            } else if (auto *prompt = qobject_cast<QInputDialog *>(modal); prompt && !answers.isEmpty()) {
+                prompt->setTextValue(answers.takeFirst());
+                prompt->accept();
+            } else {
+                dialog->reject();
+            }
+            if (answers.isEmpty() && !qobject_cast<QInputDialog *>(modal))
+                timer->deleteLater();
+        });
+        timer->start();
+    }
+
+    void open(const char *option)
+    {
+        QVERIFY(s_->app.selectOption(option));
+        QVERIFY(s_->app.click("Form1", "Command1"));
+    }
+
+private slots:
+    void init()
+    {
+        scope_ = std::make_unique<QObject>();
+        s_ = std::make_unique<Session>();
+        s_->app.start();
+        QApplication::clipboard()->setText(QStringLiteral("prima"));
+    }
+    void cleanup()
+    {
+        scope_.reset();
+        s_.reset();
+    }
+
+    void theMenuHasNoReportCopyOrClose()
+    {
+        QVERIFY(action("quit")->isVisible());
+        QVERIFY(action("history")->isVisible());
+        QVERIFY(action("help")->isVisible());
+        for (const char *absent : {"copy", "pdf", "print", "preview", "close", "schedule"})
+            QVERIFY2(!action(absent)->isVisible(), absent);
+        QCOMPARE(action("copy")->shortcut(), QKeySequence(QKeySequence::Copy));
+        QCOMPARE(action("quit")->shortcut(), QKeySequence(QKeySequence::Quit));
+    }
+
+    void aSolverWindowCopiesItsComputedQuantityFirst()
+    {
+        open("Option1");
+        QVERIFY(!action("schedule")->isVisible());
+        for (const char *box : {"Check2", "Check3", "Check5", "Check6"})
+            QVERIFY(s_->app.setCheck("Form2", box, 1));
+        answerPrompts({"9753,05", "10000", "-0,5", "5"});
+        QVERIFY(s_->app.click("Form2", "Command3"));
+        action("copy")->trigger();
+        const QString text = QApplication::clipboard()->text();
+        QVERIFY2(text.startsWith(QStringLiteral("VALORE DI UN INVESTIMENTO FUTURO\n"
+                                                "Numero di periodi composti per anno (N)\t12,4\n"
+                                                "Investimento iniziale (P)\t10000\n")),
+                 qPrintable(text));
+        QVERIFY(text.endsWith(QStringLiteral("\nFormula applicata\t T = P * (1 + i / N / 100) ^ (N * A): N calcolato "
+                                             "per approssimazioni successive\n")));
+        QVERIFY(QApplication::clipboard()->mimeData()->html().contains(QStringLiteral("<td>12,4</td>")));
+    }
+
+    void aLoanWindowCopiesItsResultThenItsRowsAndEnablesTheSchedule()
+    {
+        open("Option16");
+        QVERIFY(action("schedule")->isVisible());
+        QString message;
+        answerPrompts({}, &message);
+        action("copy")->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("prima")); // nothing to copy yet
+        QCOMPARE(message, qstr(messages::kNothingToCopy));
+        QVERIFY(!s_->app.menuEnabled("Form16", MenuAction::Schedule));
+
+        answerPrompts({"599,55", "100000", "6", "12", "30"});
+        QVERIFY(s_->app.click("Form16", "Command4"));
+        action("copy")->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("ULTIMO PAGAMENTO DI UN PRESTITO\n"
+                                                                   "ULTIMO PAGAMENTO (U)\t599,97\n"
+                                                                   "Pagamento regolare (R)\t599,55\n"
+                                                                   "Capitale (C)\t100000\n"
+                                                                   "Tasso di interesse annuale (i)\t6\n"
+                                                                   "Numero di pagamenti per anno (N)\t12\n"
+                                                                   "Termine in anni anni (A)\t30\n"
+                                                                   "Formula applicata\tU = Int((R + C) * 100 + 0.5) / "
+                                                                   "100: i = i * 100 \n"));
+        QVERIFY(s_->app.menuEnabled("Form16", MenuAction::Schedule));
+        QVERIFY(action("schedule")->isEnabled());
+        action("schedule")->trigger();
+        QVERIFY(s_->port.scheduleWindow() && s_->port.scheduleWindow()->isVisible());
+    }
+
+    void theControlsKeepTheirPlacesBelowTheMenuBar()
+    {
+        open("Option14");
+        const gui::FormWidget *form = s_->port.form("Form14");
+        QVERIFY(s_->port.mainWindow()->menuBar()->isVisible());
+        // The page starts below the menu bar; the controls are placed on it by the table.
+        QVERIFY(form->mapTo(s_->port.mainWindow(), QPoint(0, 0)).y() >= s_->port.mainWindow()->menuBar()->height());
+    }
+};
+
+QTEST_MAIN(MenuBarTest)
+#include "menu_bar_test.moc"
