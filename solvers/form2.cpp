@@ -5,6 +5,7 @@
 #include "shell/windows.h"
 #include "solvers/root_finder.h"
 #include "solvers/solver_press.h"
+#include "values/rates.h"
 
 #include <array>
 #include <optional>
@@ -58,23 +59,23 @@ constexpr Ask kAskT{&Investment::T, "INTRODUCI IL VALORE FUTURO DEL CAPITALE  (T
 // T = P * (1 + i / N / 100) ^ (N * A); the rate shown is recomputed from the fraction.
 void futureValue(Investment &q, const Numbers &n)
 {
-    q.i = n.div(n.div(q.i, q.N), CalcValue(100));
-    const CalcValue b = n.add(CalcValue(1), n.mul(CalcValue(1), q.i));
+    q.i = ratePerPeriod(n, q.i, q.N);
+    const CalcValue b = n.add(CalcValue(1), q.i);
     const CalcValue e = n.mul(q.N, q.A);
     q.T = n.mul(q.P, n.pow(b, e));
     q.T = n.roundHalfUp(q.T, 2);
-    q.i = n.mul(n.mul(q.i, q.N), CalcValue(100));
+    q.i = annualPercent(n, q.i, q.N);
 }
 
 // P = T / (1 + i / N / 100) ^ (N * A).
 void initialInvestment(Investment &q, const Numbers &n)
 {
-    q.i = n.div(n.div(q.i, q.N), CalcValue(100));
-    const CalcValue b = n.add(CalcValue(1), n.mul(CalcValue(1), q.i));
+    q.i = ratePerPeriod(n, q.i, q.N);
+    const CalcValue b = n.add(CalcValue(1), q.i);
     const CalcValue e = n.mul(q.N, q.A);
     q.P = n.div(q.T, n.pow(b, e));
     q.P = n.roundHalfUp(q.P, 2);
-    q.i = n.mul(n.mul(q.i, q.N), CalcValue(100));
+    q.i = annualPercent(n, q.i, q.N);
 }
 
 // i = ((T / P) ^ (1 / (N * A)) - 1) * N * 100.
@@ -83,7 +84,7 @@ void nominalRate(Investment &q, const Numbers &n)
     const CalcValue growth = n.div(q.T, q.P);
     const CalcValue e = n.div(CalcValue(1), n.mul(q.N, q.A));
     q.i = n.sub(n.pow(growth, e), CalcValue(1));
-    q.i = n.mul(n.mul(q.i, q.N), CalcValue(100));
+    q.i = annualPercent(n, q.i, q.N);
     q.i = n.roundHalfUp(q.i, 2);
 }
 
@@ -104,12 +105,12 @@ void periodsPerYear(Investment &q, const Numbers &n)
 // A = ((1 / N) * ln(T / P)) / ln(1 + i / N / 100).
 void years(Investment &q, const Numbers &n)
 {
-    q.i = n.div(n.div(q.i, q.N), CalcValue(100));
+    q.i = ratePerPeriod(n, q.i, q.N);
     const CalcValue l1 = n.ln(n.div(q.T, q.P));
-    const CalcValue l2 = n.ln(n.add(CalcValue(1), n.mul(CalcValue(1), q.i)));
+    const CalcValue l2 = n.ln(n.add(CalcValue(1), q.i));
     q.A = n.div(n.mul(n.div(CalcValue(1), q.N), l1), l2);
     q.A = n.roundHalfUp(q.A, 1);
-    q.i = n.mul(n.mul(q.i, q.N), CalcValue(100));
+    q.i = annualPercent(n, q.i, q.N);
     q.i = n.roundHalfUp(q.i, 2);
 }
 

@@ -5,6 +5,7 @@
 #include "shell/windows.h"
 #include "solvers/root_finder.h"
 #include "solvers/solver_press.h"
+#include "values/rates.h"
 
 #include <array>
 #include <optional>
@@ -62,26 +63,26 @@ constexpr Ask kAskTThird{&Deposit::T, "INTRODUCI IL VALORE TOTALE DEL CAPITALE D
 // T = R * ((1 + i / N / 100) ^ (N * A) - 1) / (i / N / 100).
 void totalValue(Deposit &q, const Numbers &n)
 {
-    q.i = n.div(n.div(q.i, q.N), CalcValue(100));
-    const CalcValue b = n.add(CalcValue(1), n.mul(CalcValue(1), q.i));
+    q.i = ratePerPeriod(n, q.i, q.N);
+    const CalcValue b = n.add(CalcValue(1), q.i);
     const CalcValue e = n.mul(q.N, q.A);
     const CalcValue g = n.sub(n.pow(b, e), CalcValue(1));
     q.T = n.div(n.mul(q.R, g), q.i);
     q.T = n.roundHalfUp(q.T, 2);
-    q.i = n.mul(n.mul(q.i, q.N), CalcValue(100));
+    q.i = annualPercent(n, q.i, q.N);
 }
 
 // R = (i / N / 100) * T / ((1 + i / N / 100) ^ (N * A) - 1).
 void regularDeposit(Deposit &q, const Numbers &n)
 {
-    q.i = n.div(n.div(q.i, q.N), CalcValue(100));
+    q.i = ratePerPeriod(n, q.i, q.N);
     const CalcValue m = n.mul(q.i, q.T);
-    const CalcValue b = n.add(CalcValue(1), n.mul(CalcValue(1), q.i));
+    const CalcValue b = n.add(CalcValue(1), q.i);
     const CalcValue e = n.mul(q.N, q.A);
     const CalcValue g = n.sub(n.pow(b, e), CalcValue(1));
     q.R = n.div(m, g);
     q.R = n.roundHalfUp(q.R, 2);
-    q.i = n.mul(n.mul(q.i, q.N), CalcValue(100));
+    q.i = annualPercent(n, q.i, q.N);
 }
 
 // The rate has no closed form: the rate per period r is the root of
@@ -101,21 +102,21 @@ void interestRate(Deposit &q, const Numbers &n)
     const std::optional<double> rate = solveAnnuityRate(payment, total, count);
     if (!rate)
         throw CalcFailure(std::string(messages::kNoAnnuityRate));
-    q.i = n.mul(n.mul(CalcValue(*rate), q.N), CalcValue(100));
+    q.i = annualPercent(n, CalcValue(*rate), q.N);
     q.i = n.roundHalfUp(q.i, 1);
 }
 
 // A = ln((i / N / 100 * T + R) / R) / (N * ln(1 + i / N / 100)).
 void years(Deposit &q, const Numbers &n)
 {
-    q.i = n.div(n.div(q.i, q.N), CalcValue(100));
+    q.i = ratePerPeriod(n, q.i, q.N);
     const CalcValue m = n.mul(q.i, q.T);
-    const CalcValue s = n.add(m, n.mul(CalcValue(1), q.R));
+    const CalcValue s = n.add(m, q.R);
     const CalcValue l1 = n.ln(n.div(s, q.R));
-    const CalcValue l2 = n.ln(n.add(CalcValue(1), n.mul(CalcValue(1), q.i)));
+    const CalcValue l2 = n.ln(n.add(CalcValue(1), q.i));
     q.A = n.div(l1, n.mul(q.N, l2));
     q.A = n.roundHalfUp(q.A, 1);
-    q.i = n.mul(n.mul(q.i, q.N), CalcValue(100));
+    q.i = annualPercent(n, q.i, q.N);
 }
 
 // Tried in this order; the first whose four boxes are all ticked decides. The

@@ -50,8 +50,8 @@ void compute(Depreciation &q, const Numbers &n)
 {
     q.i = n.div(q.i, CalcValue(100));
     const CalcValue a = n.mul(q.P, q.i);
-    const CalcValue b = n.sub(CalcValue(1), n.mul(q.i, CalcValue(1)));
-    const CalcValue c = n.sub(n.mul(CalcValue(1), q.A), CalcValue(1));
+    const CalcValue b = n.sub(CalcValue(1), q.i);
+    const CalcValue c = n.sub(q.A, CalcValue(1));
     const CalcValue f = n.pow(b, c);
     q.D = n.mul(a, f);
     q.D = n.roundHalfUp(q.D, 2);

@@ -2,6 +2,7 @@
 // The regular deposit that grows to a future value: a sinking-fund payment.
 #include "shell/calculator_frame.h"
 #include "shell/windows.h"
+#include "values/rates.h"
 
 namespace velmora {
 namespace {
@@ -51,13 +52,13 @@ constexpr Prompt<Investment> kPrompts[] = {
 // one operation at a time; the echo then shows the rate recomputed as a percentage.
 void compute(Investment &q, const Numbers &n)
 {
-    q.i = n.div(n.div(q.i, q.N), CalcValue(100));
+    q.i = ratePerPeriod(n, q.i, q.N);
     const CalcValue m = n.mul(q.i, q.T);
-    const CalcValue b = n.add(CalcValue(1), n.mul(CalcValue(1), q.i));
+    const CalcValue b = n.add(CalcValue(1), q.i);
     const CalcValue e = n.mul(q.N, q.A);
     const CalcValue g = n.sub(n.pow(b, e), CalcValue(1));
     q.R = n.roundHalfUp(n.div(m, g), 2);
-    q.i = n.mul(n.mul(q.i, q.N), CalcValue(100));
+    q.i = annualPercent(n, q.i, q.N);
 }
 
 constexpr LabelBinding<Investment> kLabels[] = {

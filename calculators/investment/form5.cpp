@@ -2,6 +2,7 @@
 // The regular withdrawal that an initial investment pays until it is used up.
 #include "shell/calculator_frame.h"
 #include "shell/windows.h"
+#include "values/rates.h"
 
 namespace velmora {
 namespace {
@@ -51,14 +52,14 @@ constexpr Prompt<Investment> kPrompts[] = {
 // fraction, one operation at a time; the echo then shows the rate as a percentage.
 void compute(Investment &q, const Numbers &n)
 {
-    q.i = n.div(n.div(q.i, q.N), CalcValue(100));
-    const CalcValue b = n.add(CalcValue(1), n.mul(CalcValue(1), q.i));
+    q.i = ratePerPeriod(n, q.i, q.N);
+    const CalcValue b = n.add(CalcValue(1), q.i);
     const CalcValue e = n.mul(q.N, q.A);
     const CalcValue g = n.sub(n.pow(b, e), CalcValue(1));
     const CalcValue quotient = n.div(q.i, g);
-    const CalcValue s = n.add(quotient, n.mul(CalcValue(1), q.i));
+    const CalcValue s = n.add(quotient, q.i);
     q.R = n.roundHalfUp(n.mul(q.P, s), 2);
-    q.i = n.mul(n.mul(q.i, q.N), CalcValue(100));
+    q.i = annualPercent(n, q.i, q.N);
 }
 
 constexpr LabelBinding<Investment> kLabels[] = {

@@ -2,6 +2,7 @@
 // The initial investment that grows to a future value: the future value discounted.
 #include "shell/calculator_frame.h"
 #include "shell/windows.h"
+#include "values/rates.h"
 
 namespace velmora {
 namespace {
@@ -51,11 +52,11 @@ constexpr Prompt<Investment> kPrompts[] = {
 // operation at a time; the echo then shows the rate as a percentage.
 void compute(Investment &q, const Numbers &n)
 {
-    q.i = n.div(n.div(q.i, q.N), CalcValue(100));
-    const CalcValue base = n.add(CalcValue(1), n.mul(CalcValue(1), q.i));
+    q.i = ratePerPeriod(n, q.i, q.N);
+    const CalcValue base = n.add(CalcValue(1), q.i);
     const CalcValue power = n.mul(q.N, q.A);
     q.P = n.roundHalfUp(n.div(q.T, n.pow(base, power)), 2);
-    q.i = n.mul(n.mul(q.i, q.N), CalcValue(100));
+    q.i = annualPercent(n, q.i, q.N);
 }
 
 constexpr LabelBinding<Investment> kLabels[] = {
