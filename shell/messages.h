@@ -4,6 +4,7 @@
 // values/failures.h; the rest are here. Each feature keeps its own section.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace velmora::messages {
@@ -22,6 +23,16 @@ inline constexpr std::string_view kSingleDepositRate =
     "non si può calcolare.";
 
 // Loan windows.
+inline constexpr std::string_view kNoLoanRate = "Nessun tasso di interesse corrisponde a questi dati: capitale, "
+                                                "pagamento, pagamenti per anno e termine in anni devono essere "
+                                                "maggiori di zero.";
+inline constexpr std::string_view kLoanRateTooLarge =
+    "Il tasso di interesse che corrisponde a questi dati è troppo grande per essere calcolato.";
+// More periods than a schedule follows: the number asked and the most, as labels show them.
+inline std::string tooManyPeriods(std::string_view asked, std::string_view most)
+{
+    return "Troppi periodi: ne sono stati chiesti " + std::string(asked) + ", il massimo è " + std::string(most) + ".";
+}
 
 // Printing.
 inline constexpr std::string_view kNoDefaultPrinter =

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calculators/loan/amortisation.h"
 
+#include "shell/messages.h"
+
 #include <cstdint>
 
 namespace velmora {
@@ -8,8 +10,7 @@ namespace velmora {
 void checkPeriodCount(const Numbers &n, double count)
 {
     if (count > kMaxPeriods)
-        throw CalcFailure("Troppi periodi: ne sono stati chiesti " + n.labelText(CalcValue(count)) + ", il massimo è " +
-                          n.labelText(CalcValue(kMaxPeriods)) + ".");
+        throw CalcFailure(messages::tooManyPeriods(n.labelText(CalcValue(count)), n.labelText(CalcValue(kMaxPeriods))));
 }
 
 CalcValue amortise(const Numbers &n, const CalcValue &principal, const CalcValue &rate, const CalcValue &payment,

@@ -58,12 +58,11 @@ void compute(Loan &q, const Numbers &n)
     const double perYear = n.read(q.N);
     const double years = n.read(q.A);
     if (!(principal > 0 && payment > 0 && perYear > 0 && years > 0))
-        throw CalcFailure("Nessun tasso di interesse corrisponde a questi dati: capitale, pagamento, pagamenti per "
-                          "anno e termine in anni devono essere maggiori di zero.");
+        throw CalcFailure(std::string(messages::kNoLoanRate));
     const CalcValue periods = n.mul(q.N, q.A);
     const std::optional<double> rate = loanPeriodRate(principal, payment, n.read(periods));
     if (!rate)
-        throw CalcFailure("Il tasso di interesse che corrisponde a questi dati è troppo grande per essere calcolato.");
+        throw CalcFailure(std::string(messages::kLoanRateTooLarge));
     CalcValue i = n.mul(CalcValue(*rate), q.N);
     i = n.mul(i, CalcValue(100));
     q.i = n.roundHalfUp(i, 2);
