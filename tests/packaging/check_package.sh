@@ -91,7 +91,9 @@ wm_class=$(sed -n 's/^StartupWMClass=//p' "$scratch/root/usr/share/applications/
 exec 3<> <(:)
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null; [[ -n "${app:-}" ]] && kill $app 2>/dev/null; rm -rf "$scratch"' EXIT
+# The program is stopped and waited for before its folder goes, so that
+# nothing it still writes there makes the clean-up (and the test) fail.
+trap 'kill $xvfb 2>/dev/null; if [[ -n "${app:-}" ]]; then kill $app 2>/dev/null; wait $app 2>/dev/null; fi; rm -rf "$scratch" || true' EXIT
 read -r -t 10 display <&3 || { echo "Xvfb did not start"; exit 1; }
 exec 3<&-
 env -i HOME="$scratch" XDG_RUNTIME_DIR="$scratch" DISPLAY=":$display" PATH="$scratch/root/usr/bin:/usr/bin:/bin" \
