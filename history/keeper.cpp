@@ -77,11 +77,7 @@ ResultRecord toResult(const Record &record)
 
 std::filesystem::path dataDirFromEnvironment()
 {
-    if (const char *xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
-        return xdg;
-    if (const char *home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share";
-    return {};
+    return dataDirFrom(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
 
 } // namespace velmora::history
