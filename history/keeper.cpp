@@ -58,7 +58,7 @@ Record toRecord(const Window &w, const ResultRecord &r)
     return out;
 }
 
-ResultRecord toResult(const Record &record)
+ResultRecord toResult(const Record &record, const WindowDef &def)
 {
     ResultRecord r;
     r.answers = record.answers;
@@ -67,11 +67,16 @@ ResultRecord toResult(const Record &record)
     r.grouping = record.grouping;
     r.captions = record.captions;
     r.formula = record.formula;
-    // The result labels are those whose caption is the recorded result, among
-    // the captions the click wrote after the formula.
-    for (const auto &[control, text] : record.captions)
-        if (text == record.result && control != "" && r.resultLabels.empty())
-            r.resultLabels.push_back(control);
+    if (!def.roles.results.empty()) {
+        r.resultLabels.assign(def.roles.results.begin(), def.roles.results.end());
+        return r;
+    }
+    // A window whose every computation names its own result (a solver): the
+    // value label that shows the recorded result, the last written of them.
+    for (const EchoRow &row : def.roles.rows)
+        for (const auto &[control, text] : record.captions)
+            if (control == row.value && text == record.result)
+                r.resultLabels = {control};
     return r;
 }
 

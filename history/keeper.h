@@ -43,7 +43,7 @@ private:
 
 // A window's result as the history keeps it, and back.
 Record toRecord(const Window &w, const ResultRecord &r);
-ResultRecord toResult(const Record &record);
+ResultRecord toResult(const Record &record, const WindowDef &def);
 
 // Where the history lives for this user: $XDG_DATA_HOME, or ~/.local/share.
 // Only main() functions call it; everything else is given the folder.

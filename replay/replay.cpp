@@ -372,7 +372,8 @@ Driver::Status Driver::reopen(std::string_view k, int n)
     const std::vector<history::Record> found = store->page({}, index - 1, 1);
     if (found.empty())
         return error(n, "no history entry " + std::string(k));
-    if (!app_.reopen(found[0].form, history::toResult(found[0])))
+    const WindowDef *def = findWindowDef(found[0].form);
+    if (!def || !app_.reopen(found[0].form, history::toResult(found[0], *def)))
         return error(n, "history entry " + std::string(k) + " cannot be reopened");
     return Status::Continue;
 }
