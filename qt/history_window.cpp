@@ -203,14 +203,11 @@ HistoryWindow::HistoryWindow(history::Keeper &keeper, Reopen reopen, const QLoca
     // A damaged file moved aside, or a newer file opened read-only, is told
     // here once; a history that stays read-only keeps its note.
     QString notice = text(keeper_.takeNotice());
+    note_ = notice;
     if (!store_)
         note_ = fromUtf8(msg::kHistoryCannotKeep);
-    else if (store_->readOnly())
-        note_ = !notice.isEmpty()          ? notice
-                : !store_->notice().empty() ? text(store_->notice())
-                                            : fromUtf8(msg::kHistoryReadOnly);
-    else
-        note_ = notice;
+    else if (store_->readOnly() && note_.isEmpty())
+        note_ = store_->notice().empty() ? fromUtf8(msg::kHistoryReadOnly) : text(store_->notice());
 
     auto *layout = new QVBoxLayout(this);
     auto *note = new QLabel(note_);
@@ -268,8 +265,7 @@ HistoryWindow::HistoryWindow(history::Keeper &keeper, Reopen reopen, const QLoca
             selectRow(index.row());
             reopenSelected();
         });
-        connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-                &HistoryWindow::updateActions);
+        connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &HistoryWindow::updateActions);
         connect(model_, &QAbstractItemModel::modelReset, this, &HistoryWindow::updateActions);
         layout->addWidget(table_, 1);
 
@@ -435,8 +431,8 @@ QString HistoryWindow::exportCsv(const QString &path)
         const history::Filter filter{model_->filter().toStdString()};
         records = store_->page(filter, 0, store_->count(filter));
     }
-    const std::string failure = history::writeCsv(std::filesystem::path(QFile::encodeName(path).toStdString()),
-                                                  records, separatorsOf(locale_).decimal);
+    const std::string failure = history::writeCsv(std::filesystem::path(QFile::encodeName(path).toStdString()), records,
+                                                  separatorsOf(locale_).decimal);
     return text(failure);
 }
 
@@ -486,6 +482,12 @@ QString HistoryWindow::clearHistory()
     QString failure;
     if (!store_->clear())
         failure = store_->notice().empty() ? fromUtf8(msg::kHistoryDeleteFailed) : text(store_->notice());
+    if (failure.isEmpty() && search_) {
+        // Nothing is left to search in.
+        const QSignalBlocker quiet(search_);
+        search_->clear();
+        model_->setFilter({});
+    }
     reload();
     return failure;
 }

@@ -232,8 +232,8 @@ private slots:
         QCOMPARE(w.rowCount(), 3);
         QTRY_COMPARE(topics(w), shown);
         const auto *count = w.findChild<QLabel *>("count");
-        QCOMPARE(count->text(), shown.isEmpty() ? qstr(messages::kHistoryNoMatch)
-                                                : "Risultati: " + QString::number(shown.size()));
+        QCOMPARE(count->text(),
+                 shown.isEmpty() ? qstr(messages::kHistoryNoMatch) : "Risultati: " + QString::number(shown.size()));
         // Clearing the field shows every entry again.
         w.setSearch({});
         QCOMPARE(w.rowCount(), 3);
@@ -323,12 +323,16 @@ private slots:
         recordAll(f.dir, fewEntries());
         HistoryWindow &w = f.open();
         w.show();
+        // Clearing during a search clears everything, not just what is shown.
+        w.setSearch("mutuo");
         bool asked = false;
         answerNextBox(answer, &asked);
         button(w, "clear")->click();
         QVERIFY(asked);
-        QCOMPARE(w.rowCount(), left);
         QCOMPARE(f.countInFile(), left);
+        QCOMPARE(w.rowCount(), left == 0 ? 0 : 1);
+        QCOMPARE(w.searchField()->text().isEmpty(), left == 0);
+        QCOMPARE(button(w, "clear")->isEnabled(), left != 0);
         if (left == 0) {
             // Nothing of the entries is left in the file's bytes, nor its journal.
             f.window.reset();
