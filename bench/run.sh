@@ -19,7 +19,8 @@ bench_args=${BENCH_ARGS:---benchmark_repetitions=5 --benchmark_min_time=0.2 --be
 
 cmake -S . -B "$build" -G Ninja -DVELMORA_BENCH=ON -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF >/dev/null
 cmake --build "$build" --target velmora-bench-numbers velmora-bench-windows velmora-bench-history \
-    velmora-bench-schedule velmora-bench-layout velmora-bench-launch velmora-bench-bare
+    velmora-bench-schedule velmora-bench-layout velmora-bench-launch velmora-bench-bare \
+    velmora-bench-history-window
 # The real program is built by the Qt front end; without it the start-up rows
 # say so and the rest still runs.
 velmora_built=1
@@ -41,6 +42,10 @@ echo "== history store" >&2
 # shellcheck disable=SC2086
 "$build/bench/velmora-bench-history" $bench_args --benchmark_out="$results/history.json" \
     --benchmark_out_format=json >"$results/history.log" 2>&1
+echo "== history window" >&2
+# shellcheck disable=SC2086
+QT_QPA_PLATFORM=offscreen "$build/bench/velmora-bench-history-window" $bench_args \
+    --benchmark_out="$results/history_window.json" --benchmark_out_format=json >"$results/history_window.log" 2>&1
 echo "== amortisation schedule and its CSV" >&2
 # shellcheck disable=SC2086
 "$build/bench/velmora-bench-schedule" $bench_args --benchmark_out="$results/schedule.json" \
@@ -50,7 +55,8 @@ VELMORA_BUILT=$velmora_built bash bench/startup.sh "$build" "$results/startup.tx
 "$build/bench/velmora-bench-layout" >"$results/layout.txt"
 
 python3 bench/table.py "$results/numbers.json" "$results/windows.json" "$results/startup.txt" \
-    "$results/layout.txt" "$results/history.json" "$results/schedule.json" >"$results/table.md"
+    "$results/layout.txt" "$results/history.json" "$results/schedule.json" "$results/history_window.json" \
+    >"$results/table.md"
 cat "$results/table.md"
 
 if ((update_docs)); then

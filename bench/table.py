@@ -3,12 +3,13 @@
 """Puts the suite's measurements side by side: one row per measurement with
 Velmora's figure, its baseline's, their ratio, the goal and whether it is met.
 
-  table.py NUMBERS_JSON WINDOWS_JSON STARTUP_TXT LAYOUT_TXT [HISTORY_JSON [SCHEDULE_JSON]]
+  table.py NUMBERS_JSON WINDOWS_JSON STARTUP_TXT LAYOUT_TXT [HISTORY_JSON [SCHEDULE_JSON [HISTORY_WINDOW_JSON]]]
 
 The JSON files are Google Benchmark output with repetitions (medians are
 used); STARTUP_TXT is what startup.sh wrote; LAYOUT_TXT is the output of
 velmora-bench-layout, which names each window; HISTORY_JSON holds the history
-store's timings, which have fixed limits rather than a baseline. Prints
+store's timings and HISTORY_WINDOW_JSON those of the history window, which
+have fixed limits rather than a baseline. Prints
 Markdown."""
 
 import json
@@ -113,7 +114,8 @@ class Table:
         return "\n".join(lines)
 
 
-def main(numbers_json, windows_json, startup_txt, layout_txt, history_json=None, schedule_json=None):
+def main(numbers_json, windows_json, startup_txt, layout_txt, history_json=None, schedule_json=None,
+         history_window_json=None):
     table = Table()
     runs, failures, allwindows, missing = load_startup(startup_txt)
     bare, ours = runs["bare"], runs["velmora"]
@@ -183,6 +185,14 @@ def main(numbers_json, windows_json, startup_txt, layout_txt, history_json=None,
                     "BM_HistorySearch100k", 100e6)
     if schedule_json:
         schedule_rows(table, schedule_json)
+    if history_window_json:
+        times, errors, _ = load_benchmarks(history_window_json, "real_time")
+        table.limit("History window: first open in a run over 100 000 entries (store opened), shown and painted",
+                    times, errors, "BM_HistoryWindowFirstOpen100k", 100e6)
+        table.limit("History window: open over 100 000 entries on an open store, shown and painted", times, errors,
+                    "BM_HistoryWindowOpen100k", 100e6)
+        table.limit("History window: jump to the oldest of 100 000 entries and paint", times, errors,
+                    "BM_HistoryWindowScrollToOldest100k", 100e6)
     print(table.markdown())
 
 
@@ -204,6 +214,6 @@ def schedule_rows(table, schedule_json):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) not in (5, 6, 7):
+    if len(sys.argv) not in (5, 6, 7, 8):
         sys.exit(__doc__)
     main(*sys.argv[1:])

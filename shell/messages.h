@@ -175,6 +175,25 @@ inline constexpr std::string_view kHistoryDeleteFailed =
 inline constexpr std::string_view kHistoryDamagedBefore = "La cronologia era danneggiata: il vecchio file è stato "
                                                           "conservato come «";
 inline constexpr std::string_view kHistoryDamagedAfter = "» e ne è stata iniziata una nuova.";
+// The "Cronologia" window.
+inline constexpr std::string_view kHistoryTitle = "Cronologia";
+inline constexpr std::string_view kHistorySearch = "Cerca…";
+// Table columns, in order.
+inline constexpr std::string_view kHistoryColumnTime = "Data e ora";
+inline constexpr std::string_view kHistoryColumnTopic = "Argomento";
+inline constexpr std::string_view kHistoryColumnResult = "Risultato";
+inline constexpr std::string_view kHistoryColumnData = "Dati";
+inline constexpr std::string_view kHistoryReopen = "Riapri";
+inline constexpr std::string_view kHistoryDelete = "Elimina";
+inline constexpr std::string_view kHistoryClear = "Cancella cronologia";
+inline constexpr std::string_view kHistoryDontKeep = "Non conservare la cronologia";
+inline constexpr std::string_view kHistoryYes = "Sì";
+inline constexpr std::string_view kHistoryNo = "No";
+inline constexpr std::string_view kHistoryCsvName = "cronologia.csv";
+inline constexpr std::string_view kHistoryEmpty = "Nessun risultato registrato.";
+inline constexpr std::string_view kHistoryNoMatch = "Nessun risultato corrisponde alla ricerca.";
+// Followed by the number of entries shown.
+inline constexpr std::string_view kHistoryEntries = "Risultati: ";
 // CSV export: the sentence is kCsvFailedBefore, the file, kCsvFailedAfter and the reason.
 inline constexpr std::string_view kCsvFailedBefore = "Il file «";
 inline constexpr std::string_view kCsvFailedAfter = "» non è stato scritto: ";

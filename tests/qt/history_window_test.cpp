@@ -1,0 +1,480 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The "Cronologia" window over real history files in a temporary folder: what
+// its table shows, the search, reopening, removal and clearing as they reach
+// the file, a read-only and a missing history, and 100 000 entries.
+#include "qt/history_window.h"
+#include "qt/text.h"
+#include "shell/messages.h"
+
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace velmora;
+using velmora::gui::HistoryModel;
+using velmora::gui::HistoryWindow;
+using velmora::history::Filter;
+using velmora::history::Keeper;
+using velmora::history::Record;
+using velmora::history::Store;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const QLocale kItalian("it_IT");
+
+QString qstr(std::string_view s)
+{
+    return gui::fromUtf8(s);
+}
+
+Record entry(std::string time, std::string caption, std::vector<std::string> answers, std::string result)
+{
+    Record r;
+    r.time = std::move(time);
+    r.form = "Form16";
+    r.caption = std::move(caption);
+    r.answers = std::move(answers);
+    r.decimal = U',';
+    r.grouping = U'.';
+    r.captions = {{"Label10", result}};
+    r.formula = "R = C·i / (1 − (1 + i)^−n)";
+    r.result = std::move(result);
+    return r;
+}
+
+// Recorded out of order: the window sorts by time.
+const std::vector<Record> &fewEntries()
+{
+    static const std::vector<Record> entries = {
+        entry("2026-03-02T09:30:00Z", "RATA DI UN MUTUO", {"100000", "6", "12", "30"}, "599,55"),
+        entry("2026-03-04T17:05:00Z", "MONTANTE DI UN CAPITALE", {"2500", "3,5", "", "10"}, "3.526,50"),
+        entry("2026-03-03T12:00:00Z", "SCONTO DI UNA TRATTA", {"8000", "90"}, "7.880,00"),
+    };
+    return entries;
+}
+
+fs::path pathOf(const QTemporaryDir &dir)
+{
+    return fs::path(dir.path().toStdString());
+}
+
+fs::path fileOf(const QTemporaryDir &dir)
+{
+    return pathOf(dir) / "velmora" / "history.sqlite3";
+}
+
+void recordAll(const QTemporaryDir &dir, const std::vector<Record> &records)
+{
+    Store store = Store::open(pathOf(dir));
+    QVERIFY(store.available());
+    for (const Record &r : records)
+        QVERIFY(store.record(r));
+}
+
+// n records in one transaction, straight into the file: recording them one
+// by one would take most of the test's time.
+void fillFast(const QTemporaryDir &dir, int n)
+{
+    Store::open(pathOf(dir)); // creates the schema
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open(fileOf(dir).c_str(), &db), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_stmt *st = nullptr;
+    QCOMPARE(sqlite3_prepare_v2(db,
+                                "INSERT INTO entries (time, form, caption, answers, ticks, decimal, grouping, captions,"
+                                " formula, result, search) VALUES (?1, 'Form16', 'RATA DI UN MUTUO', ?2, '[]', 44, 46,"
+                                " '[]', 'R = C·i', ?3, ?4)",
+                                -1, &st, nullptr),
+             SQLITE_OK);
+    for (int i = 0; i < n; ++i) {
+        // Entry i at 2020-01-01 plus i minutes: the last inserted is the newest.
+        const QDateTime when = QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC).addSecs(60LL * i);
+        const std::string time = when.toString(Qt::ISODate).toStdString();
+        const std::string answers = "[\"" + std::to_string(i) + "\",\"6\"]";
+        const std::string result = std::to_string(i) + ",00";
+        const std::string search = "form16\nrata di un mutuo\n" + time + "\n" + result + "\n" + std::to_string(i);
+        sqlite3_bind_text(st, 1, time.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, answers.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 3, result.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 4, search.c_str(), -1, SQLITE_TRANSIENT);
+        QCOMPARE(sqlite3_step(st), SQLITE_DONE);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    QCOMPARE(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+QString cell(const HistoryWindow &w, int row, int column)
+{
+    return w.model()->index(row, column).data().toString();
+}
+
+QStringList topics(const HistoryWindow &w)
+{
+    QStringList out;
+    for (int row = 0; row < w.rowCount(); ++row)
+        out << cell(w, row, HistoryModel::Topic);
+    return out;
+}
+
+QPushButton *button(const HistoryWindow &w, const char *name)
+{
+    return w.findChild<QPushButton *>(name);
+}
+
+// Answers the next message box with the button whose text is answer.
+void answerNextBox(const QString &answer, bool *asked)
+{
+    QTimer::singleShot(0, [answer, asked] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        *asked = box->text() == qstr(messages::kHistoryClearQuestion);
+        for (QAbstractButton *b : box->buttons())
+            if (b->text() == answer)
+                b->click();
+    });
+}
+
+// A window over a history kept in its own temporary folder.
+struct Fixture {
+    QTemporaryDir dir;
+    Keeper keeper{pathOf(dir)};
+    std::vector<Record> reopened;
+    std::unique_ptr<HistoryWindow> window;
+
+    HistoryWindow &open()
+    {
+        window = std::make_unique<HistoryWindow>(
+            keeper, [this](const Record &r) { reopened.push_back(r); }, kItalian);
+        return *window;
+    }
+    std::int64_t countInFile() const { return Store::open(pathOf(dir)).count({}); }
+};
+
+} // namespace
+
+class HistoryWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { HistoryWindow::setHistoryRecordingEnabled(true); }
+
+    void showsNewestFirstWithItsColumns()
+    {
+        Fixture f;
+        recordAll(f.dir, fewEntries());
+        HistoryWindow &w = f.open();
+        QCOMPARE(w.objectName(), QString("History"));
+        QCOMPARE(w.windowTitle(), QString("Cronologia"));
+        QVERIFY(w.noteText().isEmpty());
+        QCOMPARE(w.searchField()->placeholderText(), QString("Cerca…"));
+        QCOMPARE(w.rowCount(), 3);
+        const QStringList headers = {"Data e ora", "Argomento", "Risultato", "Dati"};
+        for (int c = 0; c < headers.size(); ++c)
+            QCOMPARE(w.model()->headerData(c, Qt::Horizontal).toString(), headers[c]);
+        QCOMPARE(topics(w), QStringList({"MONTANTE DI UN CAPITALE", "SCONTO DI UNA TRATTA", "RATA DI UN MUTUO"}));
+        // The UTC time in local time (TZ is Rome's: one hour ahead in March).
+        QCOMPARE(cell(w, 0, HistoryModel::Time), QString("04/03/26 18:05"));
+        QCOMPARE(cell(w, 0, HistoryModel::Result), QString("3.526,50"));
+        // A cancelled prompt stays in its place.
+        QCOMPARE(cell(w, 0, HistoryModel::Data), QString("2500; 3,5; ; 10"));
+        QCOMPARE(cell(w, 2, HistoryModel::Data), QString("100000; 6; 12; 30"));
+    }
+
+    void searchFilters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("topic") << "tratta" << QStringList{"SCONTO DI UNA TRATTA"};
+        QTest::newRow("topic, other case") << "Mutuo" << QStringList{"RATA DI UN MUTUO"};
+        QTest::newRow("an answer") << "2500" << QStringList{"MONTANTE DI UN CAPITALE"};
+        QTest::newRow("a result") << "7.880" << QStringList{"SCONTO DI UNA TRATTA"};
+        QTest::newRow("the window, all of them")
+            << "form16" << QStringList{"MONTANTE DI UN CAPITALE", "SCONTO DI UNA TRATTA", "RATA DI UN MUTUO"};
+        QTest::newRow("nothing") << "zzz" << QStringList{};
+    }
+    void searchFilters()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, shown);
+        Fixture f;
+        recordAll(f.dir, fewEntries());
+        HistoryWindow &w = f.open();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::keyClicks(w.searchField(), text);
+        // The search waits for typing to pause, then runs by itself.
+        QCOMPARE(w.rowCount(), 3);
+        QTRY_COMPARE(topics(w), shown);
+        const auto *count = w.findChild<QLabel *>("count");
+        QCOMPARE(count->text(),
+                 shown.isEmpty() ? qstr(messages::kHistoryNoMatch) : "Risultati: " + QString::number(shown.size()));
+        // Clearing the field shows every entry again.
+        w.setSearch({});
+        QCOMPARE(w.rowCount(), 3);
+    }
+
+    void reopenCallsBackWithTheEntry_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Riapri") << "button";
+        QTest::newRow("double click") << "double click";
+        QTest::newRow("Enter") << "enter";
+    }
+    void reopenCallsBackWithTheEntry()
+    {
+        QFETCH(QString, how);
+        Fixture f;
+        recordAll(f.dir, fewEntries());
+        HistoryWindow &w = f.open();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(!button(w, "reopen")->isEnabled()); // nothing selected yet
+        QTableView *table = w.table();
+        const QModelIndex second = w.model()->index(1, HistoryModel::Topic);
+        if (how == "button") {
+            QVERIFY(w.selectRow(1));
+            QVERIFY(button(w, "reopen")->isEnabled());
+            button(w, "reopen")->click();
+        } else if (how == "double click") {
+            const QPoint at = table->visualRect(second).center();
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+        } else {
+            table->setFocus();
+            table->setCurrentIndex(second);
+            QTest::keyClick(table, Qt::Key_Return);
+        }
+        QCOMPARE(f.reopened.size(), std::size_t(1));
+        Record expected = fewEntries()[2];
+        expected.id = f.reopened[0].id;
+        QCOMPARE(f.reopened[0], expected);
+        QCOMPARE(Store::open(pathOf(f.dir)).byId(expected.id)->caption, expected.caption);
+    }
+
+    void copyPutsTheSelectedEntriesOnTheClipboard()
+    {
+        Fixture f;
+        recordAll(f.dir, fewEntries());
+        HistoryWindow &w = f.open();
+        w.selectRow(0);
+        w.table()->selectionModel()->select(w.model()->index(2, 0),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        button(w, "copy")->click();
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QString("Data e ora\tArgomento\tRisultato\tDati\n"
+                         "04/03/26 18:05\tMONTANTE DI UN CAPITALE\t3.526,50\t2500; 3,5; ; 10\n"
+                         "02/03/26 10:30\tRATA DI UN MUTUO\t599,55\t100000; 6; 12; 30\n"));
+    }
+
+    void removeTakesTheEntriesOutOfTheFile()
+    {
+        Fixture f;
+        recordAll(f.dir, fewEntries());
+        HistoryWindow &w = f.open();
+        w.selectRow(0);
+        w.table()->selectionModel()->select(w.model()->index(1, 0),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        button(w, "delete")->click();
+        QCOMPARE(topics(w), QStringList{"RATA DI UN MUTUO"});
+        QCOMPARE(f.countInFile(), 1);
+        QCOMPARE(Store::open(pathOf(f.dir)).page({}, 0, 10).front().caption, std::string("RATA DI UN MUTUO"));
+        // The entry that took the place of the removed ones is selected.
+        QCOMPARE(w.table()->selectionModel()->selectedRows().size(), 1);
+    }
+
+    void clearAsksFirst_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("left");
+        QTest::newRow("Sì") << "Sì" << 0;
+        QTest::newRow("No") << "No" << 3;
+    }
+    void clearAsksFirst()
+    {
+        QFETCH(QString, answer);
+        QFETCH(int, left);
+        Fixture f;
+        recordAll(f.dir, fewEntries());
+        HistoryWindow &w = f.open();
+        w.show();
+        // Clearing during a search clears everything, not just what is shown.
+        w.setSearch("mutuo");
+        bool asked = false;
+        answerNextBox(answer, &asked);
+        button(w, "clear")->click();
+        QVERIFY(asked);
+        QCOMPARE(f.countInFile(), left);
+        QCOMPARE(w.rowCount(), left == 0 ? 0 : 1);
+        QCOMPARE(w.searchField()->text().isEmpty(), left == 0);
+        QCOMPARE(button(w, "clear")->isEnabled(), left != 0);
+        if (left == 0) {
+            // Nothing of the entries is left in the file's bytes, nor its journal.
+            f.window.reset();
+            for (const fs::path &p : {fileOf(f.dir), fs::path(fileOf(f.dir).string() + "-wal")}) {
+                QFile file(QString::fromStdString(p.string()));
+                if (!file.open(QIODevice::ReadOnly))
+                    continue;
+                const QByteArray bytes = file.readAll();
+                QVERIFY2(!bytes.contains("TRATTA") && !bytes.contains("100000"), p.c_str());
+            }
+        }
+    }
+
+    void exportsTheEntriesShown()
+    {
+        Fixture f;
+        recordAll(f.dir, fewEntries());
+        HistoryWindow &w = f.open();
+        w.setSearch("mutuo");
+        const QString path = f.dir.filePath("uscita.csv");
+        QCOMPARE(w.exportCsv(path), QString());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const QString csv = QString::fromUtf8(bytes);
+        // Italian separators: ';' between fields, and only the entry found.
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        QVERIFY(csv.contains("2026-03-02T09:30:00Z;Form16;RATA DI UN MUTUO;599,55;"));
+        QVERIFY(!csv.contains("TRATTA"));
+
+        const QString nowhere = f.dir.filePath("manca/uscita.csv");
+        const QString failure = w.exportCsv(nowhere);
+        QVERIFY2(failure.startsWith(qstr(messages::kCsvFailedBefore)), qPrintable(failure));
+        QVERIFY(!QFile::exists(nowhere));
+    }
+
+    void dontKeepIsASetting()
+    {
+        Fixture f;
+        HistoryWindow &w = f.open();
+        auto *box = w.findChild<QCheckBox *>("dontKeep");
+        QCOMPARE(box->text(), QString("Non conservare la cronologia"));
+        QVERIFY(!box->isChecked());
+        QVERIFY(f.keeper.recording());
+        box->click();
+        QVERIFY(!f.keeper.recording());
+        QVERIFY(!HistoryWindow::historyRecordingEnabled());
+        // A later run starts with results not recorded.
+        Keeper next(pathOf(f.dir));
+        HistoryWindow again(next, {}, kItalian);
+        QVERIFY(again.findChild<QCheckBox *>("dontKeep")->isChecked());
+        QVERIFY(!next.recording());
+    }
+
+    void newerFileIsShownReadOnly()
+    {
+        Fixture f;
+        recordAll(f.dir, fewEntries());
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(fileOf(f.dir).c_str(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "PRAGMA user_version=99", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+
+        HistoryWindow &w = f.open();
+        QVERIFY(w.readOnly());
+        QCOMPARE(w.noteText(), qstr(messages::kHistoryNewerVersion));
+        QVERIFY(w.findChild<QLabel *>("note")->isVisibleTo(&w));
+        QCOMPARE(w.rowCount(), 3);
+        w.selectRow(0);
+        QVERIFY(button(w, "reopen")->isEnabled());
+        QVERIFY(!button(w, "delete")->isEnabled());
+        QVERIFY(!button(w, "clear")->isEnabled());
+        QCOMPARE(w.removeSelected(), QString());
+        QCOMPARE(f.countInFile(), 3);
+    }
+
+    void noPlaceForAHistory()
+    {
+        QTemporaryDir dir;
+        // The data folder is a file: nothing can be kept under it.
+        const QString notAFolder = dir.filePath("data");
+        QFile file(notAFolder);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        Keeper keeper(fs::path(notAFolder.toStdString()));
+        HistoryWindow w(keeper, {}, kItalian);
+        QVERIFY(!w.available());
+        QCOMPARE(w.noteText(), qstr(messages::kHistoryCannotKeep));
+        QVERIFY(!w.findChild<QTableView *>());
+        QCOMPARE(w.rowCount(), 0);
+        QVERIFY(!w.selectRow(0));
+        QVERIFY(!w.reopenSelected());
+    }
+
+    void hundredThousandEntries()
+    {
+        Fixture f;
+        constexpr int kEntries = 100000;
+        fillFast(f.dir, kEntries);
+        QElapsedTimer clock;
+        clock.start();
+        HistoryWindow &w = f.open();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        qInfo("history window with %d entries shown in %lld ms", kEntries, clock.elapsed());
+        QCOMPARE(w.rowCount(), kEntries);
+        QCOMPARE(cell(w, 0, HistoryModel::Result), QString("99999,00"));
+
+        // Scrolling to the end reaches the oldest entry.
+        QTableView *table = w.table();
+        table->setFocus();
+        table->setCurrentIndex(w.model()->index(0, 0));
+        QTest::keyClick(table, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(table->currentIndex().row(), kEntries - 1);
+        QCOMPARE(table->verticalScrollBar()->value(), table->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        const int lastShown = table->rowAt(table->viewport()->height() - 2);
+        QCOMPARE(lastShown, kEntries - 1);
+        QCOMPARE(cell(w, kEntries - 1, HistoryModel::Result), QString("0,00"));
+        QCOMPARE(cell(w, kEntries - 1, HistoryModel::Data), QString("0; 6"));
+
+        // A search runs over all of them.
+        w.setSearch("99998");
+        QCOMPARE(w.rowCount(), 1);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // The user's real history and settings are never touched.
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    ::setenv("HOME", qPrintable(home.path()), 1);
+    ::setenv("XDG_DATA_HOME", qPrintable(home.filePath("data")), 1);
+    ::setenv("XDG_CONFIG_HOME", qPrintable(home.filePath("config")), 1);
+    // Rome's time zone as a POSIX rule: no time zone data needed.
+    ::setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+    ::tzset();
+    QApplication app(argc, argv);
+    HistoryWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "history_window_test.moc"
