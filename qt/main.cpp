@@ -3,6 +3,7 @@
 #include "history/keeper.h"
 #include "qt/appearance.h"
 #include "qt/command_line.h"
+#include "qt/history_window.h"
 #include "qt/qt_port.h"
 #include "qt/script_mode.h"
 #include "qt/separators.h"
@@ -27,6 +28,7 @@ int main(int argc, char *argv[])
 
     // The history is shared with velmora-replay; the store opens on first use.
     velmora::history::Keeper history(velmora::history::dataDirFromEnvironment());
+    history.setRecording(velmora::gui::HistoryWindow::historyRecordingEnabled());
 
     if (commandLine.run->script)
         return velmora::gui::runScriptFile(*commandLine.run->script, history);

@@ -8,7 +8,9 @@
 #include "qt/text.h"
 
 #include "calculators/loan/window_schedule.h"
+#include "history/keeper.h"
 #include "qt/help_dialogs.h"
+#include "qt/history_window.h"
 #include "qt/menu_bar.h"
 #include "qt/schedule_window.h"
 
@@ -296,7 +298,23 @@ void QtPort::openSchedule(const Window &window)
 
 void QtPort::openHistory(const Window &window)
 {
-    message(window, "La cronologia non è ancora disponibile in questa finestra.");
+    if (!history_) {
+        message(window, messages::kHistoryCannotKeep);
+        return;
+    }
+    if (!historyWindow_) {
+        // One window for the run, shown again (and reloaded) when asked for.
+        historyWindow_ = std::make_unique<HistoryWindow>(
+            *history_,
+            [this](const history::Record &r) {
+                if (const WindowDef *def = findWindowDef(r.form); def && app_)
+                    app_->reopen(r.form, history::toResult(r, *def));
+            },
+            QLocale::system());
+    }
+    historyWindow_->show();
+    historyWindow_->raise();
+    historyWindow_->activateWindow();
 }
 
 void QtPort::showHelp(const Window &)
