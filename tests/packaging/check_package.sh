@@ -92,8 +92,9 @@ exec 3<> <(:)
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 # The program is stopped and waited for before its folder goes, so that
-# nothing it still writes there makes the clean-up (and the test) fail.
-trap 'kill $xvfb 2>/dev/null; if [[ -n "${app:-}" ]]; then kill $app 2>/dev/null; wait $app 2>/dev/null; fi; rm -rf "$scratch" || true' EXIT
+# nothing it still writes there, nor a program already gone, makes the clean-up
+# (and the test) fail.
+trap 'set +e; kill $xvfb 2>/dev/null; if [[ -n "${app:-}" ]]; then kill $app 2>/dev/null; wait $app 2>/dev/null; fi; rm -rf "$scratch"' EXIT
 read -r -t 10 display <&3 || { echo "Xvfb did not start"; exit 1; }
 exec 3<&-
 env -i HOME="$scratch" XDG_RUNTIME_DIR="$scratch" DISPLAY=":$display" PATH="$scratch/root/usr/bin:/usr/bin:/bin" \
