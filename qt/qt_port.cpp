@@ -296,6 +296,13 @@ void QtPort::openSchedule(const Window &window)
     schedule_->activateWindow();
 }
 
+std::string QtPort::scheduleAction(std::string_view action, const std::string &)
+{
+    if (action == "close")
+        schedule_.reset();
+    return {};
+}
+
 void QtPort::openHistory(const Window &window)
 {
     if (!history_) {

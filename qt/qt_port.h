@@ -68,6 +68,10 @@ public:
     // pressed (scripts).
     void printReportOnDefault(const Window &window, const Report &report);
 
+    // An action of the open schedule window, for scripts: "pdf" to path,
+    // "print" on the default printer, "close". "" or a failure sentence.
+    std::string scheduleAction(std::string_view action, const std::string &path);
+
     // The history the "Cronologia" window shows; none: the window says so.
     void setHistory(history::Keeper *keeper) { history_ = keeper; }
 

@@ -164,6 +164,17 @@ void ScriptFrontEnd::wait(int ms)
     loop.exec();
 }
 
+std::string ScriptFrontEnd::scheduleAction(std::string_view action, const std::string &path)
+{
+    return port_.scheduleAction(action, path);
+}
+
+void ScriptFrontEnd::closeHistory()
+{
+    if (QWidget *w = port_.historyWindow())
+        w->close();
+}
+
 int runScriptFile(const QString &file, history::Keeper &history)
 {
     std::ifstream opened;

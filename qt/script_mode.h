@@ -36,6 +36,8 @@ public:
     void showHelp(const Window &window) override;
     void showAbout(const Window &window) override;
     void wait(int ms) override;
+    std::string scheduleAction(std::string_view action, const std::string &path) override;
+    void closeHistory() override;
 
 private:
     QtPort &port_;

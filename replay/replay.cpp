@@ -317,13 +317,30 @@ Driver::Status Driver::scheduleMenu(std::string_view action, int n)
         send(Event("clipboard").with("form", "Schedule").with("text", copyRowsText(*schedule_, periods, sep)));
         return Status::Continue;
     }
+    if (action == "pdf" && frontEnd_) {
+        if (savePaths_.empty())
+            return Status::Continue;
+        const std::string path = std::move(savePaths_.front());
+        savePaths_.pop_front();
+        if (const std::string failure = frontEnd_->scheduleAction(action, path); !failure.empty())
+            message(*from, failure);
+        else
+            send(Event("file").with("form", "Schedule").with("path", path).with("kind", "pdf"));
+        return Status::Continue;
+    }
     if (action == "pdf" || action == "print") {
+        // Without Qt nothing is drawn: the event says what would be.
         send(Event("print").with("form", "Schedule").with("kind", action));
+        if (frontEnd_)
+            if (const std::string failure = frontEnd_->scheduleAction(action, {}); !failure.empty())
+                message(*from, failure);
         return Status::Continue;
     }
     if (action == "close") {
         schedule_.reset();
         send(Event("hide").with("form", "Schedule"));
+        if (frontEnd_)
+            frontEnd_->scheduleAction(action, {});
         return Status::Continue;
     }
     return error(n, "no menu action " + std::string(action) + " on the schedule");
@@ -385,6 +402,8 @@ Driver::Status Driver::historyMenu(std::string_view action, int n)
     if (action == "close") {
         historyOpen_ = false;
         send(Event("hide").with("form", "History"));
+        if (frontEnd_)
+            frontEnd_->closeHistory();
         return Status::Continue;
     }
     Status status = Status::Continue;

@@ -26,6 +26,11 @@ public:
                                                    const std::optional<std::string> &answer) = 0;
     // Lets the windows and the screen catch up for ms milliseconds.
     virtual void wait(int ms) = 0;
+    // An action of the open schedule window ("pdf" to path, "print" on the
+    // default printer, "close"): "" when done, or the Italian sentence of a
+    // failure.
+    virtual std::string scheduleAction(std::string_view action, const std::string &path) = 0;
+    virtual void closeHistory() = 0;
 };
 
 // Runs the core with a scripted port: user actions come from script lines,
