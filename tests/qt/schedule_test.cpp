@@ -164,6 +164,9 @@ private slots:
         const Schedule s = million();
         const ScheduleRow last = s.row(1000000);
         ScheduleWindow w(s, kItalian);
+        // The chart reads every row: it waits until the table has painted.
+        QApplication::processEvents();
+        QVERIFY(w.findChild<QChartView *>("chart")->chart()->series().isEmpty());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.model()->rowCount(), 1000000);
