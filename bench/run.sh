@@ -20,7 +20,7 @@ bench_args=${BENCH_ARGS:---benchmark_repetitions=5 --benchmark_min_time=0.2 --be
 cmake -S . -B "$build" -G Ninja -DVELMORA_BENCH=ON -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF >/dev/null
 cmake --build "$build" --target velmora-bench-numbers velmora-bench-windows velmora-bench-history \
     velmora-bench-schedule velmora-bench-layout velmora-bench-launch velmora-bench-bare \
-    velmora-bench-history-window
+    velmora-bench-history-window velmora-bench-schedule-window
 # The real program is built by the Qt front end; without it the start-up rows
 # say so and the rest still runs.
 velmora_built=1
@@ -53,9 +53,21 @@ echo "== amortisation schedule and its CSV" >&2
 echo "== start-up and memory" >&2
 VELMORA_BUILT=$velmora_built bash bench/startup.sh "$build" "$results/startup.txt"
 "$build/bench/velmora-bench-layout" >"$results/layout.txt"
+echo "== the schedule window: request to first paint, memory" >&2
+# Each run is a fresh process (the memory is compared across them), 12 and
+# 1 000 000 periods alternating, on the offscreen platform.
+: >"$results/schedule_window.txt"
+for _ in $(seq "${WINDOW_RUNS:-7}"); do
+    for rows in 12 1000000; do
+        QT_QPA_PLATFORM=offscreen "$build/bench/velmora-bench-schedule-window" "$rows" \
+            >>"$results/schedule_window.txt" 2>>"$results/schedule_window.log" ||
+            echo "fail $rows" >>"$results/schedule_window.txt"
+    done
+done
 
 python3 bench/table.py "$results/numbers.json" "$results/windows.json" "$results/startup.txt" \
     "$results/layout.txt" "$results/history.json" "$results/schedule.json" "$results/history_window.json" \
+    "$results/schedule_window.txt" \
     >"$results/table.md"
 cat "$results/table.md"
 

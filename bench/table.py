@@ -3,13 +3,14 @@
 """Puts the suite's measurements side by side: one row per measurement with
 Velmora's figure, its baseline's, their ratio, the goal and whether it is met.
 
-  table.py NUMBERS_JSON WINDOWS_JSON STARTUP_TXT LAYOUT_TXT [HISTORY_JSON [SCHEDULE_JSON [HISTORY_WINDOW_JSON]]]
+  table.py NUMBERS_JSON WINDOWS_JSON STARTUP_TXT LAYOUT_TXT [HISTORY_JSON [SCHEDULE_JSON [HISTORY_WINDOW_JSON [WINDOW_TXT]]]]
 
 The JSON files are Google Benchmark output with repetitions (medians are
 used); STARTUP_TXT is what startup.sh wrote; LAYOUT_TXT is the output of
 velmora-bench-layout, which names each window; HISTORY_JSON holds the history
 store's timings and HISTORY_WINDOW_JSON those of the history window, which
-have fixed limits rather than a baseline. Prints
+have fixed limits rather than a baseline; WINDOW_TXT is what
+velmora-bench-schedule-window wrote, one line a run. Prints
 Markdown."""
 
 import json
@@ -115,7 +116,7 @@ class Table:
 
 
 def main(numbers_json, windows_json, startup_txt, layout_txt, history_json=None, schedule_json=None,
-         history_window_json=None):
+         history_window_json=None, window_txt=None):
     table = Table()
     runs, failures, allwindows, missing = load_startup(startup_txt)
     bare, ours = runs["bare"], runs["velmora"]
@@ -193,6 +194,8 @@ def main(numbers_json, windows_json, startup_txt, layout_txt, history_json=None,
                     "BM_HistoryWindowOpen100k", 100e6)
         table.limit("History window: jump to the oldest of 100 000 entries and paint", times, errors,
                     "BM_HistoryWindowScrollToOldest100k", 100e6)
+    if window_txt:
+        schedule_window_rows(table, window_txt)
     print(table.markdown())
 
 
@@ -213,7 +216,41 @@ def schedule_rows(table, schedule_json):
                times, errors, "ScheduleCsv1M", 1.5)
 
 
+def schedule_window_rows(table, window_txt):
+    """The schedule window of 10⁶ periods against the same window of 12: time
+    to the first paint of its table against a fixed limit, resident memory
+    against 12 periods' plus a fixed allowance."""
+    runs = {12: [], 1000000: []}
+    fails = 0
+    with open(window_txt, encoding="utf-8") as f:
+        for line in f:
+            parts = line.split()
+            if parts and parts[0] == "window" and int(parts[1]) in runs:
+                runs[int(parts[1])].append(tuple(int(p) for p in parts[2:6]))
+            elif parts and parts[0] == "fail":
+                fails += 1
+    small, large = runs[12], runs[1000000]
+    time_goal, memory_goal_kb = 100e6, 16 * 1024
+    what_time = "Schedule window of 1 000 000 periods, request to first paint of the table (baseline: 12 periods)"
+    what_memory = "Schedule window of 1 000 000 periods, resident memory (VmRSS) at first paint above 12 periods'"
+    what_chart = "Schedule window of 1 000 000 periods, resident memory with the chart drawn above 12 periods'"
+    if not small or not large:
+        note = f"did not run ({fails} failed)" if fails else "not run"
+        for what, goal in ((what_time, "≤ 100 ms"), (what_memory, "≤ 16 MiB more"), (what_chart, "≤ 16 MiB more")):
+            table.rows.append((what, "—", "—", "—", goal, note))
+        return
+    n = min(len(small), len(large))
+    median = lambda rows, k: statistics.median(r[k] for r in rows)
+    paint, paint_small = median(large, 0) * 1e3, median(small, 0) * 1e3
+    table.rows.append((f"{what_time}, median of {n} runs each", duration(paint), duration(paint_small),
+                       f"{paint / paint_small:.2f}×", "≤ 100 ms", "yes" if paint <= time_goal else "**no**"))
+    for what, k in ((what_memory, 1), (what_chart, 3)):
+        grown = median(large, k) - median(small, k)
+        table.rows.append((what, megabytes(median(large, k)) + f" (+{megabytes(grown)})", megabytes(median(small, k)),
+                           "—", "≤ 16 MiB more", "yes" if grown <= memory_goal_kb else "**no**"))
+
+
 if __name__ == "__main__":
-    if len(sys.argv) not in (5, 6, 7, 8):
+    if len(sys.argv) not in (5, 6, 7, 8, 9):
         sys.exit(__doc__)
     main(*sys.argv[1:])

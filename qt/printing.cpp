@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QPageLayout>
@@ -40,11 +41,6 @@ PrintResult result(PrintStatus status, std::string_view message, int job = 0)
     return {status, text(message), job};
 }
 
-QString documentName(std::string_view caption)
-{
-    return QStringLiteral("Velmora - ") + text(caption).simplified();
-}
-
 // The resolution of the documents sent to the printer: text and rectangles
 // are vectors whatever it is; it only rounds positions and font sizes.
 constexpr int kResolution = 1200;
@@ -56,11 +52,10 @@ QPageLayout reportLayout()
                        QPageLayout::Millimeter);
 }
 
-using Paint = std::function<void(QPainter &, QPagedPaintDevice &)>;
-
 // One PDF document in memory: what the print server gets. Empty when the
-// painting fails.
-QByteArray renderPdf(const QPageLayout &layout, const QString &title, const Paint &paint)
+// painting fails or stops (then stopped says so).
+QByteArray renderPdf(const QPageLayout &layout, const QString &title, const PaintDocument &paint,
+                     bool *stopped = nullptr)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -73,9 +68,12 @@ QByteArray renderPdf(const QPageLayout &layout, const QString &title, const Pain
         QPainter painter;
         if (!painter.begin(&writer))
             return {};
-        paint(painter, writer);
-        if (!painter.end())
+        const bool whole = paint(painter, writer);
+        if (!painter.end() || !whole) {
+            if (stopped)
+                *stopped = !whole;
             return {};
+        }
     }
     return buffer.data();
 }
@@ -253,12 +251,18 @@ void addDialogOptions(Options &options, QPrinter &printer)
                                        QByteArray::number(std::max(printer.fromPage(), printer.toPage())));
 }
 
-void paintReportNow(QPainter &painter, QPagedPaintDevice &device, const Report &report)
+bool paintReportNow(QPainter &painter, QPagedPaintDevice &device, const Report &report)
 {
     paintReport(painter, device, report, QLocale(), QDateTime::currentDateTime());
+    return true;
 }
 
 } // namespace
+
+QString documentName(std::string_view caption)
+{
+    return QStringLiteral("Velmora - ") + text(caption).simplified();
+}
 
 PrintOutcome PrintResult::outcome() const
 {
@@ -314,6 +318,7 @@ PrintResult printForm(const Window &window)
     const QString title = documentName(window.def().caption);
     const QByteArray pdf = renderPdf(layout, title, [&window](QPainter &painter, QPagedPaintDevice &device) {
         paintWindow(painter, window, QRectF(0, 0, device.width(), device.height()));
+        return true;
     });
     if (pdf.isEmpty())
         return result(PrintStatus::Failed, messages::kPrintFailed);
@@ -321,7 +326,7 @@ PrintResult printForm(const Window &window)
     return submit(*dest, title, pdf, options, messages::kPrintFailed);
 }
 
-PrintResult printReport(const Report &report, QPrinter &printer)
+std::optional<PrintResult> printDocument(QPrinter &printer, const QString &title, const PaintDocument &paint)
 {
     if (printer.outputFormat() == QPrinter::PdfFormat) {
         // "Print to file" in the dialog: Qt writes the file itself.
@@ -330,38 +335,67 @@ PrintResult printReport(const Report &report, QPrinter &printer)
         QPainter painter;
         if (!painter.begin(&printer))
             return result(PrintStatus::Failed, messages::kPdfWriteFailed);
-        paintReportNow(painter, printer, report);
-        if (!painter.end())
+        const bool whole = paint(painter, printer);
+        const bool ended = painter.end();
+        if (!whole) {
+            // Stopped part-way: no half document stays behind.
+            QFile::remove(printer.outputFileName());
+            return std::nullopt;
+        }
+        if (!ended)
             return result(PrintStatus::Failed, messages::kPdfWriteFailed);
         return result(PrintStatus::SavedToFile, messages::kPrintSavedToFile);
     }
     const Dest dest = findDest(printer.printerName());
     if (!dest)
         return result(PrintStatus::NoPrinter, messages::kNoDefaultPrinter);
-    const QString title = printer.docName().isEmpty() ? documentName(report.caption) : printer.docName();
-    const QByteArray pdf =
-        renderPdf(printer.pageLayout(), title,
-                  [&report](QPainter &painter, QPagedPaintDevice &device) { paintReportNow(painter, device, report); });
+    const QString name = printer.docName().isEmpty() ? title : printer.docName();
+    bool stopped = false;
+    const QByteArray pdf = renderPdf(printer.pageLayout(), name, paint, &stopped);
+    if (stopped)
+        return std::nullopt;
     if (pdf.isEmpty())
         return result(PrintStatus::Failed, messages::kReportPrintFailed);
     Options options;
     addDialogOptions(options, printer);
-    return submit(*dest, title, pdf, options, messages::kReportPrintFailed);
+    return submit(*dest, name, pdf, options, messages::kReportPrintFailed);
 }
 
-PrintResult printReportOnDefault(const Report &report)
+std::optional<PrintResult> printDocumentOnDefault(const QString &title, const PaintDocument &paint)
 {
     const Dest dest = findDest(QString());
     if (!dest)
         return result(PrintStatus::NoPrinter, messages::kNoDefaultPrinter);
-    const QString title = documentName(report.caption);
-    const QByteArray pdf = renderPdf(reportLayout(), title, [&report](QPainter &painter, QPagedPaintDevice &device) {
-        paintReportNow(painter, device, report);
-    });
+    bool stopped = false;
+    const QByteArray pdf = renderPdf(reportLayout(), title, paint, &stopped);
+    if (stopped)
+        return std::nullopt;
     if (pdf.isEmpty())
         return result(PrintStatus::Failed, messages::kReportPrintFailed);
     Options options;
     return submit(*dest, title, pdf, options, messages::kReportPrintFailed);
+}
+
+void prepareDocumentPrinter(QPrinter &printer, const QString &title)
+{
+    printer.setDocName(title);
+    printer.setCreator(QStringLiteral("Velmora"));
+    printer.setPageLayout(reportLayout());
+}
+
+PrintResult printReport(const Report &report, QPrinter &printer)
+{
+    // A report is painted whole: it never stops part-way.
+    return *printDocument(
+        printer, documentName(report.caption),
+        [&report](QPainter &painter, QPagedPaintDevice &device) { return paintReportNow(painter, device, report); });
+}
+
+PrintResult printReportOnDefault(const Report &report)
+{
+    return *printDocumentOnDefault(
+        documentName(report.caption),
+        [&report](QPainter &painter, QPagedPaintDevice &device) { return paintReportNow(painter, device, report); });
 }
 
 namespace {
@@ -369,9 +403,7 @@ namespace {
 // A printer for the dialogs, set up for the report.
 void prepare(QPrinter &printer, const Report &report)
 {
-    printer.setDocName(documentName(report.caption));
-    printer.setCreator(QStringLiteral("Velmora"));
-    printer.setPageLayout(reportLayout());
+    prepareDocumentPrinter(printer, documentName(report.caption));
 }
 
 } // namespace
@@ -412,7 +444,7 @@ std::optional<PrintResult> previewReport(QWidget *parent, const Report &report)
     return printed;
 }
 
-QString exportPdf(const Report &report, const QString &path, const QLocale &locale)
+QString writePdfDocument(const QString &path, const QString &title, const PaintDocument &paint)
 {
     const QFileInfo target(path);
     if (target.isDir())
@@ -434,21 +466,26 @@ QString exportPdf(const Report &report, const QString &path, const QLocale &loca
         return text(file.error() == QFileDevice::ResourceError ? messages::kPdfDiskFull
                                                                : messages::kPdfFolderUnwritable);
     bool painted = false;
+    bool whole = true;
     {
         QPdfWriter writer(&file);
         writer.setResolution(kResolution);
         writer.setPageLayout(reportLayout());
-        writer.setTitle(text(report.caption).simplified());
+        writer.setTitle(title);
         writer.setCreator(QStringLiteral("Velmora"));
         QPainter painter;
         if (painter.begin(&writer)) {
-            paintReport(painter, writer, report, locale, QDateTime::currentDateTime());
+            whole = paint(painter, writer);
             painted = painter.end();
         }
     }
     // A write that failed part-way leaves the error set; commit then throws
     // the temporary file away and the old file stays.
     const QFileDevice::FileError writeError = file.error();
+    if (!whole) {
+        file.cancelWriting(); // stopped by the user: nothing is written
+        return {};
+    }
     if (!painted || writeError != QFileDevice::NoError) {
         file.cancelWriting(); // the temporary file goes with file
         return text(writeError == QFileDevice::ResourceError ? messages::kPdfDiskFull : messages::kPdfWriteFailed);
@@ -456,6 +493,14 @@ QString exportPdf(const Report &report, const QString &path, const QLocale &loca
     if (!file.commit())
         return text(file.error() == QFileDevice::ResourceError ? messages::kPdfDiskFull : messages::kPdfWriteFailed);
     return {};
+}
+
+QString exportPdf(const Report &report, const QString &path, const QLocale &locale)
+{
+    return writePdfDocument(path, text(report.caption).simplified(), [&](QPainter &painter, QPagedPaintDevice &device) {
+        paintReport(painter, device, report, locale, QDateTime::currentDateTime());
+        return true;
+    });
 }
 
 } // namespace velmora::gui

@@ -7,9 +7,12 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <optional>
+#include <string_view>
 
 class QLocale;
+class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
 class QWidget;
@@ -45,6 +48,14 @@ struct PrintResult {
     PrintOutcome outcome() const;
 };
 
+// A document painted from the top of its first page onto a PDF writer or a
+// printer, with the painter active on device. Returns false when it stopped
+// before the end (the user cancelled it): nothing is then saved or printed.
+using PaintDocument = std::function<bool(QPainter &painter, QPagedPaintDevice &device)>;
+
+// The name of a print job and of a printed document: "Velmora - " and the caption.
+QString documentName(std::string_view caption);
+
 // "Stampa": the window, drawn from its model, on the default printer with no
 // dialog, on the printer's default paper in the orientation that fits it.
 PrintResult printForm(const Window &window);
@@ -67,5 +78,16 @@ std::optional<PrintResult> previewReport(QWidget *parent, const Report &report);
 // string on success, otherwise an Italian message; a file already at path is
 // then left exactly as it was.
 QString exportPdf(const Report &report, const QString &path, const QLocale &locale);
+
+// Any painted document, the way the report goes. These take the report's
+// paper (A4) unless a print dialog chose another; nullopt, or an empty string
+// for the PDF file, when paint stopped: then nothing is printed and no file is
+// written or changed.
+std::optional<PrintResult> printDocument(QPrinter &printer, const QString &title, const PaintDocument &paint);
+std::optional<PrintResult> printDocumentOnDefault(const QString &title, const PaintDocument &paint);
+// A printer for a print dialog: the document's name, the creator, A4.
+void prepareDocumentPrinter(QPrinter &printer, const QString &title);
+// As exportPdf, with the PDF's title.
+QString writePdfDocument(const QString &path, const QString &title, const PaintDocument &paint);
 
 } // namespace velmora::gui

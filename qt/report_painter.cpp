@@ -176,14 +176,7 @@ public:
     double mm(double millimetres) const { return millimetres * mm_; }
     double width() const { return width_; }
 
-    static QFont font(double points, bool bold = false)
-    {
-        QFont f;
-        f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-        f.setPointSizeF(points);
-        f.setBold(bold);
-        return f;
-    }
+    static QFont font(double points, bool bold = false) { return reportFont(points, bold); }
 
     // The height text takes across width, wrapped at words.
     double heightOf(const QString &text, const QFont &f, double width, int flags = Qt::AlignLeft) const
@@ -243,15 +236,21 @@ void heading(ReportLayout &layout, std::string_view title)
 
 } // namespace
 
-void paintReport(QPainter &painter, QPagedPaintDevice &device, const Report &report, const QLocale &locale,
-                 const QDateTime &now)
+QFont reportFont(double points, bool bold)
 {
+    QFont f;
+    f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+double paintReportHeading(QPainter &painter, QPagedPaintDevice &device, const QLocale &locale, const QDateTime &now)
+{
+    // "Velmora" and, on the same line at the right, when the report was made.
     painter.save();
     ReportLayout layout(painter, device);
     const double width = layout.width();
-    const double gap = layout.mm(6);
-
-    // "Velmora" and, on the same line at the right, when the report was made.
     const QFont brand = ReportLayout::font(20, true);
     const QFont small = ReportLayout::font(10);
     const QString when = fromUtf8(messages::kReportMade) + QLatin1Char(' ') +
@@ -265,6 +264,19 @@ void paintReport(QPainter &painter, QPagedPaintDevice &device, const Report &rep
     painter.setPen(QPen(QColor(0x20, 0x40, 0x80), layout.mm(0.4)));
     painter.drawLine(QPointF(0, layout.y()), QPointF(width, layout.y()));
     layout.advance(layout.mm(4));
+    painter.restore();
+    return layout.y();
+}
+
+void paintReport(QPainter &painter, QPagedPaintDevice &device, const Report &report, const QLocale &locale,
+                 const QDateTime &now)
+{
+    painter.save();
+    ReportLayout layout(painter, device);
+    const double width = layout.width();
+    const double gap = layout.mm(6);
+
+    layout.advance(paintReportHeading(painter, device, locale, now));
 
     const QFont title = ReportLayout::font(15, true);
     const QString caption = fromUtf8(report.caption).simplified();

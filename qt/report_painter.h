@@ -12,6 +12,7 @@
 #include <QRectF>
 #include <QSize>
 
+class QFont;
 class QLocale;
 class QPagedPaintDevice;
 class QPainter;
@@ -35,5 +36,13 @@ void paintWindow(QPainter &painter, const Window &window, const QRectF &target);
 // one is full. The painter must be active on device.
 void paintReport(QPainter &painter, QPagedPaintDevice &device, const Report &report, const QLocale &locale,
                  const QDateTime &now);
+
+// The documents' typeface at a size in points (of the device it is used on).
+QFont reportFont(double points, bool bold = false);
+
+// The top of a document's first page: "Velmora", the date and time it was
+// made in the locale's format, and a rule under them. Returns the height it
+// took, in device pixels.
+double paintReportHeading(QPainter &painter, QPagedPaintDevice &device, const QLocale &locale, const QDateTime &now);
 
 } // namespace velmora::gui

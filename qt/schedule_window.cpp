@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/schedule_window.h"
 
+#include "qt/schedule_report.h"
 #include "qt/separators.h"
 #include "shell/application.h"
 #include "shell/messages.h"
@@ -242,6 +243,8 @@ ScheduleWindow::ScheduleWindow(Schedule schedule, const QLocale &locale, QWidget
         return b;
     };
     button("exportCsv", messages::kActionExportCsv, &ScheduleWindow::exportCsvWithDialog);
+    button("exportPdf", messages::kActionExportPdf, &ScheduleWindow::exportPdfWithDialog);
+    button("print", messages::kActionPrint, &ScheduleWindow::printWithDialog);
     button("copy", messages::kActionCopy, &ScheduleWindow::copySelection);
     button("extra", messages::kActionExtra, &ScheduleWindow::openExtraDialog);
     subtotals_ = new QCheckBox(text(messages::kActionSubtotals));
@@ -251,21 +254,29 @@ ScheduleWindow::ScheduleWindow(Schedule schedule, const QLocale &locale, QWidget
     buttons->addStretch(1);
     button("close", messages::kActionClose, &QWidget::close);
     layout->addLayout(buttons);
+    status_ = new QLabel;
+    status_->setObjectName("status");
+    status_->hide();
+    layout->addWidget(status_);
 
     auto *split = new QSplitter(Qt::Vertical);
     model_ = new ScheduleModel(current_, separators_, this);
     table_ = new QTableView;
     table_->setObjectName("table");
-    table_->setModel(model_);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table_->setWordWrap(false);
     table_->verticalHeader()->hide();
     // Fixed heights and widths set from a sample: nothing measures every row.
+    // Set before the model comes, so that the header makes its sections once
+    // with them instead of going over a million sections again for each.
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+    table_->setModel(model_);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     table_->horizontalHeader()->setStretchLastSection(true);
+    // The chart waits for the table's first paint.
+    table_->viewport()->installEventFilter(this);
     split->addWidget(table_);
 
     chart_ = new QChartView;
@@ -277,7 +288,8 @@ ScheduleWindow::ScheduleWindow(Schedule schedule, const QLocale &locale, QWidget
     split->setStretchFactor(1, 2);
     layout->addWidget(split, 1);
 
-    refresh();
+    // The model already shows the schedule.
+    showSchedule();
     resize(900, 720);
 }
 
@@ -291,6 +303,11 @@ QString ScheduleWindow::amount(Cents cents) const
 void ScheduleWindow::refresh()
 {
     model_->setSchedule(current_);
+    showSchedule();
+}
+
+void ScheduleWindow::showSchedule()
+{
     fillSummary();
     warning_->setVisible(current_.summary().debtGrows);
     extrasList_->clear();
@@ -302,45 +319,43 @@ void ScheduleWindow::refresh()
     }
     extrasBox_->setVisible(!current_.extras().empty());
     sizeColumns();
-    // The chart reads every row once; it follows right after the window is
-    // shown, so that the table paints first.
-    if (!chartPending_) {
-        chartPending_ = true;
-        QTimer::singleShot(0, this, [this] {
-            chartPending_ = false;
-            fillChart();
-        });
+    // The chart reads every row once: it is drawn after the table has been
+    // painted, so that the rows show first.
+    chartPending_ = true;
+    if (painted_)
+        queueChart();
+}
+
+void ScheduleWindow::queueChart()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (!chartPending_)
+            return;
+        chartPending_ = false;
+        fillChart();
+    });
+}
+
+bool ScheduleWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!painted_ && watched == table_->viewport() && event->type() == QEvent::Paint) {
+        painted_ = true;
+        if (chartPending_)
+            queueChart();
     }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ScheduleWindow::fillSummary()
 {
     while (summary_->rowCount() > 0)
         summary_->removeRow(0);
-    const ScheduleSummary &s = current_.summary();
-    const auto add = [&](const char *name, std::string_view caption, const QString &value) {
-        auto *label = new QLabel(value);
-        label->setObjectName(QString("summary.") + name);
+    for (const SummaryLine &line : summaryLines(current_, AmountFormat(separators_, Grouping::Thousands))) {
+        auto *label = new QLabel(line.value);
+        label->setObjectName(QString("summary.") + line.name);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        summary_->addRow(text(caption) + ":", label);
-    };
-    add("capital", messages::kSummaryCapital, amount(s.capital));
-    add("rate", messages::kSummaryRate, text(s.rate) + " %");
-    add("perYear", messages::kSummaryPerYear, text(s.perYear));
-    add("instalments", messages::kSummaryInstalments, QString::number(s.instalments));
-    add("instalment", messages::kSummaryInstalment, amount(s.instalment));
-    if (s.lastInstalment)
-        add("lastInstalment", messages::kSummaryLastInstalment, amount(*s.lastInstalment));
-    if (s.kind == ScheduleKind::FirstPeriods)
-        add("finalBalance", messages::kSummaryFinalBalance, amount(s.finalBalance));
-    add("totalPaid", messages::kSummaryTotalPaid, amount(s.totalPaid));
-    add("totalInterest", messages::kSummaryTotalInterest, amount(s.totalInterest));
-    if (!current_.extras().empty()) {
-        add("extraPaid", messages::kSummaryExtraPaid, amount(s.extraPaid));
-        add("interestSaved", messages::kSummaryInterestSaved, amount(s.interestSaved));
+        summary_->addRow(line.caption + ":", label);
     }
-    const WindowDef *def = findWindowDef(s.form);
-    add("form", messages::kSummaryForm, def ? text(def->caption) : text(s.form));
 }
 
 QString ScheduleWindow::summaryText() const
@@ -378,27 +393,33 @@ void ScheduleWindow::fillChart()
     const std::int64_t perYear = current_.periodsPerYear();
     const std::int64_t years = current_.yearCount();
 
-    // One pass by years (or by periods for a short schedule), grouped further
-    // for the line and the bars.
-    const bool byPeriod = rows <= kPeriodPoints;
-    const std::int64_t unit = byPeriod ? 1 : perYear;
-    const std::vector<RowTotals> units = current_.groups(unit);
     const auto unitsPer = [](std::int64_t count, std::int64_t max) {
         return std::max<std::int64_t>(1, (count + max - 1) / max);
     };
+    // One pass over the rows, by periods for a short schedule, otherwise by
+    // years, or by runs of years when there are more years than the line has
+    // points: the totals kept never exceed kMaxLinePoints.
+    const bool byPeriod = rows <= kPeriodPoints;
+    const std::int64_t yearsPerUnit = byPeriod ? 1 : unitsPer(years, kMaxLinePoints);
+    const std::vector<RowTotals> units = current_.groups(byPeriod ? 1 : perYear * yearsPerUnit);
 
     auto *debt = new QLineSeries;
     debt->setName(text(messages::kChartDebt));
     debt->append(0, static_cast<double>(current_.summary().capital) / 100);
     const std::int64_t lineStep = unitsPer(static_cast<std::int64_t>(units.size()), kMaxLinePoints);
-    for (std::size_t k = 0; k < units.size(); ++k)
-        if ((k + 1) % lineStep == 0 || k + 1 == units.size())
-            debt->append(static_cast<double>(k + 1), static_cast<double>(units[k].balance) / 100);
+    for (std::size_t k = 0; k < units.size(); ++k) {
+        if ((k + 1) % lineStep != 0 && k + 1 != units.size())
+            continue;
+        const std::int64_t x = byPeriod
+                                   ? static_cast<std::int64_t>(k + 1)
+                                   : std::min<std::int64_t>(years, static_cast<std::int64_t>(k + 1) * yearsPerUnit);
+        debt->append(static_cast<double>(x), static_cast<double>(units[k].balance) / 100);
+    }
     chart->addSeries(debt);
     auto *xLine = new QValueAxis;
     xLine->setTitleText(text(byPeriod ? messages::kChartPeriodAxis : messages::kChartYearAxis));
     xLine->setLabelFormat("%d");
-    xLine->setRange(0, static_cast<double>(units.size()));
+    xLine->setRange(0, static_cast<double>(byPeriod ? static_cast<std::int64_t>(units.size()) : years));
     auto *yLine = new QValueAxis;
     yLine->setLabelFormat("%.0f");
     chart->addAxis(xLine, Qt::AlignBottom);
@@ -406,22 +427,26 @@ void ScheduleWindow::fillChart()
     debt->attachAxis(xLine);
     debt->attachAxis(yLine);
 
-    // Interest against principal, stacked, a bar for each year or group of years.
+    // Interest against principal, stacked, a bar for each year or run of
+    // years (a whole number of the units above).
     const std::vector<RowTotals> yearly = byPeriod ? current_.groups(perYear) : units;
-    const std::int64_t yearsPerBar = unitsPer(years, kMaxBars);
+    const std::int64_t yearsPerBar = yearsPerUnit * unitsPer(unitsPer(years, kMaxBars), yearsPerUnit);
+    const auto perBar = static_cast<std::size_t>(yearsPerBar / yearsPerUnit);
     auto *principal = new QBarSet(text(messages::kColumnPrincipal));
     auto *interest = new QBarSet(text(messages::kColumnInterest));
     QStringList categories;
-    for (std::size_t k = 0; k < yearly.size(); k += static_cast<std::size_t>(yearsPerBar)) {
+    for (std::size_t k = 0; k < yearly.size(); k += perBar) {
         Cents p = 0, i = 0;
-        const std::size_t end = std::min(yearly.size(), k + static_cast<std::size_t>(yearsPerBar));
+        const std::size_t end = std::min(yearly.size(), k + perBar);
         for (std::size_t j = k; j < end; ++j) {
             p += yearly[j].principal;
             i += yearly[j].interest;
         }
         *principal << static_cast<double>(p) / 100;
         *interest << static_cast<double>(i) / 100;
-        categories << (yearsPerBar == 1 ? QString::number(k + 1) : QString("%1-%2").arg(k + 1).arg(end));
+        const std::int64_t first = static_cast<std::int64_t>(k) * yearsPerUnit + 1;
+        const std::int64_t last = std::min<std::int64_t>(years, static_cast<std::int64_t>(end) * yearsPerUnit);
+        categories << (first == last ? QString::number(first) : QString("%1-%2").arg(first).arg(last));
     }
     auto *bars = new QStackedBarSeries;
     bars->append(principal);
@@ -486,6 +511,75 @@ void ScheduleWindow::exportCsvWithDialog()
         QMessageBox box(QMessageBox::Warning, text(messages::kScheduleTitle), failure, QMessageBox::Ok, this);
         box.exec();
     }
+}
+
+QString ScheduleWindow::exportPdf(const QString &path)
+{
+    DocumentProgressDialog progress(this, current_.rowCount());
+    const QString failure = exportSchedulePdf(current_, path, locale_, progress.progress());
+    lastExport_ = !failure.isEmpty()     ? ExportStatus::Failed
+                  : progress.cancelled() ? ExportStatus::Cancelled
+                                         : ExportStatus::Written;
+    if (lastExport_ == ExportStatus::Written)
+        showStatus(text(messages::kPdfWritten));
+    return failure;
+}
+
+void ScheduleWindow::exportPdfWithDialog()
+{
+    if (!confirmLongSchedule(this, current_, locale_))
+        return;
+    const QString path =
+        QFileDialog::getSaveFileName(this, text(messages::kActionExportPdf), "piano.pdf", text(messages::kPdfFilter));
+    if (path.isEmpty())
+        return;
+    const QString failure = exportPdf(path);
+    if (!failure.isEmpty()) {
+        QMessageBox box(QMessageBox::Warning, text(messages::kScheduleTitle), failure, QMessageBox::Ok, this);
+        box.exec();
+    }
+}
+
+std::optional<PrintResult> ScheduleWindow::printOnDefault()
+{
+    DocumentProgressDialog progress(this, current_.rowCount());
+    std::optional<PrintResult> result = printScheduleOnDefault(current_, locale_, progress.progress());
+    // A script reads the outcome from the result: no box to click away.
+    if (result)
+        showStatus(result->message);
+    return result;
+}
+
+void ScheduleWindow::printWithDialog()
+{
+    if (const std::optional<PrintResult> result = printSchedule(this, current_, locale_))
+        showPrintResult(*result);
+}
+
+void ScheduleWindow::showPrintResult(const PrintResult &result)
+{
+    if (result.status == PrintStatus::Accepted || result.status == PrintStatus::SavedToFile) {
+        // A confirmation needs no click.
+        showStatus(result.message);
+        return;
+    }
+    QMessageBox box(QMessageBox::Warning, text(messages::kScheduleTitle), result.message, QMessageBox::Ok, this);
+    box.exec();
+}
+
+void ScheduleWindow::showStatus(const QString &message)
+{
+    status_->setText(message);
+    status_->show();
+    QTimer::singleShot(6000, status_, [label = status_, message] {
+        if (label->text() == message)
+            label->hide();
+    });
+}
+
+QString ScheduleWindow::statusText() const
+{
+    return status_->isHidden() ? QString() : status_->text();
 }
 
 QString ScheduleWindow::selectionText() const

@@ -8,6 +8,7 @@
 #include "calculators/loan/schedule.h"
 #include "export/amount_text.h"
 #include "export/schedule_csv.h"
+#include "qt/printing.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -87,6 +88,22 @@ public slots:
     QString exportCsv(const QString &path);
     // Asks for a file name, exports, and shows a failure in a message box.
     void exportCsvWithDialog();
+    // Writes the schedule as an A4 PDF at path, with no question; a long
+    // document shows a progress dialog whose "Annulla" cancels it, leaving no
+    // file. Returns the Italian message of a failure, an empty string when
+    // written or cancelled (see lastExport()); a file already at path is
+    // left as it was unless the new one is written whole.
+    QString exportPdf(const QString &path);
+    // Asks first for a long schedule, then for a file name, exports, and shows
+    // a failure in a message box.
+    void exportPdfWithDialog();
+    // For scripts: prints the schedule on the default printer as if the print
+    // dialog's OK had been pressed, with no question; nullopt when the
+    // progress dialog's "Annulla" stopped it.
+    std::optional<PrintResult> printOnDefault();
+    // "Stampa…": the question for a long schedule, the print dialog, then the
+    // outcome shown in the window.
+    void printWithDialog();
     // Puts the selected rows on the clipboard as tab-separated text.
     void copySelection();
     // Adds an extra repayment and shows the new schedule; returns the Italian
@@ -100,13 +117,23 @@ public slots:
 
 public:
     ExportStatus lastExport() const { return lastExport_; }
+    // The line under the buttons that confirms a print or a PDF for a while.
+    QString statusText() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QString showExtras(std::vector<ExtraRepayment> extras);
+    // Shows a new current_ everywhere; showSchedule leaves the table's model as it is.
     void refresh();
+    void showSchedule();
     void fillSummary();
     void fillChart();
     void sizeColumns();
+    void queueChart();
+    void showPrintResult(const PrintResult &result);
+    void showStatus(const QString &message);
     QString amount(Cents cents) const;
 
     Schedule base_;
@@ -117,12 +144,14 @@ private:
     QTableView *table_ = nullptr;
     QFormLayout *summary_ = nullptr;
     QLabel *warning_ = nullptr;
+    QLabel *status_ = nullptr;
     QListWidget *extrasList_ = nullptr;
     QWidget *extrasBox_ = nullptr;
     QCheckBox *subtotals_ = nullptr;
     QChartView *chart_ = nullptr;
     ExportStatus lastExport_ = ExportStatus::Written;
     bool chartPending_ = false;
+    bool painted_ = false; // the table has been painted once
 };
 
 } // namespace velmora::gui

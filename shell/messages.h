@@ -155,6 +155,19 @@ inline constexpr std::string_view kFileNameTooLong = "il nome del file è troppo
 inline constexpr std::string_view kFileIsFolder = "esiste già una cartella con quel nome.";
 // Followed by the system's error number.
 inline constexpr std::string_view kFileSystemError = "errore del sistema n. ";
+// The schedule on paper and in a PDF file.
+inline constexpr std::string_view kActionExportPdf = "Esporta PDF…";
+inline constexpr std::string_view kActionPrint = "Stampa…";
+inline constexpr std::string_view kPdfFilter = "File PDF (*.pdf)";
+// Before a long document; %1 is the number of instalments, %2 of pages.
+inline constexpr std::string_view kLongScheduleQuestion =
+    "Il piano ha %1 rate: il documento avrà circa %2 pagine e prepararlo può richiedere del tempo. Vuoi procedere?";
+inline constexpr std::string_view kYes = "Sì";
+inline constexpr std::string_view kNo = "No";
+inline constexpr std::string_view kPdfProgress = "Preparazione del documento del piano di ammortamento…";
+// At the foot of every page; %1 is the page, %2 the number of pages.
+inline constexpr std::string_view kPageOf = "Pagina %1 di %2";
+inline constexpr std::string_view kPdfWritten = "Il piano di ammortamento è stato salvato in PDF.";
 
 // History.
 inline constexpr std::string_view kHistoryClearQuestion =

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The schedule window: what its summary, table and chart show in the user's
-// number format, a million periods, export, copy and extra repayments.
+// number format, a million periods, export, copy and extra repayments; the
+// schedule's PDF read back with poppler-utils as a PDF reader sees it.
+#include "qt/schedule_report.h"
 #include "qt/schedule_window.h"
 #include "qt/separators.h"
 #include "shell/messages.h"
@@ -14,12 +16,19 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QProcess>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QStackedBarSeries>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <unistd.h>
 
 using namespace velmora;
 using velmora::gui::ScheduleWindow;
@@ -44,6 +53,47 @@ Schedule workedExample()
 Schedule million()
 {
     return build(ScheduleKind::FirstPeriods, "1,5", "1000000", "0,0001", "1", "1000000", "Form17");
+}
+
+// A 30-year mortgage: a few pages of table.
+Schedule mortgage()
+{
+    return build(ScheduleKind::TermGiven, "599,55", "100000", "6", "12", "30");
+}
+
+QString message(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool run(const QString &program, const QStringList &arguments, QString *out = nullptr)
+{
+    QProcess process;
+    process.start(program, arguments);
+    const bool ok =
+        process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    if (out)
+        *out = QString::fromUtf8(process.readAllStandardOutput());
+    return ok;
+}
+
+QString poppler(const QString &tool, const QStringList &arguments)
+{
+    QString out;
+    return run(tool, arguments, &out) ? out : QString();
+}
+
+// Presses the button of the message box that is open now.
+void answer(QMessageBox::StandardButton button)
+{
+    if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+        box->button(button)->click();
 }
 
 QString cell(const ScheduleWindow &w, int row, int column)
@@ -114,6 +164,9 @@ private slots:
         const Schedule s = million();
         const ScheduleRow last = s.row(1000000);
         ScheduleWindow w(s, kItalian);
+        // The chart reads every row: it waits until the table has painted.
+        QApplication::processEvents();
+        QVERIFY(w.findChild<QChartView *>("chart")->chart()->series().isEmpty());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.model()->rowCount(), 1000000);
@@ -164,6 +217,197 @@ private slots:
         QCOMPARE(w.exportCsv(dir.filePath("piano.csv")), QString());
         QCOMPARE(w.lastExport(), ExportStatus::Cancelled);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    void pdfReadsBackAsVectorTextOnEveryPage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("capital");
+        QTest::newRow("it_IT") << "it_IT"
+                               << "100.000,00";
+        QTest::newRow("en_US") << "en_US"
+                               << "100,000.00";
+    }
+
+    void pdfReadsBackAsVectorTextOnEveryPage()
+    {
+        for (const char *tool : {"pdftotext", "pdffonts", "pdfimages", "pdfinfo"})
+            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+                QSKIP("poppler-utils is not installed");
+        QFETCH(QString, locale);
+        QFETCH(QString, capital);
+        const QLocale l(locale);
+        const Schedule s = Schedule::build(LoanTerms{ScheduleKind::TermGiven, CalcValue("599.55"), CalcValue("100000"),
+                                                     CalcValue("6"), CalcValue("12"), CalcValue("30"), "Form16"},
+                                           Numbers(gui::separatorsOf(QLocale("en_US"))));
+        QTemporaryDir dir;
+        const QString path = dir.filePath("piano.pdf");
+        QCOMPARE(gui::exportSchedulePdf(s, path, l), QString());
+
+        const QString info = poppler("pdfinfo", {path});
+        QVERIFY2(info.contains(QRegularExpression("Title: +PIANO DI AMMORTAMENTO\n")), qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression("Creator: +Velmora\n")), qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression("Page size: +595(\\.\\d+)? x 842(\\.\\d+)? pts \\(A4\\)")),
+                 qPrintable(info));
+        const QRegularExpressionMatch pages = QRegularExpression("Pages: +(\\d+)\n").match(info);
+        QVERIFY(pages.hasMatch());
+        const int n = pages.captured(1).toInt();
+        QVERIFY2(n >= 3, qPrintable(info));
+
+        const QStringList fonts = poppler("pdffonts", {path}).split('\n', Qt::SkipEmptyParts).mid(2);
+        QVERIFY2(!fonts.isEmpty(), "no fonts: the text is not text");
+        for (const QString &font : fonts) {
+            const QStringList columns = font.split(' ', Qt::SkipEmptyParts);
+            QVERIFY2(columns.size() >= 5 && columns[columns.size() - 5] == "yes", qPrintable("not embedded: " + font));
+        }
+        QCOMPARE(poppler("pdfimages", {"-list", path}).split('\n', Qt::SkipEmptyParts).mid(2), QStringList());
+
+        const auto page = [&](int k) {
+            return poppler("pdftotext", {"-layout", "-f", QString::number(k), "-l", QString::number(k), path, "-"});
+        };
+        const QString first = page(1);
+        for (const QString &word : {QString("PIANO DI AMMORTAMENTO"), QString("TAN (tasso annuo nominale)"), capital,
+                                    QString("ULTIMO PAGAMENTO DI UN PRESTITO"), QString("Pagina 1 di %1").arg(n)})
+            QVERIFY2(first.contains(word), qPrintable("«" + word + "» is missing from page 1:\n" + first));
+        const QRegularExpression header("N\\. rata +Rata +Quota capitale +Quota interessi +Debito residuo");
+        const gui::ScheduleModel model(s, gui::separatorsOf(l));
+        for (int k : {1, 2, n}) {
+            const QString t = page(k);
+            QVERIFY2(t.contains(header), qPrintable(QString("no header on page %1:\n").arg(k) + t));
+            QVERIFY2(t.contains(QString("Pagina %1 di %2").arg(k).arg(n)), qPrintable(t));
+        }
+        // The last row, with its numbers in the locale's format, ends the last page.
+        const ScheduleRow last = s.row(360);
+        const QString lastRow = QString("360 +%1 +%2 +%3 +%4")
+                                    .arg(QRegularExpression::escape(model.amountText(last.instalment)),
+                                         QRegularExpression::escape(model.amountText(last.principal)),
+                                         QRegularExpression::escape(model.amountText(last.interest)),
+                                         QRegularExpression::escape(model.amountText(last.balance)));
+        QVERIFY2(page(n).contains(QRegularExpression(lastRow)), qPrintable(lastRow + "\n" + page(n)));
+        QCOMPARE(model.amountText(last.balance), locale == "it_IT" ? QString("0,00") : QString("0.00"));
+    }
+
+    void impossiblePdfPathLeavesTheFileThere_data()
+    {
+        QTest::addColumn<QString>("where"); // relative to a folder holding old.pdf
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("missing folder") << "nessuna/piano.pdf" << message(messages::kPdfFolderMissing);
+        QTest::newRow("through a file") << "old.pdf/piano.pdf" << message(messages::kPdfNotAFolder);
+        QTest::newRow("a folder") << "cartella" << message(messages::kPdfIsAFolder);
+        QTest::newRow("full disk") << "full/old.pdf" << message(messages::kPdfDiskFull);
+    }
+
+    void impossiblePdfPathLeavesTheFileThere()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("cartella"));
+        const QByteArray old = "%PDF-1.4 the user's own file\n";
+        bool mounted = false;
+        if (where.startsWith("full/")) {
+            // A small file system holding the old file, then filled (root only).
+            const QString full = dir.filePath("full");
+            if (geteuid() != 0 || !QDir().mkpath(full) ||
+                !run("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", full}))
+                QSKIP("filling a disk needs root and tmpfs");
+            mounted = true;
+        }
+        const QString existing = where.startsWith("full/") ? dir.filePath(where) : dir.filePath("old.pdf");
+        {
+            QFile f(existing);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(old);
+        }
+        if (mounted) {
+            // Fill the rest; the last write stops at the end of the space.
+            QFile filler(dir.filePath("full/filler"));
+            QVERIFY(filler.open(QIODevice::WriteOnly));
+            const QByteArray block(4096, 'x');
+            while (filler.write(block) == block.size() && filler.flush()) {
+            }
+        }
+        const QString folder = QFileInfo(existing).absolutePath();
+        const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden);
+        ScheduleWindow w(mortgage(), kItalian);
+        const QString failure = w.exportPdf(dir.filePath(where));
+        const QByteArray after = contents(existing);
+        // No temporary file is left behind beside it.
+        const QStringList afterEntries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden);
+        if (mounted)
+            run("umount", {dir.filePath("full")});
+        QCOMPARE(failure, expected);
+        QCOMPARE(w.lastExport(), ExportStatus::Failed);
+        QCOMPARE(after, old);
+        QCOMPARE(afterEntries, before);
+    }
+
+    void cancelledPdfLeavesTheFileAsItWas()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("piano.pdf");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("old");
+        }
+        ScheduleWindow w(million(), kItalian);
+        QTimer::singleShot(0, &w, [&w] {
+            if (auto *progress = w.findChild<QProgressDialog *>("pdfProgress"))
+                progress->cancel();
+        });
+        QCOMPARE(w.exportPdf(path), QString());
+        QCOMPARE(w.lastExport(), ExportStatus::Cancelled);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"piano.pdf"});
+        QCOMPARE(contents(path), QByteArray("old"));
+    }
+
+    void longScheduleAsksBeforeTheFileOrPrintDialog()
+    {
+        ScheduleWindow w(million(), kItalian);
+        QCOMPARE(w.findChild<QPushButton *>("exportPdf")->text(), QString("Esporta PDF…"));
+        QCOMPARE(w.findChild<QPushButton *>("print")->text(), QString("Stampa…"));
+        QString asked;
+        bool otherDialog = false;
+        // Says "No" to the question; anything opened after it is closed and noted.
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &w, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            if (modal->objectName() == "longScheduleQuestion") {
+                asked = qobject_cast<QMessageBox *>(modal)->text();
+                QCOMPARE(qobject_cast<QMessageBox *>(modal)->button(QMessageBox::No)->text(), QString("No"));
+                QCOMPARE(qobject_cast<QMessageBox *>(modal)->button(QMessageBox::Yes)->text(), QString("Sì"));
+                answer(QMessageBox::No);
+            } else {
+                otherDialog = true;
+                modal->close();
+            }
+        });
+        poll.start(50);
+        w.exportPdfWithDialog();
+        QVERIFY2(asked.startsWith("Il piano ha 1.000.000 rate: il documento avrà circa "), qPrintable(asked));
+        QVERIFY(!otherDialog);
+        asked.clear();
+        QVERIFY(!gui::printSchedule(&w, w.schedule(), kItalian));
+        QVERIFY(!asked.isEmpty());
+        QVERIFY(!otherDialog);
+
+        // A short schedule goes straight to the print dialog.
+        QVERIFY(!gui::printSchedule(&w, workedExample(), kItalian));
+        QVERIFY(otherDialog);
+    }
+
+    void printOnDefaultWithoutAPrinterSaysSo()
+    {
+        // No print server is reachable in the tests (CUPS_SERVER points nowhere).
+        ScheduleWindow w(workedExample(), kItalian);
+        const std::optional<gui::PrintResult> r = w.printOnDefault();
+        QVERIFY(r);
+        QCOMPARE(r->status, gui::PrintStatus::NoPrinter);
+        QCOMPARE(r->message, message(messages::kNoDefaultPrinter));
+        QCOMPARE(w.statusText(), r->message);
     }
 
     void copyPutsTheSelectedPeriodsOnTheClipboard()
