@@ -296,10 +296,20 @@ void QtPort::openSchedule(const Window &window)
     schedule_->activateWindow();
 }
 
-std::string QtPort::scheduleAction(std::string_view action, const std::string &)
+std::string QtPort::scheduleAction(std::string_view action, const std::string &path)
 {
-    if (action == "close")
+    auto *window = static_cast<ScheduleWindow *>(schedule_.get());
+    if (!window)
+        return {};
+    if (action == "close") {
         schedule_.reset();
+    } else if (action == "pdf") {
+        return window->exportPdf(QString::fromStdString(path)).toStdString();
+    } else if (action == "print") {
+        const std::optional<PrintResult> result = window->printOnDefault();
+        if (result && result->outcome() != PrintOutcome::Printed)
+            return result->message.toStdString();
+    }
     return {};
 }
 

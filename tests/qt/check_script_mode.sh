@@ -42,6 +42,9 @@ menu Form16 pdf
 menu Form16 schedule
 save $scratch/piano.csv
 menu Schedule csv
+save $scratch/piano.pdf
+menu Schedule pdf
+dump Schedule
 menu Schedule close
 save $scratch/no-such-folder/r.pdf
 menu Form16 pdf
@@ -85,6 +88,10 @@ if [[ -f $scratch/rapporto.pdf ]]; then
 else
   fail "no PDF report written"
 fi
+schedule_text=$(pdftotext "$scratch/piano.pdf" - 2>/dev/null)
+grep -q "Pagina 1 di" <<<"$schedule_text" || fail "the schedule PDF has no numbered pages"
+grep -q '"event":"schedule","from":"Form16","rows":360,.*"instalment":"599,55","last":"599,97"' "$scratch/real.jsonl" ||
+  fail "the schedule's summary is not the loan's: $(grep '"event":"schedule"' "$scratch/real.jsonl")"
 [[ -f $scratch/piano.csv ]] && [[ $(wc -l <"$scratch/piano.csv") -eq 361 ]] || fail "the schedule CSV is not 360 rows and a header"
 [[ ! -e $scratch/no-such-folder ]] || fail "an impossible path was created"
 
