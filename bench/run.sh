@@ -19,7 +19,7 @@ bench_args=${BENCH_ARGS:---benchmark_repetitions=5 --benchmark_min_time=0.2 --be
 
 cmake -S . -B "$build" -G Ninja -DVELMORA_BENCH=ON -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF >/dev/null
 cmake --build "$build" --target velmora-bench-numbers velmora-bench-windows velmora-bench-layout \
-    velmora-bench-launch velmora-bench-bare
+    velmora-bench-launch velmora-bench-bare velmora-frame-shim velmora-bench-interact
 # The real program is built by the Qt front end; without it the start-up rows
 # say so and the rest still runs.
 velmora_built=1
@@ -33,16 +33,14 @@ echo "== numbers core" >&2
 # shellcheck disable=SC2086
 "$build/bench/velmora-bench-numbers" $bench_args --benchmark_out="$results/numbers.json" \
     --benchmark_out_format=json >"$results/numbers.log" 2>&1
-echo "== window clicks and the loan loop" >&2
+echo "== the loan loop" >&2
 # shellcheck disable=SC2086
 "$build/bench/velmora-bench-windows" $bench_args --benchmark_out="$results/windows.json" \
     --benchmark_out_format=json >"$results/windows.log" 2>&1
-echo "== start-up and memory" >&2
+echo "== start-up, memory and interactions under openbox" >&2
 VELMORA_BUILT=$velmora_built bash bench/startup.sh "$build" "$results/startup.txt"
-"$build/bench/velmora-bench-layout" >"$results/layout.txt"
 
-python3 bench/table.py "$results/numbers.json" "$results/windows.json" "$results/startup.txt" \
-    "$results/layout.txt" >"$results/table.md"
+python3 bench/table.py "$results/numbers.json" "$results/windows.json" "$results/startup.txt" >"$results/table.md"
 cat "$results/table.md"
 
 if ((update_docs)); then

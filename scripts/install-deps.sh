@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libqt6svg6
   nlohmann-json3-dev libgtest-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
-  xvfb xauth xdotool openbox
+  xvfb xauth xdotool x11-utils openbox libxcb-xtest0-dev
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   python3
 )
