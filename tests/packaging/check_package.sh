@@ -24,6 +24,15 @@ for f in usr/bin/velmora \
 done
 [[ -x "$scratch/root/usr/bin/velmora" ]] || { echo "velmora is not executable"; exit 1; }
 
+# No library search path with an empty entry (the loader reads it as the current
+# directory) or $ORIGIN, in the build tree's program or the packaged one.
+for bin in "$build/qt/velmora" "$scratch/root/usr/bin/velmora"; do
+  runpath=$(objdump -p "$bin" | awk '$1 == "RUNPATH" || $1 == "RPATH" {print $2}')
+  if [[ -n "$runpath" && ( ":$runpath:" == *::* || "$runpath" == *'$ORIGIN'* ) ]]; then
+    echo "$bin searches libraries in \"$runpath\""; exit 1
+  fi
+done
+
 depends=$(dpkg-deb -f "$deb" Depends)
 for p in libqt6widgets6 libqt6printsupport6 libqt6gui6 libqt6core6 libqt6svg6 fonts-liberation; do
   grep -q "$p" <<<"$depends" || { echo "the package does not depend on $p: $depends"; exit 1; }
