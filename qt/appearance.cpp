@@ -3,6 +3,7 @@
 
 #include "qt/text.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 
 #include <cmath>
@@ -18,6 +19,15 @@ constexpr auto kFamily = "MS Sans Serif";
 // end. A fifth of a pixel less between characters makes it.
 constexpr double kLetterSpacing = -0.2;
 
+// The installed family that stands in for kFamily, found once by
+// installFontSubstitutes(): a font asked for by it directly is matched once,
+// where "MS Sans Serif" would be matched, fail and be matched again.
+QString &substituteFamily()
+{
+    static QString family;
+    return family;
+}
+
 } // namespace
 
 QStringList sansSerifSubstitutes()
@@ -29,11 +39,19 @@ void installFontSubstitutes()
 {
     QFont::removeSubstitutions(kFamily);
     QFont::insertSubstitutions(kFamily, sansSerifSubstitutes());
+    substituteFamily().clear();
+    for (const QString &family : sansSerifSubstitutes()) {
+        if (QFontDatabase::hasFamily(family)) {
+            substituteFamily() = family;
+            break;
+        }
+    }
 }
 
 QFont controlFont(const ControlSpec &row)
 {
-    QFont font(fromUtf8(row.font));
+    const bool substituted = row.font == kFamily && !substituteFamily().isEmpty();
+    QFont font(substituted ? substituteFamily() : fromUtf8(row.font));
     font.setPointSizeF(row.fontSize);
     font.setBold(row.bold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, kLetterSpacing);
@@ -72,7 +90,10 @@ QRect controlRect(const ControlSpec &row)
 
 QIcon applicationIcon()
 {
-    return QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(kAppId)));
+    QIcon icon;
+    for (const int size : {16, 32, 48})
+        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 void installApplicationIdentity()

@@ -133,7 +133,9 @@ private slots:
             }
             if (row.kind != ControlKind::Picture) {
                 const QFont font = widget->font();
-                QCOMPARE(font.family(), qstr(row.font));
+                // "MS Sans Serif" is asked for by its installed stand-in's name.
+                QCOMPARE(font.family(),
+                         row.font == "MS Sans Serif" ? QStringLiteral("Liberation Sans Narrow") : qstr(row.font));
                 QCOMPARE(font.pointSizeF(), row.fontSize);
                 QCOMPARE(font.bold(), row.bold);
                 // The family really drawn is the installed stand-in.
