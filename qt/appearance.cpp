@@ -5,6 +5,8 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QImageReader>
+#include <QPixmap>
 
 #include <cmath>
 
@@ -90,9 +92,14 @@ QRect controlRect(const ControlSpec &row)
 
 QIcon applicationIcon()
 {
+    // Read as PNG with no format detection: detection asks every image format
+    // plugin first, loading each (the SVG one with its library).
     QIcon icon;
-    for (const int size : {16, 32, 48})
-        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+    for (const int size : {16, 32, 48}) {
+        QImageReader reader(QStringLiteral(":/icons/%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
     return icon;
 }
 
