@@ -6,7 +6,7 @@
 #   bench/run.sh                 print the table (also kept in build-bench/bench-results/)
 #   bench/run.sh --update-docs   and write it into docs/benchmarks.md and README.md
 #
-# RUNS (default 15) sets the start-up runs of each program; BENCH_ARGS replaces
+# RUNS (default 31) sets the start-up runs of each program; BENCH_ARGS replaces
 # the Google Benchmark options.
 set -euo pipefail
 cd "$(dirname "$0")/.."

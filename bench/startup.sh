@@ -22,7 +22,7 @@ set -euo pipefail
 
 build=$1
 out=$2
-runs=${RUNS:-15}
+runs=${RUNS:-31}
 launch=$build/bench/velmora-bench-launch
 bare=$build/bench/velmora-bench-bare
 layout=$build/bench/velmora-bench-layout
