@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starts a program and times it from just before exec to the moment the X
-// server maps a top-level window with the given title; then reports the
-// program's peak resident memory once it has settled.
+// server maps a top-level window with the given title or, with --frames, to
+// the first frame the program sends after that map (read from the log that
+// frame_shim.so writes, which the caller preloads into the program); then
+// reports the program's peak resident memory once it has settled.
 //
-//   velmora-bench-launch [--settle MS] [--timeout MS] [--keep] TITLE -- PROGRAM [ARG...]
+//   velmora-bench-launch [--settle MS] [--timeout MS] [--keep] [--frames LOG] TITLE -- PROGRAM [ARG...]
 //
 // Prints one line: startup_us=<n> pid=<pid> window=<id> hwm_kb=<n> rss_kb=<n>.
 // Without --keep the program is then ended; with --keep it is left running for
@@ -16,7 +18,9 @@
 // manager the launcher is one, as small as the measurement needs: it maps what
 // asks to be mapped and gives a window that asks to be maximised the whole
 // screen, as a desktop would. Without that a maximised window would keep the
-// size it asks for, and windows of different sizes would be compared.
+// size it asks for, and windows of different sizes would be compared. Under a
+// real window manager (one that announces itself on the root window) it only
+// watches.
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -47,6 +51,7 @@ struct Options {
     int settleMs = 500;
     int timeoutMs = 60000;
     bool keep = false;
+    std::string frames;
     std::string title;
     char **program = nullptr;
 };
@@ -54,7 +59,8 @@ struct Options {
 [[noreturn]] void usage()
 {
     std::fprintf(stderr,
-                 "usage: velmora-bench-launch [--settle MS] [--timeout MS] [--keep] TITLE -- PROGRAM [ARG...]\n");
+                 "usage: velmora-bench-launch [--settle MS] [--timeout MS] [--keep] [--frames LOG] TITLE -- PROGRAM "
+                 "[ARG...]\n");
     std::exit(2);
 }
 
@@ -70,6 +76,8 @@ Options parseArguments(int argc, char **argv)
             o.timeoutMs = std::atoi(argv[++k]);
         else if (a == "--keep")
             o.keep = true;
+        else if (a == "--frames" && k + 1 < argc)
+            o.frames = argv[++k];
         else
             break;
     }
@@ -173,7 +181,9 @@ public:
         // launcher before this one until the server has seen it go; after a
         // second of that, only watch.
         const std::uint32_t manage = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT;
-        for (int attempt = 0; attempt < 50 && !managing_; ++attempt) {
+        const bool windowManager =
+            property(c_, root_, atom(c_, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW)->type == XCB_ATOM_WINDOW;
+        for (int attempt = 0; attempt < 50 && !managing_ && !windowManager; ++attempt) {
             if (auto *err =
                     xcb_request_check(c_, xcb_change_window_attributes_checked(c_, root_, XCB_CW_EVENT_MASK, &manage)))
                 std::free(err);
@@ -188,7 +198,8 @@ public:
                                 supported);
             xcb_flush(c_);
         } else {
-            std::fprintf(stderr, "velmora-bench-launch: another window manager runs; only watching\n");
+            if (!windowManager)
+                std::fprintf(stderr, "velmora-bench-launch: another window manager runs; only watching\n");
             const std::uint32_t watch = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
             if (auto *err =
                     xcb_request_check(c_, xcb_change_window_attributes_checked(c_, root_, XCB_CW_EVENT_MASK, &watch))) {
@@ -238,9 +249,12 @@ private:
     {
         switch (event->response_type & 0x7F) {
         case XCB_CREATE_NOTIFY: {
-            // A title set after the map arrives as a property change.
+            // A title set after the map arrives as a property change; the map
+            // of a window that a window manager has reparented, to the window.
             auto *e = reinterpret_cast<xcb_create_notify_event_t *>(event);
-            const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+            if (e->parent != root_)
+                break;
+            const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
             xcb_change_window_attributes(c_, e->window, XCB_CW_EVENT_MASK, &mask);
             xcb_flush(c_);
             break;
@@ -266,7 +280,7 @@ private:
         }
         case XCB_MAP_NOTIFY: {
             auto *e = reinterpret_cast<xcb_map_notify_event_t *>(event);
-            if (e->event == root_) {
+            if (e->event == root_ || e->event == e->window) {
                 mapped_.insert(e->window);
                 check(e->window, now);
             }
@@ -360,6 +374,25 @@ private:
     Clock::time_point foundAt_{};
 };
 
+// The time of the first frame in the shim's log sent after `after`; the log's
+// times are CLOCK_MONOTONIC, the clock of std::chrono::steady_clock here.
+template <typename Wait>
+std::optional<Clock::time_point> firstFrameAfter(const std::string &log, Clock::time_point after,
+                                                 Clock::time_point deadline, Wait wait)
+{
+    const long long since = std::chrono::duration_cast<std::chrono::nanoseconds>(after.time_since_epoch()).count();
+    while (Clock::now() < deadline) {
+        std::ifstream in(log);
+        long long t = 0;
+        unsigned drawable = 0, width = 0, height = 0;
+        while (in >> t >> drawable >> width >> height)
+            if (t >= since)
+                return Clock::time_point(std::chrono::nanoseconds(t));
+        wait();
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -370,6 +403,8 @@ int main(int argc, char **argv)
     if (!server.connect())
         return 1;
 
+    if (!opt.frames.empty())
+        std::ofstream(opt.frames, std::ios::trunc);
     const Clock::time_point start = Clock::now();
     const pid_t pid = fork();
     if (pid < 0)
@@ -399,11 +434,23 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    Clock::time_point shown = server.foundAt();
+    if (!opt.frames.empty()) {
+        // The log starts empty, and a program paints only once it is mapped.
+        const auto frame = firstFrameAfter(opt.frames, start, deadline, [&] { server.pump(5, false); });
+        if (!frame) {
+            std::fprintf(stderr, "velmora-bench-launch: \"%s\" was mapped but sent no frame\n", opt.title.c_str());
+            end(pid);
+            return 1;
+        }
+        shown = *frame;
+    }
+
     // Peak memory once the first paint and whatever follows it are done.
     server.pump(opt.settleMs, false);
     const long hwm = statusKb(pid, "VmHWM");
     const long rss = statusKb(pid, "VmRSS");
-    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(server.foundAt() - start).count();
+    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(shown - start).count();
     std::printf("startup_us=%lld pid=%d window=%u hwm_kb=%ld rss_kb=%ld\n", static_cast<long long>(us),
                 static_cast<int>(pid), static_cast<unsigned>(*server.found()), hwm, rss);
     std::fflush(stdout);

@@ -75,5 +75,9 @@ int main()
                     centreY(*option), std::string(topic.name).c_str(), centreX(*back), centreY(*back),
                     std::string(topic.caption).c_str());
     }
+    // The data-entry buttons, for the windows that have one.
+    for (std::size_t k = 1; k < windows.size(); ++k)
+        if (const ControlSpec *entry = withRole(*windows[k], CommandRole::DataEntry))
+            std::printf("entry %s %d %d\n", std::string(windows[k]->name).c_str(), centreX(*entry), centreY(*entry));
     return 0;
 }

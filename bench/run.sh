@@ -6,7 +6,7 @@
 #   bench/run.sh                 print the table (also kept in build-bench/bench-results/)
 #   bench/run.sh --update-docs   and write it into docs/benchmarks.md and README.md
 #
-# RUNS (default 15) sets the start-up runs of each program; BENCH_ARGS replaces
+# RUNS (default 31) sets the start-up runs of each program; BENCH_ARGS replaces
 # the Google Benchmark options.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,8 +19,8 @@ bench_args=${BENCH_ARGS:---benchmark_repetitions=5 --benchmark_min_time=0.2 --be
 
 cmake -S . -B "$build" -G Ninja -DVELMORA_BENCH=ON -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF >/dev/null
 cmake --build "$build" --target velmora-bench-numbers velmora-bench-windows velmora-bench-history \
-    velmora-bench-schedule velmora-bench-layout velmora-bench-launch velmora-bench-bare \
-    velmora-bench-history-window velmora-bench-schedule-window
+    velmora-bench-schedule velmora-bench-layout velmora-bench-launch velmora-bench-bare velmora-frame-shim \
+    velmora-bench-interact velmora-bench-history-window velmora-bench-schedule-window
 # The real program is built by the Qt front end; without it the start-up rows
 # say so and the rest still runs.
 velmora_built=1
@@ -34,7 +34,7 @@ echo "== numbers core" >&2
 # shellcheck disable=SC2086
 "$build/bench/velmora-bench-numbers" $bench_args --benchmark_out="$results/numbers.json" \
     --benchmark_out_format=json >"$results/numbers.log" 2>&1
-echo "== window clicks and the loan loop" >&2
+echo "== the loan loop" >&2
 # shellcheck disable=SC2086
 "$build/bench/velmora-bench-windows" $bench_args --benchmark_out="$results/windows.json" \
     --benchmark_out_format=json >"$results/windows.log" 2>&1
@@ -50,9 +50,8 @@ echo "== amortisation schedule and its CSV" >&2
 # shellcheck disable=SC2086
 "$build/bench/velmora-bench-schedule" $bench_args --benchmark_out="$results/schedule.json" \
     --benchmark_out_format=json >"$results/schedule.log" 2>&1
-echo "== start-up and memory" >&2
+echo "== start-up, memory and interactions under openbox" >&2
 VELMORA_BUILT=$velmora_built bash bench/startup.sh "$build" "$results/startup.txt"
-"$build/bench/velmora-bench-layout" >"$results/layout.txt"
 echo "== the schedule window: request to first paint, memory" >&2
 # Each run is a fresh process (the memory is compared across them), 12 and
 # 1 000 000 periods alternating, on the offscreen platform.
@@ -66,7 +65,7 @@ for _ in $(seq "${WINDOW_RUNS:-7}"); do
 done
 
 python3 bench/table.py "$results/numbers.json" "$results/windows.json" "$results/startup.txt" \
-    "$results/layout.txt" "$results/history.json" "$results/schedule.json" "$results/history_window.json" \
+    "$results/history.json" "$results/schedule.json" "$results/history_window.json" \
     "$results/schedule_window.txt" \
     >"$results/table.md"
 cat "$results/table.md"

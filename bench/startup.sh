@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up time and memory of velmora against the bare Qt window, on an Xvfb
-# server of its own, where velmora-bench-launch also stands in for a window
-# manager (so that maximised windows take the whole screen). Both programs are
-# launched the same way, alternating, RUNS times each; then velmora is started
-# once more and every topic window is opened and closed through the menu with
-# xdotool, and its peak memory is read again.
+# server of its own with openbox as the window manager, as on a desktop. Both
+# programs are launched the same way, alternating, RUNS times each, and timed
+# from exec to the first frame they send after their maximised window is
+# mapped (frame_shim.so, preloaded, logs each frame). Then velmora is started
+# once more and driven through every topic window (velmora-bench-interact):
+# each interaction is timed from the input event to the frame that shows its
+# effect, and the peak memory after the walk is read again.
 #
 #   bench/startup.sh BUILD_DIR OUT_FILE
 #
 # Writes to OUT_FILE one line per measurement:
 #   run bare|velmora <startup_us> <hwm_kb>
+#   go|back|result FORM <us>, prompt FORM K <us>, fail FORM WHAT (interactions)
 #   fail bare|velmora        (a start that did not show its window)
 #   allwindows <hwm_kb> <windows opened, of 18>
 #   missing velmora          (when the program is not built; VELMORA_BUILT=0
@@ -19,10 +22,12 @@ set -euo pipefail
 
 build=$1
 out=$2
-runs=${RUNS:-15}
+runs=${RUNS:-31}
 launch=$build/bench/velmora-bench-launch
 bare=$build/bench/velmora-bench-bare
 layout=$build/bench/velmora-bench-layout
+interact=$build/bench/velmora-bench-interact
+shim=$(realpath "$build/bench/frame_shim.so")
 velmora=$build/qt/velmora
 menu_title="PROGRAMMI DI VELMORA"
 bare_title="FINESTRA QT DI CONFRONTO"
@@ -30,7 +35,12 @@ bare_title="FINESTRA QT DI CONFRONTO"
 : >"$out"
 work=$(mktemp -d)
 xvfb_pid=
+wm_pid=
 cleanup() {
+    if [[ -n $wm_pid ]]; then
+        kill "$wm_pid" 2>/dev/null || true
+        wait "$wm_pid" 2>/dev/null || true
+    fi
     if [[ -n $xvfb_pid ]]; then
         kill "$xvfb_pid" 2>/dev/null || true
         wait "$xvfb_pid" 2>/dev/null || true
@@ -40,7 +50,7 @@ cleanup() {
 trap cleanup EXIT
 
 # A server of our own, on the first free display, at 96 dpi so that one
-# device-independent pixel is one pixel, and no window manager.
+# device-independent pixel is one pixel, with openbox managing its windows.
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do
@@ -53,10 +63,21 @@ export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_ENABLE_HIGHDPI_SCALING
+export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+    { echo "startup.sh: openbox did not start" >&2; cat "$work/openbox.log" >&2; exit 1; }
+frames=$work/frames.log
 
 measure() { # name title program
     local line
-    if ! line=$("$launch" "$2" -- "$3"); then
+    if ! line=$(LD_PRELOAD=$shim VELMORA_FRAME_LOG=$frames "$launch" --frames "$frames" "$2" -- "$3"); then
         echo "fail $1" >>"$out"
         return 0
     fi
@@ -89,16 +110,10 @@ done
 
 ((have_velmora)) || exit 0
 
-# Every window opened once: select the option, "Vai", wait for the window,
-# "Ritorna", wait for the menu. Positions come from the window tables, in
-# twips from the window's top left (15 twips a pixel).
-regex() { printf '^%s$' "$(printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g')"; }
-visible() { timeout 10 xdotool search --sync --onlyvisible --name "$(regex "$1")" 2>/dev/null | head -n1; }
-click() { # window x-twips y-twips
-    xdotool mousemove --window "$1" $(($2 / 15)) $(($3 / 15)) click 1
-}
-
-"$launch" --keep "$menu_title" -- "$velmora" >"$work/kept" &
+# Every window opened once, through the menu: "Vai", the prompts answered
+# with the window's worked example, "Ritorna"; each step timed.
+: >"$frames"
+LD_PRELOAD=$shim VELMORA_FRAME_LOG=$frames "$launch" --keep "$menu_title" -- "$velmora" >"$work/kept" &
 keeper=$!
 for _ in $(seq 600); do
     [[ -s $work/kept ]] && break
@@ -112,31 +127,9 @@ fi
 line=$(<"$work/kept")
 pid=${line#*pid=}
 pid=${pid%% *}
-opened=0
-while read -r kind option x y form back_x back_y caption; do
-    case $kind in
-    go)
-        go_x=$option go_y=$x
-        ;;
-    topic)
-        menu=$(visible "$menu_title")
-        if [[ -z $menu ]]; then
-            echo "startup.sh: the menu did not come back before $form" >&2
-            break
-        fi
-        click "$menu" "$x" "$y"
-        click "$menu" "$go_x" "$go_y"
-        win=$(visible "$caption")
-        if [[ -z $win ]]; then
-            echo "startup.sh: $form (\"$caption\") did not open from $option" >&2
-            continue
-        fi
-        opened=$((opened + 1))
-        click "$win" "$back_x" "$back_y"
-        ;;
-    esac
-done < <("$layout")
-visible "$menu_title" >/dev/null || true
+"$layout" | "$interact" "$frames" >"$work/interactions" || echo "startup.sh: the walk stopped early" >&2
+cat "$work/interactions" >>"$out"
+opened=$(grep -c '^go ' "$work/interactions" || true)
 sleep 0.5
 hwm=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")
 echo "allwindows $hwm $opened" >>"$out"

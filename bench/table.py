@@ -3,15 +3,14 @@
 """Puts the suite's measurements side by side: one row per measurement with
 Velmora's figure, its baseline's, their ratio, the goal and whether it is met.
 
-  table.py NUMBERS_JSON WINDOWS_JSON STARTUP_TXT LAYOUT_TXT [HISTORY_JSON [SCHEDULE_JSON [HISTORY_WINDOW_JSON [WINDOW_TXT]]]]
+  table.py NUMBERS_JSON WINDOWS_JSON STARTUP_TXT [HISTORY_JSON [SCHEDULE_JSON [HISTORY_WINDOW_JSON [WINDOW_TXT]]]]
 
 The JSON files are Google Benchmark output with repetitions (medians are
-used); STARTUP_TXT is what startup.sh wrote; LAYOUT_TXT is the output of
-velmora-bench-layout, which names each window; HISTORY_JSON holds the history
-store's timings and HISTORY_WINDOW_JSON those of the history window, which
-have fixed limits rather than a baseline; WINDOW_TXT is what
-velmora-bench-schedule-window wrote, one line a run. Prints
-Markdown."""
+used); STARTUP_TXT is what startup.sh wrote: start-up runs, memory and the
+interaction latencies; HISTORY_JSON holds the history store's timings and
+HISTORY_WINDOW_JSON those of the history window, which have fixed limits
+rather than a baseline; WINDOW_TXT is what velmora-bench-schedule-window
+wrote, one line a run. Prints Markdown."""
 
 import json
 import statistics
@@ -40,12 +39,19 @@ def load_startup(path):
     failures = {"bare": 0, "velmora": 0}
     allwindows = None
     missing = False
+    interactions = {"go": [], "back": [], "prompt": [], "result": [], "fail": []}
     with open(path, encoding="utf-8") as f:
         for line in f:
             parts = line.split()
             if not parts:
                 continue
-            if parts[0] == "run":
+            if parts[0] in ("go", "back", "result"):
+                interactions[parts[0]].append((parts[1], int(parts[2])))
+            elif parts[0] == "prompt":
+                interactions["prompt"].append((f"{parts[1]} prompt {parts[2]}", int(parts[3])))
+            elif parts[0] == "fail" and len(parts) > 2:
+                interactions["fail"].append(" ".join(parts[1:]))
+            elif parts[0] == "run":
                 runs[parts[1]].append((int(parts[2]), int(parts[3])))
             elif parts[0] == "allwindows":
                 allwindows = (int(parts[1]), int(parts[2]))
@@ -53,17 +59,7 @@ def load_startup(path):
                 failures[parts[1]] += 1
             elif parts[0] == "missing":
                 missing = True
-    return runs, failures, allwindows, missing
-
-
-def load_captions(path):
-    captions = {}
-    with open(path, encoding="utf-8") as f:
-        for line in f:
-            parts = line.rstrip("\n").split(" ", 7)
-            if parts[0] == "topic":
-                captions[parts[4]] = parts[7]
-    return captions
+    return runs, failures, allwindows, missing, interactions
 
 
 def duration(ns):
@@ -88,6 +84,19 @@ class Table:
         else:
             met = "yes" if ratio <= goal else "**no**"
             self.rows.append((what, ours, theirs, f"{ratio:.2f}×", f"≤ {goal:g}×", met))
+
+    def latency(self, what, samples, goal_ms):
+        """Interaction latencies in µs against an absolute goal: the median
+        decides, the slowest is named."""
+        if not samples:
+            self.rows.append((what, "—", "—", "—", f"≤ {goal_ms:g} ms", "not measured"))
+            return
+        median = statistics.median(us for _, us in samples)
+        slowest = max(samples, key=lambda s: s[1])
+        ours = f"{median / 1e3:.1f} ms (slowest {slowest[1] / 1e3:.1f} ms, {slowest[0]})"
+        met = "yes" if median <= goal_ms * 1e3 else "**no**"
+        self.rows.append((what, ours, f"{goal_ms:g} ms (one frame at 60 Hz)", f"{median / 1e3 / goal_ms:.2f}×",
+                          f"≤ {goal_ms:g} ms", met))
 
     def pair(self, what, times, errors, key, goal, scale=1.0, unit=""):
         ours = times.get(key + "_velmora")
@@ -115,15 +124,15 @@ class Table:
         return "\n".join(lines)
 
 
-def main(numbers_json, windows_json, startup_txt, layout_txt, history_json=None, schedule_json=None,
-         history_window_json=None, window_txt=None):
+def main(numbers_json, windows_json, startup_txt, history_json=None, schedule_json=None, history_window_json=None,
+         window_txt=None):
     table = Table()
-    runs, failures, allwindows, missing = load_startup(startup_txt)
+    runs, failures, allwindows, missing, interactions = load_startup(startup_txt)
     bare, ours = runs["bare"], runs["velmora"]
     n = min(len(bare), len(ours))
     if missing or not ours or not bare:
         note = "not yet built (no qt/velmora)" if missing else "did not start: see startup.sh's messages"
-        for what, goal in (("Start-up to the menu mapped", 1.2), ("Peak memory after start-up", 1.2),
+        for what, goal in (("Start-up to the menu's first frame", 1.1), ("Peak memory after start-up", 1.1),
                            ("Peak memory after every window opened", 1.5)):
             table.add(what, "—", "—", None, goal, note)
     else:
@@ -132,10 +141,11 @@ def main(numbers_json, windows_json, startup_txt, layout_txt, history_json=None,
         m_ours = statistics.median(r[1] for r in ours)
         m_bare = statistics.median(r[1] for r in bare)
         failed = ", ".join(f"{k} failed {v}×" for k, v in failures.items() if v)
-        table.add(f"Start-up to the menu mapped (median of {n} runs each, alternating{'; ' + failed if failed else ''})",
-                  duration(t_ours * 1e3), duration(t_bare * 1e3), t_ours / t_bare, 1.2)
+        table.add(f"Start-up under openbox to the menu's first frame (median of {n} runs each, alternating"
+                  f"{'; ' + failed if failed else ''})",
+                  duration(t_ours * 1e3), duration(t_bare * 1e3), t_ours / t_bare, 1.1)
         table.add("Peak resident memory (VmHWM) after start-up", megabytes(m_ours), megabytes(m_bare),
-                  m_ours / m_bare, 1.2)
+                  m_ours / m_bare, 1.1)
         if not allwindows:
             table.add("Peak resident memory after every window opened", "—", megabytes(m_bare), None, 1.5,
                       "the walk through the windows did not run")
@@ -148,6 +158,14 @@ def main(numbers_json, windows_json, startup_txt, layout_txt, history_json=None,
                 table.add(what, megabytes(hwm), megabytes(m_bare), None, 1.5,
                           f"only {opened} of 18 windows opened")
 
+    n_go = len(interactions["go"])
+    table.latency(f'"Vai" to the topic window painted (median of {n_go} windows)', interactions["go"], 16)
+    table.latency('"Ritorna" to the menu painted', interactions["back"], 16)
+    table.latency("Each prompt painted (from the click or the previous OK)", interactions["prompt"], 16)
+    table.latency("The last prompt's OK to the result painted", interactions["result"], 16)
+    if interactions["fail"]:
+        print("table.py: interactions that failed: " + "; ".join(interactions["fail"]), file=sys.stderr)
+
     times, errors, _ = load_benchmarks(numbers_json)
     table.pair("readNumber, 12 typed answers, against std::from_chars", times, errors, "BM_ReadNumber", 2)
     table.pair("readNumber, the same numbers with the decimal comma, against std::from_chars", times, errors,
@@ -157,12 +175,7 @@ def main(numbers_json, windows_json, startup_txt, layout_txt, history_json=None,
     table.pair("numberToText with the decimal comma, against std::to_chars", times, errors,
                "BM_NumberToTextItalian", 2)
 
-    captions = load_captions(layout_txt)
     times, errors, _ = load_benchmarks(windows_json)
-    for k in range(4, 20):
-        form = f"Form{k}"
-        table.pair(f"One click of {form} ({captions.get(form, '')}) against its formula in plain doubles",
-                   times, errors, f"Click_{form}", 10)
     for form in ("Form16", "Form17"):
         short = table.pair(f"{form} loan loop, 360 periods, per period, against a plain double loop", times,
                            errors, f"Loop360_{form}", 3, scale=360)
@@ -251,6 +264,6 @@ def schedule_window_rows(table, window_txt):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) not in (5, 6, 7, 8, 9):
+    if len(sys.argv) not in (4, 5, 6, 7, 8):
         sys.exit(__doc__)
     main(*sys.argv[1:])

@@ -18,8 +18,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cfloat>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -217,6 +217,14 @@ std::string nextLine(Bytes &in, const Driver &driver)
             return "wait " + std::to_string(in.next());
         if (b % (items.size() + 2) == items.size() + 1)
             return (in.next() & 1) ? "confirm yes" : "confirm no";
+        // Now and then the schedule's or the history's commands, opened or not.
+        if (const std::uint8_t c = in.next(); c < 48) {
+            constexpr const char *kOthers[] = {"dump Schedule",       "menu Schedule csv",   "menu Schedule pdf",
+                                               "menu Schedule print", "menu Schedule close", "dump History",
+                                               "menu History clear",  "menu History close",  "reopen 1",
+                                               "menu History csv"};
+            return kOthers[c % std::size(kOthers)];
+        }
         return "menu " + pickForm(in, driver) + " " + std::string(items[b % items.size()].script);
     }
     default:

@@ -3,7 +3,10 @@
 
 #include "qt/text.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
+#include <QImageReader>
+#include <QPixmap>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +22,15 @@ constexpr auto kFamily = "MS Sans Serif";
 // end. A fifth of a pixel less between characters makes it.
 constexpr double kLetterSpacing = -0.2;
 
+// The installed family that stands in for kFamily, found once by
+// installFontSubstitutes(): a font asked for by it directly is matched once,
+// where "MS Sans Serif" would be matched, fail and be matched again.
+QString &substituteFamily()
+{
+    static QString family;
+    return family;
+}
+
 } // namespace
 
 QStringList sansSerifSubstitutes()
@@ -30,11 +42,19 @@ void installFontSubstitutes()
 {
     QFont::removeSubstitutions(kFamily);
     QFont::insertSubstitutions(kFamily, sansSerifSubstitutes());
+    substituteFamily().clear();
+    for (const QString &family : sansSerifSubstitutes()) {
+        if (QFontDatabase::hasFamily(family)) {
+            substituteFamily() = family;
+            break;
+        }
+    }
 }
 
 QFont controlFont(const ControlSpec &row, double scale)
 {
-    QFont font(fromUtf8(row.font));
+    const bool substituted = row.font == kFamily && !substituteFamily().isEmpty();
+    QFont font(substituted ? substituteFamily() : fromUtf8(row.font));
     font.setPointSizeF(row.fontSize * scale);
     font.setBold(row.bold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, kLetterSpacing * scale);
@@ -82,7 +102,15 @@ double fittingScale(QSize design, QSize room)
 
 QIcon applicationIcon()
 {
-    return QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(kAppId)));
+    // Read as PNG with no format detection: detection asks every image format
+    // plugin first, loading each (the SVG one with its library).
+    QIcon icon;
+    for (const int size : {16, 32, 48}) {
+        QImageReader reader(QStringLiteral(":/icons/%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
+    return icon;
 }
 
 void installApplicationIdentity()

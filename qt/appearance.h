@@ -15,8 +15,9 @@ namespace velmora::gui {
 // The application id: names the desktop entry, the metainfo and the icon.
 inline constexpr char kAppId[] = "org.velmora.Velmora";
 
-// The program's icon, the same SVG that is installed in the hicolor theme,
-// embedded so that the windows carry it wherever the program runs.
+// The program's icon: the SVG installed in the hicolor theme, rendered at 16,
+// 32 and 48 pixels when the program is built and embedded, so that the windows
+// carry it wherever the program runs.
 QIcon applicationIcon();
 // Gives Qt the application id and the windows' icon. Call once, after the
 // QApplication exists.

@@ -10,7 +10,7 @@ packages=(
   qt6-charts-dev libqt6opengl6-dev
   nlohmann-json3-dev libsqlite3-dev libgtest-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
-  xvfb xauth xdotool openbox
+  xvfb xauth xdotool x11-utils openbox libxcb-xtest0-dev
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils libcups2-dev
   python3
   # Qt's Wayland platform plugin, so that Wayland desktops run the program natively.

@@ -59,6 +59,14 @@ for page in usr/share/man/man1/velmora.1.gz usr/share/man/it/man1/velmora.1.gz; 
     grep -q -- "$option" <<<"$text" || { echo "$page does not mention $option"; exit 1; }
   done
 done
+# No library search path with an empty entry (the loader reads it as the current
+# directory) or $ORIGIN, in the build tree's program or the packaged one.
+for bin in "$build/qt/velmora" "$scratch/root/usr/bin/velmora"; do
+  runpath=$(objdump -p "$bin" | awk '$1 == "RUNPATH" || $1 == "RPATH" {print $2}')
+  if [[ -n "$runpath" && ( ":$runpath:" == *::* || "$runpath" == *'$ORIGIN'* ) ]]; then
+    echo "$bin searches libraries in \"$runpath\""; exit 1
+  fi
+done
 
 depends=$(dpkg-deb -f "$deb" Depends)
 grep -q qt6-wayland <<<"$depends, $(dpkg-deb -f "$deb" Recommends)" ||

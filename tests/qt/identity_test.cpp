@@ -3,8 +3,8 @@
 // program's icon, the same one the desktop entry shows.
 #include "session.h"
 
-#include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QTest>
 
 using namespace velmora;
@@ -20,13 +20,26 @@ private slots:
         QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.velmora.Velmora"));
     }
 
+    // The window icons are the installed SVG, rendered at each size.
+    void iconIsTheInstalledSvg_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("16 px") << 16;
+        QTest::newRow("32 px") << 32;
+        QTest::newRow("48 px") << 48;
+    }
+
     void iconIsTheInstalledSvg()
     {
-        QFile embedded(QStringLiteral(":/icons/org.velmora.Velmora.svg"));
-        QFile installed(QStringLiteral(VELMORA_ICON_FILE));
-        QVERIFY(embedded.open(QIODevice::ReadOnly));
-        QVERIFY(installed.open(QIODevice::ReadOnly));
-        QCOMPARE(embedded.readAll(), installed.readAll());
+        QFETCH(int, size);
+        const QImage embedded(QStringLiteral(":/icons/%1.png").arg(size));
+        QCOMPARE(embedded.size(), QSize(size, size));
+        QImageReader installed(QStringLiteral(VELMORA_ICON_FILE), "svg");
+        installed.setScaledSize(QSize(size, size));
+        const QImage rendered = installed.read();
+        QVERIFY2(!rendered.isNull(), qPrintable(installed.errorString()));
+        QCOMPARE(embedded.convertToFormat(QImage::Format_ARGB32), rendered.convertToFormat(QImage::Format_ARGB32));
+        QVERIFY(gui::applicationIcon().availableSizes().contains(QSize(size, size)));
     }
 
     void everyWindowShowsTheIcon()
@@ -35,7 +48,7 @@ private slots:
         s.app.start();
         const QWidget *menu = s.port.form("Form1");
         QVERIFY(menu);
-        // Drawn, not just set: the SVG renders to a picture with colour in it.
+        // Drawn, not just set: the icon is a picture with colour in it.
         const QImage image = menu->windowIcon().pixmap(48, 48).toImage();
         QVERIFY(!image.isNull());
         int coloured = 0;

@@ -140,7 +140,9 @@ private slots:
             }
             if (row.kind != ControlKind::Picture) {
                 const QFont font = widget->font();
-                QCOMPARE(font.family(), qstr(row.font));
+                // "MS Sans Serif" is asked for by its installed stand-in's name.
+                QCOMPARE(font.family(),
+                         row.font == "MS Sans Serif" ? QStringLiteral("Liberation Sans Narrow") : qstr(row.font));
                 // Scaled with the layout; a little smaller where whole pixels
                 // would make the text wider than scaled.
                 QVERIFY2(font.pointSizeF() <= row.fontSize * scale + 1e-9, where);
