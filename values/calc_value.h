@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -24,6 +25,23 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A whole-number constant for the 16-bit integer kind, as in CalcValue(100):
+// checked while compiling, so that one outside -32768..32767 does not compile.
+// (A consteval constructor of CalcValue itself would do the same, but clang
+// then builds the variant inside wrongly.)
+struct WholeConstant {
+    std::int16_t value;
+    consteval WholeConstant(int whole) : value(inRange(whole)) {}
+
+private:
+    static consteval std::int16_t inRange(int whole)
+    {
+        if (whole < INT16_MIN || whole > INT16_MAX)
+            throw "CalcValue: a whole-number constant must fit in 16 bits";
+        return static_cast<std::int16_t>(whole);
+    }
+};
+
 // Every quantity of a calculation: an answer stays the text typed until an
 // operation reads it as a number, and every arithmetic result is a Double.
 class CalcValue {
@@ -31,14 +49,19 @@ public:
     enum class Kind { Empty, Text, Integer, Double, Boolean };
 
     CalcValue() = default;
-    CalcValue(std::string text) : kind_(Kind::Text), value_(std::move(text)) {}
-    CalcValue(const char *text) : kind_(Kind::Text), value_(std::string(text)) {}
-    // The 16-bit integer kind. A whole-number constant, as in CalcValue(100),
-    // is checked while compiling: one outside -32768..32767 does not compile, and
-    // a run-time int must be narrowed to std::int16_t by its caller, on purpose.
-    CalcValue(std::int16_t whole) : kind_(Kind::Integer), value_(static_cast<double>(whole)) {}
-    consteval CalcValue(int whole) : kind_(Kind::Integer), value_(wholeInRange(whole)) {}
-    CalcValue(double number) : kind_(Kind::Double), value_(number) {}
+    template <std::same_as<std::string> T> CalcValue(T text) : kind_(Kind::Text), value_(std::move(text)) {}
+    // A literal's text; exact, so that a 0 is never taken for a null text.
+    template <std::same_as<const char *> T> CalcValue(T text) : kind_(Kind::Text), value_(std::string(text)) {}
+    // The 16-bit integer kind. A whole-number constant is checked while
+    // compiling; a run-time int must be narrowed to std::int16_t by its caller,
+    // on purpose. The number constructors take their exact types only, so that
+    // no other integer reaches them by a silent conversion.
+    template <std::same_as<std::int16_t> T>
+    CalcValue(T whole) : kind_(Kind::Integer), value_(static_cast<double>(whole))
+    {
+    }
+    CalcValue(WholeConstant whole) : CalcValue(whole.value) {}
+    template <std::same_as<double> T> CalcValue(T number) : kind_(Kind::Double), value_(number) {}
     static CalcValue boolean(bool b)
     {
         CalcValue v;
@@ -64,12 +87,6 @@ public:
 
 private:
     static const std::string &noText();
-    static consteval double wholeInRange(int whole)
-    {
-        if (whole < INT16_MIN || whole > INT16_MAX)
-            throw "CalcValue: a whole-number constant must fit in 16 bits";
-        return whole;
-    }
 
     Kind kind_ = Kind::Empty;
     // A number holds no string: the arithmetic makes and drops many of them.
