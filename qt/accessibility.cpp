@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QEvent>
 #include <QLabel>
 
 #include <algorithm>
@@ -82,6 +83,23 @@ private:
     }
 };
 
+// The program's window is a frame named by its title, which changes with the
+// page shown; Qt tells no screen reader of a new title by itself.
+class TitleAnnouncer : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowTitleChange) {
+            QAccessibleEvent changed(watched, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&changed);
+        }
+        return false;
+    }
+};
+
 QAccessibleInterface *interfaceFor(const QString &, QObject *object)
 {
     auto *widget = qobject_cast<QWidget *>(object);
@@ -102,8 +120,9 @@ void nameValueLabel(FormWidget &form, const EchoRow &row)
 
 } // namespace
 
-void installAccessibility()
+void installAccessibility(QWidget &window)
 {
+    window.installEventFilter(new TitleAnnouncer(&window));
     // Every test session makes a main window: one factory all the same.
     QAccessible::removeFactory(interfaceFor);
     QAccessible::installFactory(interfaceFor);

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include <string_view>
 
 namespace velmora {
@@ -21,9 +23,10 @@ class FormWidget;
 // - a value label is named by its row: "ULTIMO PAGAMENTO (U) 599,97", or the
 //   caption alone while the value is empty.
 
-// Lets Qt's accessibility find the program's own interfaces, before any
-// form is made; installing again changes nothing.
-void installAccessibility();
+// Lets Qt's accessibility find the program's own interfaces, before any form
+// is made (installing again changes nothing), and has the window's new title
+// announced as the new name of its frame.
+void installAccessibility(QWidget &window);
 
 // The name of a value label: the row's caption as a report shows it, then the
 // value.

@@ -23,7 +23,7 @@ constexpr int kNormalTop = 465;
 MainWindow::MainWindow(std::function<void()> closeRequested) : closeRequested_(std::move(closeRequested))
 {
     setObjectName(QStringLiteral("velmora"));
-    installAccessibility();
+    installAccessibility(*this);
     stack_ = new QStackedWidget(this);
     setCentralWidget(stack_);
 }
