@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/form_widget.h"
 
+#include "qt/accessibility.h"
 #include "qt/appearance.h"
 #include "qt/text.h"
 
@@ -146,6 +147,7 @@ FormWidget::FormWidget(const Window &window, Application &app)
     for (const ControlState &state : window.controls())
         controls_.push_back({state.row, makeControl(state)});
     setTabOrder(window.def());
+    nameValueLabels(*this);
     resize(twipsToPixels(window.def().clientWidth), twipsToPixels(window.def().clientHeight));
 
     // Esc is the window's way back to the menu, as its "Ritorna" button.
@@ -325,7 +327,7 @@ void FormWidget::setCaption(const ControlState &state)
         label->setText(caption);
     else if (auto *button = qobject_cast<QAbstractButton *>(widget))
         button->setText(buttonText(state.caption));
-    widget->setAccessibleName(caption);
+    captionChanged(*this, *state.row, caption);
 }
 
 void FormWidget::closeEvent(QCloseEvent *event)

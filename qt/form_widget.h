@@ -26,6 +26,7 @@ public:
     FormWidget(const Window &window, Application &app);
 
     const std::string &formName() const { return name_; }
+    const WindowDef &def() const { return def_; }
     // The caption of the window (also its windowTitle()).
     QString caption() const { return windowTitle(); }
     // The control's widget, or nullptr.

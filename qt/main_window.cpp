@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/main_window.h"
 
+#include "qt/accessibility.h"
 #include "qt/appearance.h"
 #include "qt/form_widget.h"
 
@@ -22,6 +23,7 @@ constexpr int kNormalTop = 465;
 MainWindow::MainWindow(std::function<void()> closeRequested) : closeRequested_(std::move(closeRequested))
 {
     setObjectName(QStringLiteral("velmora"));
+    installAccessibility(*this);
     stack_ = new QStackedWidget(this);
     setCentralWidget(stack_);
 }

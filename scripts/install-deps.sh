@@ -21,6 +21,9 @@ if [[ "${1:-}" == "--test" ]]; then
   # The packaging test: lintian on the .deb, man for its manual pages, xprop
   # for the windows' WM_CLASS.
   packages+=(lintian man-db x11-utils)
+  # The accessibility test: reads the program over AT-SPI as a screen reader
+  # does, on a private D-Bus session (dbus-run-session).
+  packages+=(python3-pyatspi at-spi2-core dbus)
 fi
 
 missing=()

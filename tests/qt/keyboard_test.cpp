@@ -3,6 +3,8 @@
 // Space presses it; every control tells a screen reader its caption.
 #include "session.h"
 
+#include "shell/report.h"
+
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QLabel>
@@ -176,7 +178,12 @@ private slots:
                 continue;
             QAccessibleInterface *control = QAccessible::queryAccessibleInterface(form->control(row.name));
             QVERIFY(control);
-            QCOMPARE(control->text(QAccessible::Name), qstr(row.caption));
+            // A value label, still empty, is named by its row's caption.
+            QString caption = qstr(row.caption);
+            for (const EchoRow &echo : def->roles.rows)
+                if (echo.value == row.name)
+                    caption = qstr(rowCaption(s_->app.window(def->name)->at(echo.caption).caption));
+            QCOMPARE(control->text(QAccessible::Name), caption);
         }
     }
 
@@ -185,7 +192,7 @@ private slots:
         gui::FormWidget *form = open(form10());
         HandlerContext(s_->app, *s_->app.window("Form10")).setCaption("Label10", "12,945");
         QAccessibleInterface *label = QAccessible::queryAccessibleInterface(form->control("Label10"));
-        QCOMPARE(label->text(QAccessible::Name), QStringLiteral("12,945"));
+        QCOMPARE(label->text(QAccessible::Name), QStringLiteral("QUOTA DI DEPREZZAMENTO (D) 12,945"));
     }
 };
 

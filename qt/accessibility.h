@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+#include <string_view>
+
+namespace velmora {
+struct ControlSpec;
+}
+
+namespace velmora::gui {
+
+class FormWidget;
+
+// What a screen reader is told about the windows, beyond what Qt says of each
+// widget by itself:
+// - a window's controls come in its reading order (shell/reading_order.h),
+//   and the labels with a row's caption are left out, as each value label
+//   carries its row's caption in its name;
+// - a value label is named by its row: "ULTIMO PAGAMENTO (U) 599,97", or the
+//   caption alone while the value is empty.
+
+// Lets Qt's accessibility find the program's own interfaces, before any form
+// is made (installing again changes nothing), and has the window's new title
+// announced as the new name of its frame.
+void installAccessibility(QWidget &window);
+
+// The name of a value label: the row's caption as a report shows it, then the
+// value.
+QString rowAccessibleName(std::string_view rowCaptionText, const QString &value);
+
+// Names every value label of the form by its row.
+void nameValueLabels(FormWidget &form);
+
+// The caption of control changed to caption: names the control, and the value
+// label of its row when it is a row's caption or value.
+void captionChanged(FormWidget &form, const ControlSpec &control, const QString &caption);
+
+} // namespace velmora::gui
