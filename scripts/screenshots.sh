@@ -68,7 +68,8 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [[ -s $tmp/display ]] || { cat "$tmp/xvfb.log" >&2; fail "Xvfb did not start"; }
-export DISPLAY=:$(cat "$tmp/display")
+display=$(cat "$tmp/display")
+export DISPLAY=:$display
 
 # A real window manager places, decorates and focuses the windows; it is ready
 # once it has published its desktops on the root window.
