@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -328,6 +329,16 @@ void FormWidget::setCaption(const ControlState &state)
     else if (auto *button = qobject_cast<QAbstractButton *>(widget))
         button->setText(buttonText(state.caption));
     captionChanged(*this, *state.row, caption);
+}
+
+void FormWidget::setValue(const ControlState &state)
+{
+    // Set from the core (a script, a reopened result): the widget follows
+    // without telling the core again.
+    if (auto *button = qobject_cast<QAbstractButton *>(control(state.row->name))) {
+        const QSignalBlocker quiet(button);
+        button->setChecked(state.value != 0);
+    }
 }
 
 void FormWidget::closeEvent(QCloseEvent *event)

@@ -44,6 +44,8 @@ public:
     void setLayoutScale(double scale);
 
     void setCaption(const ControlState &control);
+    // An option or check box the core changed.
+    void setValue(const ControlState &control);
     // Gives the keyboard focus to where work on the window starts: its
     // data-entry button, else "Vai", else the first control of its focus
     // order.

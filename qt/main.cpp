@@ -10,7 +10,9 @@
 #include "shell/application.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 
 int main(int argc, char *argv[])
 {
@@ -25,6 +27,11 @@ int main(int argc, char *argv[])
     // The core decides when the program ends, never the last closed window.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     velmora::gui::installFontSubstitutes();
+    // The program speaks Italian whatever the desktop's language: Qt's own
+    // dialogs (files, printing) too, where its translations are installed.
+    QTranslator qtItalian;
+    if (qtItalian.load(QStringLiteral("qtbase_it"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtItalian);
 
     // The history is shared with velmora-replay; the store opens on first use.
     velmora::history::Keeper history(velmora::history::dataDirFromEnvironment());

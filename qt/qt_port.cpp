@@ -141,6 +141,12 @@ void QtPort::captionChanged(const Window &window, const ControlState &control)
         f->setCaption(control);
 }
 
+void QtPort::valueChanged(const Window &window, const ControlState &control)
+{
+    if (FormWidget *f = form(window.name()))
+        f->setValue(control);
+}
+
 void QtPort::resultChanged(const Window &)
 {
     // A result enables actions (the schedule) also for their shortcuts.

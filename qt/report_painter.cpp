@@ -247,14 +247,15 @@ QFont reportFont(double points, bool bold)
 
 double paintReportHeading(QPainter &painter, QPagedPaintDevice &device, const QLocale &locale, const QDateTime &now)
 {
-    // "Velmora" and, on the same line at the right, when the report was made.
+    // "Velmora" and, on the same line at the right, when the report was made:
+    // in the short numeric form, which no locale words mix with the Italian.
     painter.save();
     ReportLayout layout(painter, device);
     const double width = layout.width();
     const QFont brand = ReportLayout::font(20, true);
     const QFont small = ReportLayout::font(10);
     const QString when = fromUtf8(messages::kReportMade) + QLatin1Char(' ') +
-                         locale.toString(now.date(), QLocale::LongFormat) + QStringLiteral(", ") +
+                         locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
                          locale.toString(now.time(), QLocale::ShortFormat);
     const double brandHeight = layout.heightOf(QStringLiteral("Velmora"), brand, width);
     layout.text(QRectF(0, 0, width, brandHeight), QStringLiteral("Velmora"), brand, Qt::AlignLeft,

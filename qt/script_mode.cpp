@@ -71,6 +71,11 @@ void ScriptFrontEnd::captionChanged(const Window &window, const ControlState &co
     port_.captionChanged(window, control);
 }
 
+void ScriptFrontEnd::valueChanged(const Window &window, const ControlState &control)
+{
+    port_.valueChanged(window, control);
+}
+
 void ScriptFrontEnd::resultChanged(const Window &window)
 {
     port_.resultChanged(window);

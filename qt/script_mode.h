@@ -22,6 +22,7 @@ public:
     void hidden(const Window &window) override;
     void captionChanged(const Window &window, const ControlState &control) override;
     void resultChanged(const Window &window) override;
+    void valueChanged(const Window &window, const ControlState &control) override;
     std::optional<std::string> ask(const Window &window, std::string_view prompt) override;
     std::optional<std::string> askScripted(const Window &window, std::string_view prompt,
                                            const std::optional<std::string> &answer) override;

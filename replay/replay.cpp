@@ -152,6 +152,12 @@ void Driver::captionChanged(const Window &w, const ControlState &c)
         frontEnd_->captionChanged(w, c);
 }
 
+void Driver::valueChanged(const Window &w, const ControlState &c)
+{
+    if (frontEnd_)
+        frontEnd_->valueChanged(w, c);
+}
+
 void Driver::resultChanged(const Window &w)
 {
     if (frontEnd_)

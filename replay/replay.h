@@ -60,6 +60,7 @@ private:
     void hidden(const Window &window) override;
     void captionChanged(const Window &window, const ControlState &control) override;
     void resultChanged(const Window &window) override;
+    void valueChanged(const Window &window, const ControlState &control) override;
     std::optional<std::string> ask(const Window &window, std::string_view prompt) override;
     void message(const Window &window, std::string_view text) override;
     PrintOutcome print(const Window &window) override;

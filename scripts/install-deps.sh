@@ -15,6 +15,8 @@ packages=(
   python3
   # Qt's Wayland platform plugin, so that Wayland desktops run the program natively.
   qt6-wayland
+  # Qt's own dialogs in Italian.
+  qt6-translations-l10n
 )
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(clang libclang-rt-14-dev desktop-file-utils appstream valgrind)

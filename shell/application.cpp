@@ -120,8 +120,13 @@ bool Application::selectOption(std::string_view option)
         return false;
     // The options are one group: selecting one clears the others.
     for (ControlState &c : menu->controls())
-        if (c.row->kind == ControlKind::Option)
-            c.value = &c == chosen ? 1 : 0;
+        if (c.row->kind == ControlKind::Option) {
+            const int value = &c == chosen ? 1 : 0;
+            if (c.value != value) {
+                c.value = value;
+                port_.valueChanged(*menu, c);
+            }
+        }
     return true;
 }
 
@@ -133,7 +138,10 @@ bool Application::setCheck(std::string_view form, std::string_view check, int va
     ControlState *c = w->find(check);
     if (!c || c->row->kind != ControlKind::Check)
         return false;
-    c->value = value;
+    if (c->value != value) {
+        c->value = value;
+        port_.valueChanged(*w, *c);
+    }
     return true;
 }
 
@@ -227,8 +235,11 @@ bool Application::reopen(std::string_view form, const ResultRecord &record)
                 hide(*windows_[k]);
     }
     Window &w = *windows_[i];
-    for (const auto &[control, value] : record.ticks)
-        w.at(control).value = value;
+    for (const auto &[control, value] : record.ticks) {
+        ControlState &c = w.at(control);
+        c.value = value;
+        port_.valueChanged(w, c);
+    }
     for (const auto &[control, text] : record.captions) {
         ControlState &c = w.at(control);
         c.caption = text;

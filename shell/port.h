@@ -42,6 +42,10 @@ public:
     // Ends the program at once.
     virtual void quit() = 0;
 
+    // The program set an option button's or a check box's value, other than by
+    // the user's own click on it (a script, a reopened result).
+    virtual void valueChanged(const Window &, const ControlState &) {}
+
     // The window's result changed: one was shown, or its labels were emptied
     // (what the menu bar may offer follows it).
     virtual void resultChanged(const Window &) {}

@@ -102,7 +102,7 @@ void checkVectorReport(const QString &path, const QLocale &locale)
                             message(messages::kReportResults),
                             message(messages::kReportFormula),
                             QString::fromStdString(report.formula),
-                            locale.toString(QDate::currentDate(), QLocale::LongFormat)};
+                            locale.toString(QDate::currentDate(), QLocale::ShortFormat)};
     for (const auto &rows : {report.results, report.data})
         for (const ReportRow &row : rows)
             expected << QString::fromStdString(row.caption) << QString::fromStdString(row.value);
