@@ -9,6 +9,7 @@
 #include <vector>
 
 class QInputDialog;
+class QWidget;
 class QMessageBox;
 
 namespace velmora::gui {
@@ -48,6 +49,7 @@ private:
     MainWindow &ensureMainWindow();
     QInputDialog &promptDialog();
     QMessageBox &messageBox();
+    void giveFocusBack(QWidget *before);
 
     Application *app_ = nullptr;
     std::function<void()> quitAction_;
