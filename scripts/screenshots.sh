@@ -18,7 +18,7 @@ build=${1:-build}
 out=$build/screenshots
 readme_images=(form1.png form3.png form10-prompt.png form14.png)
 
-for tool in Xvfb xdotool; do
+for tool in Xvfb openbox xprop xdotool; do
   command -v "$tool" >/dev/null || { echo "screenshots: $tool is not installed" >&2; exit 1; }
 done
 [[ -f $build/CMakeCache.txt ]] || cmake -S . -B "$build" -G Ninja
@@ -29,9 +29,11 @@ grab=$build/tests/qt/velmora-grab-screen
 
 tmp=$(mktemp -d)
 xvfb_pid=
+openbox_pid=
 velmora_pid=
 cleanup() {
   [[ -n $velmora_pid ]] && kill "$velmora_pid" 2>/dev/null
+  [[ -n $openbox_pid ]] && kill "$openbox_pid" 2>/dev/null
   [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$tmp"
@@ -47,6 +49,15 @@ for _ in $(seq 100); do
 done
 [[ -s $tmp/display ]] || { echo "screenshots: Xvfb did not start" >&2; cat "$tmp/xvfb.log" >&2; exit 1; }
 export DISPLAY=:$(cat "$tmp/display")
+
+# A window manager, as users have: it maximises the program's window, so the
+# layout is drawn at its design scale and the clicks below land on it.
+HOME=$tmp openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
+openbox_pid=$!
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
 
 # Where each control is, in twips, from the windows' own tables.
 for n in $(seq 1 19); do echo "dump Form$n"; done | "$replay" >"$tmp/layout"
@@ -71,14 +82,22 @@ window_titled() { # TITLE
 
 # Clicks the middle of a control of a window.
 click() { # FORM CONTROL
-  local line left top width height X Y
+  local line left top width height
   line=$(grep -F "\"form\":\"$1\",\"control\":\"$2\"," "$tmp/layout")
   left=$(sed 's/.*"left":\([0-9]*\).*/\1/' <<<"$line")
   top=$(sed 's/.*"top":\([0-9]*\).*/\1/' <<<"$line")
   width=$(sed 's/.*"width":\([0-9]*\).*/\1/' <<<"$line")
   height=$(sed 's/.*"height":\([0-9]*\).*/\1/' <<<"$line")
-  eval "$(xdotool getwindowgeometry --shell "$(window_titled "$(caption_of "$1")")")"
-  xdotool mousemove $((X + (left + width / 2) / 15)) $((Y + (top + height / 2) / 15)) click 1
+  local id
+  id=$(window_titled "$(caption_of "$1")")
+  # Clicks land where the table says once the window manager has maximised it.
+  for _ in $(seq 100); do
+    xprop -id "$id" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_MAXIMIZED_VERT && break
+    sleep 0.1
+  done
+  # Relative to the window: under a window manager xdotool's absolute
+  # position of a framed window is off by the frame.
+  xdotool mousemove --window "$id" $(((left + width / 2) / 15)) $(((top + height / 2) / 15)) click 1
   sleep 0.2
 }
 
