@@ -159,6 +159,9 @@ FormWidget::FormWidget(const Window &window, Application &app)
 
 void FormWidget::leave()
 {
+    // An Esc meant for a prompt that has not yet taken the focus.
+    if (QApplication::activeModalWidget())
+        return;
     const std::string_view back = commandFor(def_, CommandRole::Return);
     if (!back.empty())
         app_.click(name_, back);

@@ -18,11 +18,13 @@
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
+#include <QApplication>
 #include <QInputDialog>
 #include <QLocale>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QPointer>
 
 #include <stdexcept>
 
@@ -172,11 +174,26 @@ QMessageBox &QtPort::messageBox()
     return *messageBox_;
 }
 
+void QtPort::giveFocusBack(QWidget *before)
+{
+    // Some window managers leave the focus nowhere after a dialog closes, and
+    // Qt then picks the window's first button: back to the one that had it.
+    if (!mainWindow_ || !mainWindow_->isVisible() || QApplication::activeModalWidget())
+        return;
+    mainWindow_->activateWindow();
+    if (before && before->isVisible() && before->window() == mainWindow_.get())
+        before->setFocus(Qt::OtherFocusReason);
+}
+
 std::optional<std::string> QtPort::ask(const Window &, std::string_view prompt)
 {
     QInputDialog &reused = promptDialog();
-    if (!reused.isVisible())
-        return runPrompt(reused, prompt);
+    if (!reused.isVisible()) {
+        const QPointer<QWidget> before = mainWindow_->focusWidget();
+        std::optional<std::string> answer = runPrompt(reused, prompt);
+        giveFocusBack(before);
+        return answer;
+    }
     // Asked again while the prompt is open (from inside its event loop): a
     // prompt of its own, over the first.
     QInputDialog nested(&reused);
@@ -188,8 +205,10 @@ void QtPort::message(const Window &, std::string_view text)
 {
     QMessageBox &reused = messageBox();
     if (!reused.isVisible()) {
+        const QPointer<QWidget> before = mainWindow_->focusWidget();
         reused.setText(fromUtf8(text));
         reused.exec();
+        giveFocusBack(before);
         return;
     }
     QMessageBox nested(&reused);

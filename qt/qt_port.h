@@ -11,6 +11,7 @@
 #include <vector>
 
 class QInputDialog;
+class QWidget;
 class QMessageBox;
 class QWidget;
 
@@ -88,6 +89,7 @@ private:
     MainWindow &ensureMainWindow();
     QInputDialog &promptDialog();
     QMessageBox &messageBox();
+    void giveFocusBack(QWidget *before);
 
     Application *app_ = nullptr;
     std::function<void()> quitAction_;

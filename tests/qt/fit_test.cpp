@@ -139,12 +139,11 @@ private slots:
         // At a fractional ratio the screen and the window are rounded to
         // logical pixels apart: one pixel of slack.
         const QRect screen = top->screen()->availableGeometry().adjusted(0, 0, 1, 1);
-        QVERIFY2(screen.contains(top->frameGeometry()),
-                 qPrintable(QStringLiteral("frame %1x%2 on a screen of %3x%4")
-                                .arg(top->frameGeometry().width())
-                                .arg(top->frameGeometry().height())
-                                .arg(screen.width())
-                                .arg(screen.height())));
+        QVERIFY2(screen.contains(top->frameGeometry()), qPrintable(QStringLiteral("frame %1x%2 on a screen of %3x%4")
+                                                                       .arg(top->frameGeometry().width())
+                                                                       .arg(top->frameGeometry().height())
+                                                                       .arg(screen.width())
+                                                                       .arg(screen.height())));
         // Where the whole design fits at a readable scale, nothing scrolls.
         const double scale = form->layoutScale();
         const QSize design = form->designSize();

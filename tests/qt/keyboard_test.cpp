@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program without a mouse: Tab reaches every button of every window and
-// Space presses it; every control tells a screen reader its caption.
+// The program without a mouse: Tab reaches every button of every window,
+// Space and Enter press it, Esc goes back to the menu, the focus starts where
+// the work starts and its frame can be seen on every background; every
+// control tells a screen reader its caption.
+#include "qt/focus_style.h"
 #include "session.h"
 
 #include "shell/report.h"
@@ -8,6 +11,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -146,6 +150,137 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), vai);
         QTest::keyClick(vai, Qt::Key_Space);
         QCOMPARE(s_->app.state(def->name), WindowState::Visible);
+    }
+
+    void enterPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<const WindowDef *>("def");
+        QTest::addColumn<int>("key");
+        for (const WindowDef *def : allWindows())
+            if (def->name != "Form1") {
+                QTest::addRow("%s, Return", def->name.data()) << def << int(Qt::Key_Return);
+                QTest::addRow("%s, keypad Enter", def->name.data()) << def << int(Qt::Key_Enter);
+            }
+    }
+
+    void enterPressesTheFocusedButton()
+    {
+        QFETCH(const WindowDef *, def);
+        QFETCH(int, key);
+        gui::FormWidget *form = open(*def);
+        QVERIFY(form);
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        // The data-entry button opens its first prompt.
+        QWidget *entry = form->control(commandFor(*def, CommandRole::DataEntry));
+        QTRY_COMPARE(QApplication::focusWidget(), entry);
+        // Every prompt and message that follows is left with Esc.
+        int dialogs = 0;
+        QString firstTitle;
+        QTimer closer;
+        closer.setInterval(10);
+        connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                if (dialogs++ == 0)
+                    firstTitle = modal->windowTitle();
+                QTest::keyClick(modal, Qt::Key_Escape);
+            }
+        });
+        closer.start();
+        QTest::keyClick(entry, Qt::Key(key));
+        closer.stop();
+        QVERIFY(dialogs > 0);
+        QCOMPARE(firstTitle, QStringLiteral("Velmora"));
+        QVERIFY(!QApplication::activeModalWidget());
+        // The focus comes back to the button once the window is active again.
+        QTRY_COMPARE(QApplication::focusWidget(), entry);
+
+        QWidget *ritorna = form->control(commandFor(*def, CommandRole::Return));
+        ritorna->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(ritorna, Qt::Key(key));
+        QCOMPARE(s_->app.state("Form1"), WindowState::Visible);
+        QWidget *vai = s_->port.form("Form1")->control("Command1");
+        QTRY_COMPARE(QApplication::focusWidget(), vai);
+        QTest::keyClick(vai, Qt::Key(key));
+        QCOMPARE(s_->app.state(def->name), WindowState::Visible);
+    }
+
+    void escapeIsRitorna_data() { spacePressesTheFocusedButton_data(); }
+
+    void escapeIsRitorna()
+    {
+        QFETCH(const WindowDef *, def);
+        gui::FormWidget *form = open(*def);
+        QVERIFY(form);
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        // From any control of the window.
+        QWidget *esci = form->control(commandFor(*def, CommandRole::Exit));
+        esci->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(esci, Qt::Key_Escape);
+        QCOMPARE(s_->app.state(def->name), WindowState::Hidden);
+        QCOMPARE(s_->app.state("Form1"), WindowState::Visible);
+        // On the menu Esc does nothing: leaving the program takes "Esci".
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(s_->app.state("Form1"), WindowState::Visible);
+        QCOMPARE(s_->quits, 0);
+    }
+
+    void focusStartsOnDataEntryOnEveryVisit_data() { spacePressesTheFocusedButton_data(); }
+
+    void focusStartsOnDataEntryOnEveryVisit()
+    {
+        QFETCH(const WindowDef *, def);
+        gui::FormWidget *form = open(*def);
+        QVERIFY(form);
+        QWidget *entry = form->control(commandFor(*def, CommandRole::DataEntry));
+        QTRY_COMPARE(QApplication::focusWidget(), entry);
+        // Left from "Esci" this time; the next visit still starts on data entry.
+        QWidget *esci = form->control(commandFor(*def, CommandRole::Exit));
+        esci->setFocus(Qt::TabFocusReason);
+        s_->app.click(def->name, commandFor(*def, CommandRole::Return));
+        QTRY_COMPARE(QApplication::focusWidget(), s_->port.form("Form1")->control("Command1"));
+        s_->app.click("Form1", "Command1");
+        QTRY_COMPARE(QApplication::focusWidget(), entry);
+    }
+
+    // The frame round the focused control, in the colour that stands out from
+    // its background: black on light colours, white on dark ones.
+    void focusFrameStandsOutOnEveryBackground_data()
+    {
+        QTest::addColumn<const WindowDef *>("def");
+        for (const WindowDef *def : allWindows())
+            QTest::newRow(def->name.data()) << def;
+    }
+
+    void focusFrameStandsOutOnEveryBackground()
+    {
+        QFETCH(const WindowDef *, def);
+        gui::FormWidget *form = open(*def);
+        QVERIFY(form);
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        for (QAbstractButton *b : form->canvas()->findChildren<QAbstractButton *>()) {
+            b->setFocus(Qt::TabFocusReason);
+            QVERIFY(b->hasFocus());
+            const bool command = qobject_cast<QPushButton *>(b) != nullptr;
+            const QColor background = b->palette().color(command ? QPalette::Button : b->backgroundRole());
+            const QColor frame = gui::focusFrameColor(background);
+            // At least 4.5:1 between the frame and its background.
+            const auto luminance = [](const QColor &c) {
+                const auto channel = [](double v) {
+                    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+                };
+                return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+            };
+            const double l1 = luminance(frame), l2 = luminance(background);
+            QVERIFY2((std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05) >= 4.5, qPrintable(b->objectName()));
+            // Drawn two pixels wide, halfway down the left edge.
+            const QImage image = b->grab().toImage();
+            const double ratio = image.devicePixelRatio();
+            const int inset = command ? 3 : 0;
+            const int y = int(image.height() / 2);
+            for (int x : {inset, inset + 1})
+                QVERIFY2(image.pixelColor(int(x * ratio), y) == frame,
+                         qPrintable(QStringLiteral("%1: no focus frame at x=%2").arg(b->objectName()).arg(x)));
+        }
     }
 
     void spaceTicksACheckBox()
