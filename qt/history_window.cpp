@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/history_window.h"
 
+#include "qt/files.h"
 #include "qt/separators.h"
 #include "qt/text.h"
 #include "shell/messages.h"
@@ -438,12 +439,9 @@ QString HistoryWindow::exportCsv(const QString &path)
 
 void HistoryWindow::exportCsvWithDialog()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::homePath();
-    const QString path =
-        QFileDialog::getSaveFileName(this, fromUtf8(msg::kActionExportCsv),
-                                     QDir(folder).filePath(fromUtf8(msg::kHistoryCsvName)), fromUtf8(msg::kCsvFilter));
+    const QString path = QFileDialog::getSaveFileName(this, fromUtf8(msg::kActionExportCsv),
+                                                      QDir(documentsFolder()).filePath(fromUtf8(msg::kHistoryCsvName)),
+                                                      fromUtf8(msg::kCsvFilter));
     if (path.isEmpty())
         return;
     if (const QString failure = exportCsv(path); !failure.isEmpty())

@@ -9,22 +9,24 @@
 
 #include "calculators/loan/window_schedule.h"
 #include "history/keeper.h"
+#include "qt/files.h"
 #include "qt/help_dialogs.h"
 #include "qt/history_window.h"
 #include "qt/menu_bar.h"
 #include "qt/schedule_window.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
-#include <QApplication>
 #include <QInputDialog>
 #include <QLocale>
 #include <QMessageBox>
-#include <QStandardPaths>
-#include <QStatusBar>
 #include <QPointer>
+#include <QStandardPaths>
+#include <QShortcut>
+#include <QStatusBar>
 
 #include <stdexcept>
 
@@ -252,14 +254,11 @@ void QtPort::tellPrintResult(const Window &window, const PrintResult &result)
 
 namespace {
 
-// A file name from a window caption and today's date: letters, digits and
-// single blanks only, so that it is valid on every file system.
-QString fileNameFrom(std::string_view caption)
+// Esc closes a window of its own, as it does a dialog.
+void closeOnEscape(QWidget &window)
 {
-    QString name;
-    for (const QChar c : fromUtf8(caption).simplified())
-        name += c.isLetterOrNumber() ? c : QChar(u' ');
-    return name.simplified() + QStringLiteral(" ") + QDate::currentDate().toString(Qt::ISODate);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), &window);
+    QObject::connect(escape, &QShortcut::activated, &window, &QWidget::close);
 }
 
 } // namespace
@@ -268,14 +267,12 @@ std::optional<std::string> QtPort::askSavePath(const Window &, std::string_view 
 {
     const bool pdf = kind == FileKind::Pdf;
     const QString extension = pdf ? QStringLiteral(".pdf") : QStringLiteral(".csv");
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::homePath();
-    QFileDialog dialog(&ensureMainWindow(), pdf ? QStringLiteral("Esporta PDF") : QStringLiteral("Esporta CSV"), folder,
+    QFileDialog dialog(&ensureMainWindow(), pdf ? QStringLiteral("Esporta PDF") : QStringLiteral("Esporta CSV"),
+                       documentsFolder(),
                        pdf ? QStringLiteral("Documenti PDF (*.pdf)") : QStringLiteral("File CSV (*.csv)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(extension.mid(1));
-    dialog.selectFile(fileNameFrom(suggestedName) + extension);
+    dialog.selectFile(suggestedFile(suggestedName, extension));
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Salva"));
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Annulla"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -316,6 +313,7 @@ void QtPort::openSchedule(const Window &window)
         message(window, failure.what());
         return;
     }
+    closeOnEscape(*schedule_);
     schedule_->show();
     schedule_->raise();
     schedule_->activateWindow();
@@ -353,6 +351,7 @@ void QtPort::openHistory(const Window &window)
                     app_->reopen(r.form, history::toResult(r, *def));
             },
             QLocale::system());
+        closeOnEscape(*historyWindow_);
     }
     historyWindow_->show();
     historyWindow_->raise();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/schedule_window.h"
 
+#include "qt/files.h"
 #include "qt/schedule_report.h"
 #include "qt/separators.h"
 #include "shell/application.h"
@@ -502,8 +503,9 @@ QString ScheduleWindow::exportCsv(const QString &path)
 
 void ScheduleWindow::exportCsvWithDialog()
 {
-    const QString path =
-        QFileDialog::getSaveFileName(this, text(messages::kActionExportCsv), "piano.csv", text(messages::kCsvFilter));
+    const QString path = QFileDialog::getSaveFileName(this, text(messages::kActionExportCsv),
+                                                      suggestedFile(messages::kScheduleTitle, QStringLiteral(".csv")),
+                                                      text(messages::kCsvFilter));
     if (path.isEmpty())
         return;
     const QString failure = exportCsv(path);
@@ -529,8 +531,9 @@ void ScheduleWindow::exportPdfWithDialog()
 {
     if (!confirmLongSchedule(this, current_, locale_))
         return;
-    const QString path =
-        QFileDialog::getSaveFileName(this, text(messages::kActionExportPdf), "piano.pdf", text(messages::kPdfFilter));
+    const QString path = QFileDialog::getSaveFileName(this, text(messages::kActionExportPdf),
+                                                      suggestedFile(messages::kScheduleTitle, QStringLiteral(".pdf")),
+                                                      text(messages::kPdfFilter));
     if (path.isEmpty())
         return;
     const QString failure = exportPdf(path);
