@@ -3,6 +3,7 @@
 // the first frame painted, with the store still closed (the first use in a
 // run) and already open (after a result was recorded), and a jump to the
 // oldest entry. Run on the offscreen platform.
+#include "bench/history_fixture.h"
 #include "history/keeper.h"
 #include "history/store.h"
 #include "qt/history_window.h"
@@ -19,62 +20,12 @@
 
 namespace {
 
+using namespace velmora::bench;
 namespace fs = std::filesystem;
 using velmora::gui::HistoryWindow;
 using velmora::history::Keeper;
 using velmora::history::Record;
 using velmora::history::Store;
-
-constexpr int kEntries = 100000;
-
-class TempData {
-public:
-    TempData()
-    {
-        char pattern[] = "/tmp/velmora-history-window-bench-XXXXXX";
-        if (::mkdtemp(pattern))
-            path_ = pattern;
-    }
-    ~TempData()
-    {
-        std::error_code ec;
-        if (!path_.empty())
-            fs::remove_all(path_, ec);
-    }
-    const fs::path &path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-Record sample(int n)
-{
-    Record r;
-    r.time = "2026-12-22T10:" + std::to_string(10 + n / 3600 % 50) + ":" + std::to_string(10 + n % 50) + "Z";
-    r.form = "Form16";
-    r.caption = "RATA DI UN MUTUO";
-    r.answers = {"599,55", "100000", std::to_string(n), "12", "30"};
-    r.decimal = U',';
-    r.grouping = U'.';
-    r.captions = {{"Label10", "599,97"}, {"Label11", "215.989,20"}, {"Label12", "115.989,20"}};
-    r.formula = "R = C·i / (1 − (1 + i)^−n)";
-    r.result = "599,97";
-    return r;
-}
-
-const fs::path &bigHistory()
-{
-    static TempData data;
-    static bool filled = [] {
-        Store store = Store::open(data.path());
-        for (int i = 0; i < kEntries; ++i)
-            if (!store.record(sample(i)))
-                return false;
-        return true;
-    }();
-    static const fs::path none;
-    return filled ? data.path() : none;
-}
 
 const QLocale kItalian("it_IT");
 

@@ -98,8 +98,8 @@ struct Topic {
 // What a window shows, by role, as the window itself declares it: copy,
 // reports, the schedule and the history read these and know no control names.
 struct WindowRoles {
-    std::string_view dataEntry; // the command that computes; empty on the menu
-    std::string_view formula;   // the label with the formula applied
+    std::string_view dataEntry = {}; // the command that computes; empty on the menu
+    std::string_view formula = {};   // the label with the formula applied
     // Every value row, top to bottom, results included.
     std::span<const EchoRow> rows = {};
     // The value labels that hold the result on every computation; empty where
