@@ -29,13 +29,13 @@ void showGuide(QWidget *parent)
 {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("Guide"));
-    dialog.setWindowTitle(QStringLiteral("Guida di Velmora"));
+    dialog.setWindowTitle(fromUtf8(messages::kGuideTitle));
     dialog.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto *browser = new QTextBrowser(&dialog);
     browser->setOpenExternalLinks(false);
     browser->setMarkdown(guideText());
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
-    buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Chiudi"));
+    buttons->button(QDialogButtonBox::Close)->setText(fromUtf8(messages::kActionClose));
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     auto *layout = new QVBoxLayout(&dialog);
     layout->addWidget(browser);
@@ -46,7 +46,7 @@ void showGuide(QWidget *parent)
 
 void showAbout(QWidget *parent)
 {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Informazioni su Velmora"),
+    QMessageBox box(QMessageBox::NoIcon, fromUtf8(messages::kAboutTitle),
                     fromUtf8(messages::kAboutText).arg(QStringLiteral(VELMORA_VERSION)), QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("About"));
     box.setTextFormat(Qt::PlainText);

@@ -24,8 +24,8 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
-#include <QStandardPaths>
 #include <QShortcut>
+#include <QStandardPaths>
 #include <QStatusBar>
 
 #include <stdexcept>
@@ -58,7 +58,7 @@ void setUpPrompt(QInputDialog &dialog)
     dialog.setTextEchoMode(QLineEdit::Normal);
     // The whole program speaks Italian, whatever the desktop's language.
     dialog.setOkButtonText(QStringLiteral("OK"));
-    dialog.setCancelButtonText(QStringLiteral("Annulla"));
+    dialog.setCancelButtonText(fromUtf8(messages::kCancel));
 }
 
 std::optional<std::string> runPrompt(QInputDialog &dialog, std::string_view prompt)
@@ -273,8 +273,8 @@ std::optional<std::string> QtPort::askSavePath(const Window &, std::string_view 
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(extension.mid(1));
     dialog.selectFile(suggestedFile(suggestedName, extension));
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Salva"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Annulla"));
+    dialog.setLabelText(QFileDialog::Accept, fromUtf8(messages::kSave));
+    dialog.setLabelText(QFileDialog::Reject, fromUtf8(messages::kCancel));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().front().toStdString();
@@ -301,7 +301,7 @@ void QtPort::printReportOnDefault(const Window &window, const Report &report)
 void QtPort::copy(const Window &, const Report &report, const std::string &plainText)
 {
     putOnClipboard(report, plainText);
-    showStatus(QStringLiteral("Risultati copiati negli appunti."));
+    showStatus(fromUtf8(messages::kCopied));
 }
 
 void QtPort::openSchedule(const Window &window)

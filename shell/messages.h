@@ -57,6 +57,10 @@ inline constexpr std::string_view kPrintDialogTitle = "Stampa";
 inline constexpr std::string_view kPreviewDialogTitle = "Anteprima di stampa";
 
 // Copy, PDF report and files.
+inline constexpr std::string_view kCopied = "Risultati copiati negli appunti.";
+inline constexpr std::string_view kSave = "Salva";
+inline constexpr std::string_view kGuideTitle = "Guida di Velmora";
+inline constexpr std::string_view kAboutTitle = "Informazioni su Velmora";
 // The about box; %1 is the version.
 inline constexpr std::string_view kAboutText =
     "Velmora %1\n\nCalcolatrici finanziarie: interesse composto, rendite, prestiti, deprezzamento e sconto di una "
