@@ -2,16 +2,13 @@
 #include "qt/schedule_window.h"
 
 #include "qt/files.h"
+#include "qt/schedule_chart.h"
 #include "qt/schedule_report.h"
 #include "qt/separators.h"
 #include "shell/application.h"
 #include "shell/messages.h"
 
 #include <QApplication>
-#include <QBarCategoryAxis>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -25,7 +22,6 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLineSeries>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -33,11 +29,9 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QSplitter>
-#include <QStackedBarSeries>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
@@ -280,11 +274,12 @@ ScheduleWindow::ScheduleWindow(Schedule schedule, const QLocale &locale, QWidget
     table_->viewport()->installEventFilter(this);
     split->addWidget(table_);
 
-    chart_ = new QChartView;
-    chart_->setObjectName("chart");
-    chart_->setRenderHint(QPainter::Antialiasing);
-    chart_->setMinimumHeight(220);
-    split->addWidget(chart_);
+    // Without the chart module the window shows the table alone.
+    chart_ = makeChartView(nullptr);
+    if (chart_) {
+        chart_->setMinimumHeight(220);
+        split->addWidget(chart_);
+    }
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
     layout->addWidget(split, 1);
@@ -387,9 +382,12 @@ void ScheduleWindow::sizeColumns()
 
 void ScheduleWindow::fillChart()
 {
-    auto *chart = new QChart;
-    chart->setObjectName("chartContents");
-    chart->legend()->setAlignment(Qt::AlignBottom);
+    if (!chart_)
+        return;
+    ChartData data;
+    data.debtName = text(messages::kChartDebt);
+    data.principalName = text(messages::kColumnPrincipal);
+    data.interestName = text(messages::kColumnInterest);
     const std::int64_t rows = current_.rowCount();
     const std::int64_t perYear = current_.periodsPerYear();
     const std::int64_t years = current_.yearCount();
@@ -404,9 +402,7 @@ void ScheduleWindow::fillChart()
     const std::int64_t yearsPerUnit = byPeriod ? 1 : unitsPer(years, kMaxLinePoints);
     const std::vector<RowTotals> units = current_.groups(byPeriod ? 1 : perYear * yearsPerUnit);
 
-    auto *debt = new QLineSeries;
-    debt->setName(text(messages::kChartDebt));
-    debt->append(0, static_cast<double>(current_.summary().capital) / 100);
+    data.debt.emplace_back(0, static_cast<double>(current_.summary().capital) / 100);
     const std::int64_t lineStep = unitsPer(static_cast<std::int64_t>(units.size()), kMaxLinePoints);
     for (std::size_t k = 0; k < units.size(); ++k) {
         if ((k + 1) % lineStep != 0 && k + 1 != units.size())
@@ -414,28 +410,16 @@ void ScheduleWindow::fillChart()
         const std::int64_t x = byPeriod
                                    ? static_cast<std::int64_t>(k + 1)
                                    : std::min<std::int64_t>(years, static_cast<std::int64_t>(k + 1) * yearsPerUnit);
-        debt->append(static_cast<double>(x), static_cast<double>(units[k].balance) / 100);
+        data.debt.emplace_back(static_cast<double>(x), static_cast<double>(units[k].balance) / 100);
     }
-    chart->addSeries(debt);
-    auto *xLine = new QValueAxis;
-    xLine->setTitleText(text(byPeriod ? messages::kChartPeriodAxis : messages::kChartYearAxis));
-    xLine->setLabelFormat("%d");
-    xLine->setRange(0, static_cast<double>(byPeriod ? static_cast<std::int64_t>(units.size()) : years));
-    auto *yLine = new QValueAxis;
-    yLine->setLabelFormat("%.0f");
-    chart->addAxis(xLine, Qt::AlignBottom);
-    chart->addAxis(yLine, Qt::AlignLeft);
-    debt->attachAxis(xLine);
-    debt->attachAxis(yLine);
+    data.lineAxis = text(byPeriod ? messages::kChartPeriodAxis : messages::kChartYearAxis);
+    data.lineEnd = static_cast<double>(byPeriod ? static_cast<std::int64_t>(units.size()) : years);
 
     // Interest against principal, stacked, a bar for each year or run of
     // years (a whole number of the units above).
     const std::vector<RowTotals> yearly = byPeriod ? current_.groups(perYear) : units;
     const std::int64_t yearsPerBar = yearsPerUnit * unitsPer(unitsPer(years, kMaxBars), yearsPerUnit);
     const auto perBar = static_cast<std::size_t>(yearsPerBar / yearsPerUnit);
-    auto *principal = new QBarSet(text(messages::kColumnPrincipal));
-    auto *interest = new QBarSet(text(messages::kColumnInterest));
-    QStringList categories;
     for (std::size_t k = 0; k < yearly.size(); k += perBar) {
         Cents p = 0, i = 0;
         const std::size_t end = std::min(yearly.size(), k + perBar);
@@ -443,30 +427,14 @@ void ScheduleWindow::fillChart()
             p += yearly[j].principal;
             i += yearly[j].interest;
         }
-        *principal << static_cast<double>(p) / 100;
-        *interest << static_cast<double>(i) / 100;
+        data.principal.push_back(static_cast<double>(p) / 100);
+        data.interest.push_back(static_cast<double>(i) / 100);
         const std::int64_t first = static_cast<std::int64_t>(k) * yearsPerUnit + 1;
         const std::int64_t last = std::min<std::int64_t>(years, static_cast<std::int64_t>(end) * yearsPerUnit);
-        categories << (first == last ? QString::number(first) : QString("%1-%2").arg(first).arg(last));
+        data.categories << (first == last ? QString::number(first) : QString("%1-%2").arg(first).arg(last));
     }
-    auto *bars = new QStackedBarSeries;
-    bars->append(principal);
-    bars->append(interest);
-    chart->addSeries(bars);
-    auto *xBars = new QBarCategoryAxis;
-    xBars->append(categories);
-    xBars->setTitleText(text(messages::kChartYearAxis));
-    xBars->setVisible(false);
-    auto *yBars = new QValueAxis;
-    yBars->setLabelFormat("%.0f");
-    chart->addAxis(xBars, Qt::AlignTop);
-    chart->addAxis(yBars, Qt::AlignRight);
-    bars->attachAxis(xBars);
-    bars->attachAxis(yBars);
-
-    QChart *old = chart_->chart();
-    chart_->setChart(chart);
-    delete old;
+    data.barAxis = text(messages::kChartYearAxis);
+    showChart(chart_, data);
 }
 
 void ScheduleWindow::setSubtotals(bool on)

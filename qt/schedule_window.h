@@ -17,7 +17,6 @@
 
 #include <vector>
 
-class QChartView;
 class QCheckBox;
 class QFormLayout;
 class QLabel;
@@ -148,7 +147,7 @@ private:
     QListWidget *extrasList_ = nullptr;
     QWidget *extrasBox_ = nullptr;
     QCheckBox *subtotals_ = nullptr;
-    QChartView *chart_ = nullptr;
+    QWidget *chart_ = nullptr; // from the chart module, or none
     ExportStatus lastExport_ = ExportStatus::Written;
     bool chartPending_ = false;
     bool painted_ = false; // the table has been painted once
