@@ -20,6 +20,8 @@
 #include <QPrinter>
 #include <QSaveFile>
 
+#include "qt/cups_library.h"
+
 #include <cups/cups.h>
 #include <cups/pwg.h>
 
@@ -80,13 +82,19 @@ QByteArray renderPdf(const QPageLayout &layout, const QString &title, const Pain
 
 // --- The print server ---------------------------------------------------
 
+// The library, once findDest() has found a queue (which it cannot without it).
+const CupsLibrary &cups()
+{
+    return *loadCups();
+}
+
 struct DestDeleter {
-    void operator()(cups_dest_t *dest) const { cupsFreeDests(1, dest); }
+    void operator()(cups_dest_t *dest) const { cups().cupsFreeDests(1, dest); }
 };
 using Dest = std::unique_ptr<cups_dest_t, DestDeleter>;
 
 struct IppDeleter {
-    void operator()(ipp_t *ipp) const { ippDelete(ipp); }
+    void operator()(ipp_t *ipp) const { cups().ippDelete(ipp); }
 };
 using Ipp = std::unique_ptr<ipp_t, IppDeleter>;
 
@@ -94,23 +102,25 @@ using Ipp = std::unique_ptr<ipp_t, IppDeleter>;
 // queue for an empty name. Null when there is none or no server answers.
 Dest findDest(const QString &printerName)
 {
+    if (!loadCups())
+        return nullptr;
     if (printerName.isEmpty())
-        return Dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr));
+        return Dest(cups().cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr));
     const QByteArray name = printerName.section(QLatin1Char('/'), 0, 0).toUtf8();
     const QByteArray instance = printerName.section(QLatin1Char('/'), 1).toUtf8();
-    return Dest(
-        cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), instance.isEmpty() ? nullptr : instance.constData()));
+    return Dest(cups().cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(),
+                                        instance.isEmpty() ? nullptr : instance.constData()));
 }
 
 // The queue's default paper, A4 when it names none this library knows.
 QPageSize defaultPaper(const cups_dest_t &dest)
 {
-    if (const char *media = cupsGetOption("media", dest.num_options, dest.options)) {
-        pwg_media_t *pwg = pwgMediaForPWG(media);
+    if (const char *media = cups().cupsGetOption("media", dest.num_options, dest.options)) {
+        pwg_media_t *pwg = cups().pwgMediaForPWG(media);
         if (!pwg)
-            pwg = pwgMediaForPPD(media);
+            pwg = cups().pwgMediaForPPD(media);
         if (!pwg)
-            pwg = pwgMediaForLegacy(media);
+            pwg = cups().pwgMediaForLegacy(media);
         if (pwg && pwg->width > 0 && pwg->length > 0)
             return QPageSize(QSizeF(pwg->width / 100.0, pwg->length / 100.0), QPageSize::Millimeter, QString(),
                              QPageSize::FuzzyMatch);
@@ -122,25 +132,26 @@ QPageSize defaultPaper(const cups_dest_t &dest)
 int jobState(int job)
 {
     char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%d", job);
-    ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-state");
-    const Ipp response(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
+    cups().httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", cups().ippPort(),
+                            "/jobs/%d", job);
+    ipp_t *request = cups().ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cups().cupsUser());
+    cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-state");
+    const Ipp response(cups().cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
     if (!response)
         return 0;
-    ipp_attribute_t *state = ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM);
-    return state ? ippGetInteger(state, 0) : 0;
+    ipp_attribute_t *state = cups().ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM);
+    return state ? cups().ippGetInteger(state, 0) : 0;
 }
 
 // Whether the queue is paused (printer-state "stopped"), asked afresh.
 bool queueStopped(const char *queue)
 {
-    const Dest dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue, nullptr));
+    const Dest dest(cups().cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue, nullptr));
     if (!dest)
         return false;
-    const char *state = cupsGetOption("printer-state", dest->num_options, dest->options);
+    const char *state = cups().cupsGetOption("printer-state", dest->num_options, dest->options);
     return state && QByteArray(state).toInt() == IPP_PSTATE_STOPPED;
 }
 
@@ -149,11 +160,11 @@ public:
     Options() = default;
     Options(const Options &) = delete;
     Options &operator=(const Options &) = delete;
-    ~Options() { cupsFreeOptions(count_, options_); }
-    bool has(const char *name) const { return cupsGetOption(name, count_, options_) != nullptr; }
+    ~Options() { cups().cupsFreeOptions(count_, options_); }
+    bool has(const char *name) const { return cups().cupsGetOption(name, count_, options_) != nullptr; }
     void add(const char *name, const QByteArray &value)
     {
-        count_ = cupsAddOption(name, value.constData(), count_, &options_);
+        count_ = cups().cupsAddOption(name, value.constData(), count_, &options_);
     }
     int count() const { return count_; }
     cups_option_t *options() const { return options_; }
@@ -179,25 +190,26 @@ PrintResult submit(const cups_dest_t &dest, const QString &title, const QByteArr
         options.add(option.constData(), dest.options[i].value);
     }
     const QByteArray name = title.toUtf8();
-    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, dest.name, name.constData(), options.count(), options.options());
+    const int job =
+        cups().cupsCreateJob(CUPS_HTTP_DEFAULT, dest.name, name.constData(), options.count(), options.options());
     if (job == 0) {
-        const ipp_status_t status = cupsLastError();
+        const ipp_status_t status = cups().cupsLastError();
         if (status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS)
             return result(PrintStatus::Refused, messages::kPrintRefused);
         if (status == IPP_STATUS_ERROR_NOT_FOUND)
             return result(PrintStatus::NoPrinter, messages::kNoDefaultPrinter);
         return result(PrintStatus::Failed, failed);
     }
-    bool sent = cupsStartDocument(CUPS_HTTP_DEFAULT, dest.name, job, name.constData(), CUPS_FORMAT_PDF, 1) ==
+    bool sent = cups().cupsStartDocument(CUPS_HTTP_DEFAULT, dest.name, job, name.constData(), CUPS_FORMAT_PDF, 1) ==
                 HTTP_STATUS_CONTINUE;
     if (sent)
-        sent = cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf.constData(), static_cast<size_t>(pdf.size())) ==
+        sent = cups().cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf.constData(), static_cast<size_t>(pdf.size())) ==
                HTTP_STATUS_CONTINUE;
     // Always finish the request, so the connection is ready for the next one.
-    const bool finished = cupsFinishDocument(CUPS_HTTP_DEFAULT, dest.name) == IPP_STATUS_OK;
+    const bool finished = cups().cupsFinishDocument(CUPS_HTTP_DEFAULT, dest.name) == IPP_STATUS_OK;
     if (!sent || !finished) {
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, dest.name, job, 1);
-        if (cupsLastError() == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS)
+        cups().cupsCancelJob2(CUPS_HTTP_DEFAULT, dest.name, job, 1);
+        if (cups().cupsLastError() == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS)
             return result(PrintStatus::Refused, messages::kPrintRefused);
         return result(PrintStatus::Failed, failed);
     }
