@@ -171,8 +171,16 @@ public:
 
     // Presses the left button at a point of the window (in pixels from its
     // top left); returns the time the release, which clicks, was sent.
+    void setPageOrigin(int x, int y)
+    {
+        pageX_ = x;
+        pageY_ = y;
+    }
+
     long long click(xcb_window_t w, int x, int y)
     {
+        x += pageX_;
+        y += pageY_;
         Reply<xcb_translate_coordinates_reply_t> at(
             xcb_translate_coordinates_reply(
                 c_, xcb_translate_coordinates(c_, w, root_, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)),
@@ -269,6 +277,7 @@ private:
     xcb_connection_t *c_ = nullptr;
     xcb_window_t root_ = 0;
     xcb_atom_t clientList_ = 0, netWmName_ = 0, utf8_ = 0;
+    int pageX_ = 0, pageY_ = 0;
     std::uint8_t keys_[128] = {};
     std::uint8_t returnKey_ = 0;
 };
@@ -297,8 +306,8 @@ void report(const char *what, const std::string &form, std::optional<long long> 
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: velmora-bench-interact FRAME_LOG < LAYOUT\n");
+    if (argc != 2 && argc != 4) {
+        std::fprintf(stderr, "usage: velmora-bench-interact FRAME_LOG [PAGE_X PAGE_Y] < LAYOUT\n");
         return 2;
     }
     Display display;
@@ -307,6 +316,9 @@ int main(int argc, char **argv)
         return 1;
     }
     FrameLog frames(argv[1]);
+    // Where the pages start inside the window (below its menu bar).
+    if (argc == 4)
+        display.setPageOrigin(std::atoi(argv[2]), std::atoi(argv[3]));
 
     int goX = 0, goY = 0;
     std::vector<Topic> topics;

@@ -127,7 +127,10 @@ fi
 line=$(<"$work/kept")
 pid=${line#*pid=}
 pid=${pid%% *}
-"$layout" | "$interact" "$frames" >"$work/interactions" || echo "startup.sh: the walk stopped early" >&2
+# The pages start below the window's menu bar: the clicks are moved by as much.
+origin=$("$build/bench/velmora-bench-page-offset" 2>/dev/null || echo "0 0")
+# shellcheck disable=SC2086
+"$layout" | "$interact" "$frames" $origin >"$work/interactions" || echo "startup.sh: the walk stopped early" >&2
 cat "$work/interactions" >>"$out"
 opened=$(grep -c '^go ' "$work/interactions" || true)
 sleep 0.5

@@ -6,6 +6,7 @@
 #include "qt/form_widget.h"
 
 #include <QCloseEvent>
+#include <QMenuBar>
 #include <QStackedWidget>
 #include <QWindow>
 
@@ -30,8 +31,13 @@ MainWindow::MainWindow(std::function<void()> closeRequested) : closeRequested_(s
 
 void MainWindow::addForm(FormWidget *form)
 {
-    if (stack_->count() == 0)
-        setGeometry(QRect(QPoint(twipsToPixels(kNormalLeft), twipsToPixels(kNormalTop)), form->size()));
+    // The page gets its whole design size below the menu bar, so that it is
+    // laid out at its own scale (no fonts fitted to a smaller one) until the
+    // window is maximised.
+    if (stack_->count() == 0) {
+        const QSize size = form->size() + QSize(0, menuBar()->sizeHint().height());
+        setGeometry(QRect(QPoint(twipsToPixels(kNormalLeft), twipsToPixels(kNormalTop)), size));
+    }
     stack_->addWidget(form);
 }
 

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Prints how far below the top of the program's window its pages start (the
+// menu bar's height), on the display and style the benchmark runs under, so
+// that clicks placed from the control tables land on their controls.
+#include "qt/appearance.h"
+#include "qt/form_widget.h"
+#include "qt/main_window.h"
+#include "qt/qt_port.h"
+#include "shell/application.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QApplication qapp(argc, argv);
+    velmora::gui::installFontSubstitutes();
+    velmora::gui::QtPort port([] {});
+    velmora::Application app(port, velmora::Separators{});
+    port.attach(app);
+    app.start();
+    // Until the window manager has maximised it and the page is laid out.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 1500)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    const velmora::gui::FormWidget *menu = port.form(app.menuName());
+    const QPoint at = menu->canvas()->mapTo(port.mainWindow(), QPoint(0, 0));
+    std::printf("%d %d\n", at.x(), at.y());
+    return 0;
+}
