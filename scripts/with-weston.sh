@@ -102,6 +102,16 @@ for _ in $(seq 200); do
 done
 [[ $ready == 1 ]] || fail "weston did not take clients"
 
+# The headless back end has no seat (no keyboard, no pointer). Qt 6.4's
+# Wayland text input then dereferences the missing seat when it paints a line
+# edit's cursor, and the client crashes at its first prompt: without a seat,
+# use Qt's compose input context instead (as a desktop with an input method
+# in QT_IM_MODULE does). The clipboard needs a seat too and stays empty.
+if [[ -z ${QT_IM_MODULE:-} ]] &&
+  ! WAYLAND_DISPLAY=$socket timeout 5 weston-info 2>/dev/null | grep -q "'wl_seat'"; then
+  export QT_IM_MODULE=compose
+fi
+
 # In the background, so that a signal to this script stops the command and
 # weston at once (bash runs traps only after a foreground command ends); its
 # standard input stays this script's.
