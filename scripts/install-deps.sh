@@ -26,6 +26,8 @@ if [[ "${1:-}" == "--test" ]]; then
   # The accessibility test: reads the program over AT-SPI as a screen reader
   # does, on a private D-Bus session (dbus-run-session).
   packages+=(python3-pyatspi at-spi2-core dbus)
+  # A headless Wayland compositor for the tests on Qt's wayland platform.
+  packages+=(weston)
 fi
 
 missing=()

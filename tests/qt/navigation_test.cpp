@@ -42,9 +42,11 @@ class NavigationTest : public QObject {
         QCOMPARE(top->windowTitle(), qstr(findWindowDef(formName)->caption));
         QVERIFY(QTest::qWaitForWindowExposed(top));
         // Maximised by the window manager: the frame covers the screen's free
-        // area, close box included.
+        // area, close box included. A Wayland client is never told where its
+        // window is, only its size.
         const QRect available = top->screen()->availableGeometry();
-        QTRY_VERIFY2(top->frameGeometry() == available,
+        const bool placed = !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+        QTRY_VERIFY2(placed ? top->frameGeometry() == available : top->frameGeometry().size() == available.size(),
                      qPrintable(QStringLiteral("%1: frame %2,%3 %4x%5, not the whole screen")
                                     .arg(qstr(formName))
                                     .arg(top->frameGeometry().x())
