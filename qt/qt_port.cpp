@@ -254,6 +254,15 @@ void QtPort::tellPrintResult(const Window &window, const PrintResult &result)
 
 namespace {
 
+// A window of its own opens centred over the program's window, not where the
+// window manager happens to put it (over the menu bar).
+void placeOver(QWidget &window, const QWidget &over)
+{
+    QRect frame = window.frameGeometry();
+    frame.moveCenter(over.frameGeometry().center());
+    window.move(frame.topLeft());
+}
+
 // Esc closes a window of its own, as it does a dialog.
 void closeOnEscape(QWidget &window)
 {
@@ -314,6 +323,7 @@ void QtPort::openSchedule(const Window &window)
         return;
     }
     closeOnEscape(*schedule_);
+    placeOver(*schedule_, ensureMainWindow());
     schedule_->show();
     schedule_->raise();
     schedule_->activateWindow();
@@ -352,6 +362,7 @@ void QtPort::openHistory(const Window &window)
             },
             QLocale::system());
         closeOnEscape(*historyWindow_);
+        placeOver(*historyWindow_, ensureMainWindow());
     }
     historyWindow_->show();
     historyWindow_->raise();
