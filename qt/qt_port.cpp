@@ -357,8 +357,11 @@ void QtPort::openHistory(const Window &window)
         historyWindow_ = std::make_unique<HistoryWindow>(
             *history_,
             [this](const history::Record &r) {
-                if (const WindowDef *def = findWindowDef(r.form); def && app_)
-                    app_->reopen(r.form, history::toResult(r, *def));
+                const WindowDef *def = findWindowDef(r.form);
+                // A record of another version's window is told, not half shown.
+                if (!def || !app_ || !app_->reopen(r.form, history::toResult(r, *def)))
+                    QMessageBox::warning(historyWindow_.get(), fromUtf8(kAppTitle),
+                                         fromUtf8(messages::kHistoryCannotReopen));
             },
             QLocale::system());
         closeOnEscape(*historyWindow_);

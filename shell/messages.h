@@ -174,6 +174,8 @@ inline constexpr std::string_view kPageOf = "Pagina %1 di %2";
 inline constexpr std::string_view kPdfWritten = "Il piano di ammortamento è stato salvato in PDF.";
 
 // History.
+inline constexpr std::string_view kHistoryCannotReopen =
+    "Questo calcolo non si può riaprire: la sua finestra è cambiata da quando è stato registrato.";
 inline constexpr std::string_view kHistoryClearQuestion =
     "Cancellare tutta la cronologia? I risultati registrati saranno eliminati dal file e non si potranno recuperare.";
 inline constexpr std::string_view kHistoryCannotKeep =
