@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/help_dialogs.h"
 
+#include "qt/command_line.h"
 #include "qt/text.h"
 #include "shell/messages.h"
 
@@ -47,7 +48,7 @@ void showGuide(QWidget *parent)
 void showAbout(QWidget *parent)
 {
     QMessageBox box(QMessageBox::NoIcon, fromUtf8(messages::kAboutTitle),
-                    fromUtf8(messages::kAboutText).arg(QStringLiteral(VELMORA_VERSION)), QMessageBox::Ok, parent);
+                    fromUtf8(messages::kAboutText).arg(programVersion()), QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("About"));
     box.setTextFormat(Qt::PlainText);
     box.exec();
@@ -64,7 +65,7 @@ void putOnClipboard(const Report &report, const std::string &plainText)
     for (const auto *rows : {&report.results, &report.data})
         for (const ReportRow &r : *rows)
             row(r.caption, r.value);
-    row("Formula applicata", report.formula);
+    row(messages::kReportFormula, report.formula);
     html += QStringLiteral("</table>");
     auto *data = new QMimeData;
     data->setText(fromUtf8(plainText));

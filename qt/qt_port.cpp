@@ -316,12 +316,15 @@ void QtPort::copy(const Window &, const Report &report, const std::string &plain
 void QtPort::openSchedule(const Window &window)
 {
     try {
-        Schedule schedule = scheduleOf(window);
-        schedule_ = std::make_unique<ScheduleWindow>(std::move(schedule), QLocale::system());
+        showSchedule(scheduleOf(window));
     } catch (const CalcFailure &failure) {
         message(window, failure.what());
-        return;
     }
+}
+
+void QtPort::showSchedule(Schedule schedule)
+{
+    schedule_ = std::make_unique<ScheduleWindow>(std::move(schedule), QLocale::system());
     closeOnEscape(*schedule_);
     placeOver(*schedule_, ensureMainWindow());
     schedule_->show();
@@ -329,9 +332,19 @@ void QtPort::openSchedule(const Window &window)
     schedule_->activateWindow();
 }
 
+QWidget *QtPort::scheduleWindow() const
+{
+    return schedule_.get();
+}
+
+QWidget *QtPort::historyWindow() const
+{
+    return historyWindow_.get();
+}
+
 std::string QtPort::scheduleAction(std::string_view action, const std::string &path)
 {
-    auto *window = static_cast<ScheduleWindow *>(schedule_.get());
+    ScheduleWindow *window = schedule_.get();
     if (!window)
         return {};
     if (action == "close") {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "calculators/loan/schedule.h"
 #include "shell/application.h"
 #include "shell/port.h"
 
@@ -23,7 +24,9 @@ namespace velmora::gui {
 
 class FormWidget;
 class MainWindow;
+class HistoryWindow;
 class MenuBar;
+class ScheduleWindow;
 struct PrintResult;
 
 // The core's port onto Qt Widgets: one top-level window whose pages are the
@@ -78,8 +81,12 @@ public:
     void setHistory(history::Keeper *keeper) { history_ = keeper; }
 
     // The schedule and history windows, or nullptr when not open.
-    QWidget *scheduleWindow() const { return schedule_.get(); }
-    QWidget *historyWindow() const { return historyWindow_.get(); }
+    QWidget *scheduleWindow() const;
+    QWidget *historyWindow() const;
+
+    // Opens the schedule window on a schedule already built (the script
+    // driver builds it for its own commands).
+    void showSchedule(Schedule schedule);
 
 private:
     // Tells what became of a print: a confirmation that needs no click, or a
@@ -101,8 +108,8 @@ private:
     QMessageBox *messageBox_ = nullptr;
     MenuBar *menuBar_ = nullptr;
     history::Keeper *history_ = nullptr;
-    std::unique_ptr<QWidget> schedule_;
-    std::unique_ptr<QWidget> historyWindow_;
+    std::unique_ptr<ScheduleWindow> schedule_;
+    std::unique_ptr<HistoryWindow> historyWindow_;
 };
 
 } // namespace velmora::gui

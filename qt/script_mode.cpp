@@ -140,9 +140,9 @@ void ScriptFrontEnd::copy(const Window &window, const Report &report, const std:
     port_.copy(window, report, plainText);
 }
 
-void ScriptFrontEnd::openSchedule(const Window &window)
+void ScriptFrontEnd::showSchedule(const Window &, const Schedule &schedule)
 {
-    port_.openSchedule(window);
+    port_.showSchedule(schedule);
 }
 
 void ScriptFrontEnd::openHistory(const Window &window)

@@ -32,7 +32,7 @@ public:
     std::string writePdf(const Window &window, const Report &report, const std::string &path) override;
     void printReport(const Window &window, const Report &report, bool preview) override;
     void copy(const Window &window, const Report &report, const std::string &plainText) override;
-    void openSchedule(const Window &window) override;
+    void showSchedule(const Window &window, const Schedule &schedule) override;
     void openHistory(const Window &window) override;
     void showHelp(const Window &window) override;
     void showAbout(const Window &window) override;

@@ -20,11 +20,7 @@ namespace {
 // The longest pause a script may ask for, in milliseconds.
 constexpr int kLongestWait = 600000;
 
-#ifdef VELMORA_VERSION
 constexpr std::string_view kVersion = VELMORA_VERSION;
-#else
-constexpr std::string_view kVersion = "";
-#endif
 
 std::string_view kindName(ControlKind k)
 {
@@ -254,8 +250,9 @@ void Driver::openSchedule(const Window &w)
     }
     scheduleFrom_ = std::string(w.name());
     send(Event("show").with("form", "Schedule").with("from", w.name()));
+    // Built once: the real window shows the driver's own schedule.
     if (frontEnd_)
-        frontEnd_->openSchedule(w);
+        frontEnd_->showSchedule(w, *schedule_);
 }
 
 void Driver::openHistory(const Window &w)

@@ -26,6 +26,8 @@ public:
                                                    const std::optional<std::string> &answer) = 0;
     // Lets the windows and the screen catch up for ms milliseconds.
     virtual void wait(int ms) = 0;
+    // Shows the schedule the driver built for a window's "schedule" action.
+    virtual void showSchedule(const Window &window, const Schedule &schedule) = 0;
     // An action of the open schedule window ("pdf" to path, "print" on the
     // default printer, "close"): "" when done, or the Italian sentence of a
     // failure.

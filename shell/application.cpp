@@ -273,7 +273,10 @@ Application::MenuOutcome Application::menu(std::string_view form, MenuAction act
         return MenuOutcome::Unavailable;
     if (!menuEnabled(form, action))
         return MenuOutcome::Disabled;
-    const std::optional<Report> report = reportOf(*w);
+    // Only the actions that send the window's results anywhere read them.
+    const bool reports = action == MenuAction::Copy || action == MenuAction::ExportPdf || action == MenuAction::Print ||
+                         action == MenuAction::Preview;
+    const std::optional<Report> report = reports ? reportOf(*w) : std::nullopt;
     switch (action) {
     case MenuAction::Copy:
         if (!report)

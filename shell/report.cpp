@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/report.h"
 
+#include "shell/messages.h"
 #include "shell/model.h"
 
 namespace velmora {
@@ -58,7 +59,6 @@ std::optional<Report> reportOf(const Window &w)
     if (!result)
         return std::nullopt;
     Report r;
-    r.form = std::string(w.name());
     r.caption = std::string(w.def().caption);
     const auto isResult = [&](std::string_view label) {
         for (const std::string &l : result->resultLabels)
@@ -91,7 +91,7 @@ std::string copyText(const Report &report)
     for (const auto *rows : {&report.results, &report.data})
         for (const ReportRow &row : *rows)
             out += cell(row.caption) + '\t' + cell(row.value) + '\n';
-    out += "Formula applicata\t" + cell(report.formula) + '\n';
+    out += std::string(messages::kReportFormula) + '\t' + cell(report.formula) + '\n';
     return out;
 }
 

@@ -18,7 +18,6 @@ struct ReportRow {
 // What a window shows after a result, by role: the source of "Copia risultati",
 // the PDF report and the printed report.
 struct Report {
-    std::string form;               // "Form16"
     std::string caption;            // the window's caption
     std::vector<ReportRow> results; // the result(s), first
     std::vector<ReportRow> data;    // the other values, top to bottom

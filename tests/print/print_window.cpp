@@ -91,8 +91,7 @@ int printModel(const QByteArray &form)
 // What the copy and the report of a computed window hold.
 Report sampleReport()
 {
-    return Report{.form = "Form16",
-                  .caption = "CALCOLO DELLA RATA DI UN PRESTITO",
+    return Report{.caption = "CALCOLO DELLA RATA DI UN PRESTITO",
                   .results = {{"Rata mensile (R)", "599,97"}},
                   .data = {{"Capitale prestato (P)", "100.000,00"},
                            {"Tasso di interesse annuo (i) %", "3,5"},

@@ -28,8 +28,7 @@ namespace {
 
 Report sampleReport()
 {
-    return Report{.form = "Form10",
-                  .caption = "QUOTA DI   DEPREZZAMENTO",
+    return Report{.caption = "QUOTA DI   DEPREZZAMENTO",
                   .results = {{"Quota di deprezzamento (D) %", "12,944"}},
                   .data = {{"Prezzo iniziale (P)", "25.000,00"},
                            {"Prezzo di vendita (T)", "12.500,00"},

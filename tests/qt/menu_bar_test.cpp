@@ -142,9 +142,13 @@ private slots:
     {
         open("Option14");
         const gui::FormWidget *form = s_->port.form("Form14");
-        QVERIFY(s_->port.mainWindow()->menuBar()->isVisible());
-        // The page starts below the menu bar; the controls are placed on it by the table.
-        QVERIFY(form->mapTo(s_->port.mainWindow(), QPoint(0, 0)).y() >= s_->port.mainWindow()->menuBar()->height());
+        const QWidget *bar = s_->port.mainWindow()->menuBar();
+        QVERIFY(bar->isVisible());
+        // The page starts below the menu bar, and every control stands on it
+        // where its table row puts it, at the page's scale.
+        QVERIFY(form->mapTo(s_->port.mainWindow(), QPoint(0, 0)).y() >= bar->geometry().bottom());
+        for (const ControlSpec &row : findWindowDef("Form14")->controls)
+            QCOMPARE(form->control(row.name)->geometry(), gui::controlRect(row, form->layoutScale()));
     }
 };
 
