@@ -5,8 +5,9 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QImageReader>
+#include <QImage>
 #include <QPixmap>
+#include <QResource>
 
 #include <algorithm>
 #include <cmath>
@@ -43,8 +44,11 @@ void installFontSubstitutes()
     QFont::removeSubstitutions(kFamily);
     QFont::insertSubstitutions(kFamily, sansSerifSubstitutes());
     substituteFamily().clear();
+    // The installed families, listed once: hasFamily would also ask the font
+    // configuration what each name is an alias of, which is slow.
+    const QStringList installed = QFontDatabase::families();
     for (const QString &family : sansSerifSubstitutes()) {
-        if (QFontDatabase::hasFamily(family)) {
+        if (installed.contains(family)) {
             substituteFamily() = family;
             break;
         }
@@ -102,13 +106,14 @@ double fittingScale(QSize design, QSize room)
 
 QIcon applicationIcon()
 {
-    // Read as PNG with no format detection: detection asks every image format
-    // plugin first, loading each (the SVG one with its library).
+    // Raw pixels made when the program was built: nothing to decode.
     QIcon icon;
     for (const int size : {16, 32, 48}) {
-        QImageReader reader(QStringLiteral(":/icons/%1.png").arg(size), "png");
-        reader.setAutoDetectImageFormat(false);
-        icon.addPixmap(QPixmap::fromImage(reader.read()));
+        const QResource pixels(QStringLiteral(":/icons/%1.argb").arg(size));
+        if (pixels.size() != qint64(size) * size * 4 || pixels.compressionAlgorithm() != QResource::NoCompression)
+            continue;
+        const QImage image(pixels.data(), size, size, QImage::Format_ARGB32_Premultiplied);
+        icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon;
 }

@@ -3,7 +3,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QIconEngine>
 #include <QPainter>
+#include <QPointer>
 #include <QStyleOption>
 
 namespace velmora::gui {
@@ -20,6 +22,49 @@ void drawFocusFrame(QPainter &painter, const QRect &outer, const QColor &color)
     painter.fillRect(outer, color);
     painter.restore();
 }
+
+// A style's icon, asked of the style the first time it is needed.
+class DeferredStyleIcon : public QIconEngine {
+public:
+    DeferredStyleIcon(const QStyle *style, QStyle::StandardPixmap which)
+        : style_(const_cast<QStyle *>(style)), which_(which)
+    {
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    QIconEngine *clone() const override { return new DeferredStyleIcon(*this); }
+
+private:
+    const QIcon &icon()
+    {
+        if (!read_) {
+            read_ = true;
+            if (style_)
+                icon_ = style_->standardIcon(which_);
+        }
+        return icon_;
+    }
+
+    QPointer<QStyle> style_;
+    QStyle::StandardPixmap which_;
+    bool read_ = false;
+    QIcon icon_;
+};
 
 } // namespace
 
@@ -63,6 +108,13 @@ void FocusFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption
     if (element == PE_FrameFocusRect && qobject_cast<const QAbstractButton *>(widget))
         return;
     QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+QIcon FocusFrameStyle::standardIcon(StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const
+{
+    if (icon == SP_ToolBarHorizontalExtensionButton || icon == SP_ToolBarVerticalExtensionButton)
+        return QIcon(new DeferredStyleIcon(baseStyle(), icon));
+    return QProxyStyle::standardIcon(icon, option, widget);
 }
 
 void installFocusFrameStyle()

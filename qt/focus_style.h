@@ -18,6 +18,12 @@ public:
                      const QWidget *widget = nullptr) const override;
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                        const QWidget *widget = nullptr) const override;
+    // The menu bar's overflow button asks for its icon when the bar is made,
+    // and reading that icon asks every image format plugin whether it knows
+    // the file (loading each, the SVG one with its library): this icon is
+    // read when it is first drawn instead, which is seldom.
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption *option = nullptr,
+                       const QWidget *widget = nullptr) const override;
 };
 
 // The colour of the focus frame over a background.

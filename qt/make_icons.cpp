@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Renders the program's SVG icon as PNG window icons, one per size, at build
-// time: the program then carries ready bitmaps and loads no SVG renderer when
-// it starts.
+// Renders the program's SVG icon as window icons, one per size, at build time:
+// the program then carries ready pixels and loads no SVG renderer, nor even a
+// PNG decoder, when it starts. Each file holds the premultiplied ARGB32 pixels,
+// row after row, in the byte order of the machine that builds (and runs) them.
 //
-//   velmora-make-icons ICON.svg OUT_DIR SIZE...   (writes OUT_DIR/<SIZE>.png)
+//   velmora-make-icons ICON.svg OUT_DIR SIZE...   (writes OUT_DIR/<SIZE>.argb)
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
@@ -26,9 +28,10 @@ int main(int argc, char **argv)
         const int size = std::atoi(argv[k]);
         QImageReader reader(svg, "svg");
         reader.setScaledSize(QSize(size, size));
-        const QImage image = reader.read();
-        const QString path = out.filePath(QStringLiteral("%1.png").arg(size));
-        if (image.isNull() || !image.save(path, "PNG")) {
+        const QImage image = reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QFile file(out.filePath(QStringLiteral("%1.argb").arg(size)));
+        if (image.isNull() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes()) != image.sizeInBytes()) {
             std::fprintf(stderr, "velmora-make-icons: cannot render %s at %d px: %s\n", argv[1], size,
                          qPrintable(reader.errorString()));
             return 1;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/menu_bar.h"
 
+#include "qt/appearance.h"
 #include "qt/text.h"
 
 #include <QAction>
@@ -38,6 +39,7 @@ MenuBar::MenuBar(QMainWindow &window, Application &app, std::function<std::strin
     : QObject(&window), app_(app), currentForm_(std::move(currentForm))
 {
     QMenuBar *bar = window.menuBar();
+    bar->setFont(windowFont());
     for (const MenuItem &item : menuItems()) {
         QMenu *menu = nullptr;
         for (const auto &[title, m] : menus_)

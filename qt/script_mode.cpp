@@ -12,9 +12,10 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <cstdio>
+#include <ext/stdio_filebuf.h>
 #include <fstream>
 #include <functional>
-#include <iostream>
 
 namespace velmora::gui {
 
@@ -182,12 +183,19 @@ void ScriptFrontEnd::closeHistory()
 
 int runScriptFile(const QString &file, history::Keeper &history)
 {
+    // Standard input and output as streams over the C library's, not
+    // std::cin and std::cout: their header would set up all eight standard
+    // streams, and the locale behind them, at every start of the program.
+    __gnu_cxx::stdio_filebuf<char> inBuffer(stdin, std::ios::in);
+    __gnu_cxx::stdio_filebuf<char> outBuffer(stdout, std::ios::out);
+    std::istream standardInput(&inBuffer);
+    std::ostream standardOutput(&outBuffer);
     std::ifstream opened;
-    std::istream *in = &std::cin;
+    std::istream *in = &standardInput;
     if (file != QStringLiteral("-")) {
         opened.open(file.toStdString(), std::ios::binary);
         if (!opened) {
-            std::cerr << "velmora: impossibile leggere lo script " << file.toStdString() << '\n';
+            std::fprintf(stderr, "velmora: impossibile leggere lo script %s\n", file.toLocal8Bit().constData());
             return 1;
         }
         in = &opened;
@@ -199,11 +207,13 @@ int runScriptFile(const QString &file, history::Keeper &history)
     int status = 0;
     QTimer::singleShot(0, [&] {
         status = replay::runScript(
-            *in, std::cout, frontEnd, separatorsOf(QLocale::system()),
+            *in, standardOutput, frontEnd, separatorsOf(QLocale::system()),
             [&port](replay::Driver &driver) { port.attach(driver.app()); }, &history);
         QCoreApplication::exit(status);
     });
     QApplication::exec();
+    standardOutput.flush();
+    std::fflush(stdout);
     return status;
 }
 

@@ -32,14 +32,14 @@ private slots:
     void iconIsTheInstalledSvg()
     {
         QFETCH(int, size);
-        const QImage embedded(QStringLiteral(":/icons/%1.png").arg(size));
+        QVERIFY(gui::applicationIcon().availableSizes().contains(QSize(size, size)));
+        const QImage embedded = gui::applicationIcon().pixmap(QSize(size, size)).toImage();
         QCOMPARE(embedded.size(), QSize(size, size));
         QImageReader installed(QStringLiteral(VELMORA_ICON_FILE), "svg");
         installed.setScaledSize(QSize(size, size));
         const QImage rendered = installed.read();
         QVERIFY2(!rendered.isNull(), qPrintable(installed.errorString()));
         QCOMPARE(embedded.convertToFormat(QImage::Format_ARGB32), rendered.convertToFormat(QImage::Format_ARGB32));
-        QVERIFY(gui::applicationIcon().availableSizes().contains(QSize(size, size)));
     }
 
     void everyWindowShowsTheIcon()
