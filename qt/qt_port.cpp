@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/qt_port.h"
 
+#include "qt/dialog_look.h"
 #include "qt/focus_style.h"
 #include "qt/form_widget.h"
 #include "qt/main_window.h"
@@ -33,23 +34,6 @@
 namespace velmora::gui {
 
 namespace {
-
-// Set explicitly: the program sets no application display name, which Qt
-// would append to every window caption.
-QString dialogTitle()
-{
-    return fromUtf8(kAppTitle);
-}
-
-// A title and a close box, nothing to minimise or maximise: a minimised modal
-// dialog could not be brought back (Wayland has no way to), and the program
-// would stay blocked behind it.
-void setDialogLook(QDialog &dialog)
-{
-    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    dialog.setWindowTitle(dialogTitle());
-    dialog.setWindowModality(Qt::ApplicationModal);
-}
 
 void setUpPrompt(QInputDialog &dialog)
 {
