@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/history_window.h"
 
+#include "qt/history_setting.h"
+
 #include "qt/files.h"
 #include "qt/separators.h"
 #include "qt/text.h"
@@ -22,7 +24,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTimer>
@@ -40,11 +41,6 @@ QString text(const std::string &s)
 {
     return QString::fromStdString(s);
 }
-
-// Where the setting "Non conservare la cronologia" is kept.
-constexpr const char *kSettingsOrganisation = "Velmora";
-constexpr const char *kSettingsApplication = "velmora";
-constexpr const char *kKeepKey = "history/keep";
 
 // How long typing must pause before the search runs.
 constexpr int kSearchDelayMs = 250;
@@ -180,18 +176,6 @@ QVariant HistoryModel::headerData(int section, Qt::Orientation orientation, int 
 }
 
 // --------------------------------------------------------------- HistoryWindow
-
-bool HistoryWindow::historyRecordingEnabled()
-{
-    QSettings settings(kSettingsOrganisation, kSettingsApplication);
-    return settings.value(kKeepKey, true).toBool();
-}
-
-void HistoryWindow::setHistoryRecordingEnabled(bool on)
-{
-    QSettings settings(kSettingsOrganisation, kSettingsApplication);
-    settings.setValue(kKeepKey, on);
-}
 
 HistoryWindow::HistoryWindow(history::Keeper &keeper, Reopen reopen, const QLocale &locale, QWidget *parent)
     : QWidget(parent), keeper_(keeper), reopen_(std::move(reopen)), locale_(locale)

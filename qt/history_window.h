@@ -80,12 +80,6 @@ public:
     HistoryWindow(history::Keeper &keeper, Reopen reopen, const QLocale &locale, QWidget *parent = nullptr);
     ~HistoryWindow() override;
 
-    // The setting "Non conservare la cronologia", as kept by QSettings: false
-    // when the user asked that results be no longer recorded. main() applies it
-    // to the keeper at start.
-    static bool historyRecordingEnabled();
-    static void setHistoryRecordingEnabled(bool on);
-
     // Whether there is a history to show, and whether it may be changed.
     bool available() const { return store_ != nullptr; }
     bool readOnly() const;

@@ -3,16 +3,20 @@
 #include "history/keeper.h"
 #include "qt/appearance.h"
 #include "qt/command_line.h"
-#include "qt/history_window.h"
+#include "qt/extras.h"
+#include "qt/history_setting.h"
 #include "qt/qt_port.h"
-#include "qt/script_mode.h"
 #include "qt/separators.h"
 #include "shell/application.h"
+#include "shell/messages.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+
+#include <cstdio>
+#include <string>
 
 int main(int argc, char *argv[])
 {
@@ -35,10 +39,16 @@ int main(int argc, char *argv[])
 
     // The history is shared with velmora-replay; the store opens on first use.
     velmora::history::Keeper history(velmora::history::dataDirFromEnvironment());
-    history.setRecording(velmora::gui::HistoryWindow::historyRecordingEnabled());
+    history.setRecording(velmora::gui::historyRecordingEnabled());
 
-    if (commandLine.run->script)
-        return velmora::gui::runScriptFile(*commandLine.run->script, history);
+    if (commandLine.run->script) {
+        velmora::gui::Extras *extras = velmora::gui::extrasModule();
+        if (!extras) {
+            std::fprintf(stderr, "velmora: %s\n", std::string(velmora::messages::kExtrasMissing).c_str());
+            return 1;
+        }
+        return extras->runScriptFile(*commandLine.run->script, history);
+    }
 
     velmora::gui::QtPort port;
     velmora::Application app(port, velmora::gui::separatorsOf(QLocale::system()));

@@ -276,23 +276,6 @@ QString documentName(std::string_view caption)
     return QStringLiteral("Velmora - ") + text(caption).simplified();
 }
 
-PrintOutcome PrintResult::outcome() const
-{
-    switch (status) {
-    case PrintStatus::Accepted:
-    case PrintStatus::Held:
-    case PrintStatus::SavedToFile:
-        return PrintOutcome::Printed;
-    case PrintStatus::NoPrinter:
-        return PrintOutcome::NoPrinter;
-    case PrintStatus::Refused:
-        return PrintOutcome::Refused;
-    case PrintStatus::Failed:
-        break;
-    }
-    return PrintOutcome::Failed;
-}
-
 void paintForm(QPainter &painter, const FormWidget &form, const QRectF &target)
 {
     const QSize design = form.designSize();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "qt/print_result.h"
 #include "shell/port.h"
 #include "shell/report.h"
 
@@ -25,28 +26,6 @@ class FormWidget;
 // target, scaled to fit and keeping its proportions; the parts scrolled out of
 // view are painted too. For screen images; paper goes through paintWindow.
 void paintForm(QPainter &painter, const FormWidget &form, const QRectF &target);
-
-// What became of a print job, as the print server tells right after it has
-// taken the document.
-enum class PrintStatus {
-    Accepted,    // queued on a working printer (or already printed)
-    Held,        // queued, but the printer is paused or the job is held
-    Refused,     // the queue does not accept jobs
-    NoPrinter,   // no default printer (or no print server)
-    Failed,      // the document could not be made or sent
-    SavedToFile, // the print dialog's "print to file": the file is written
-};
-
-struct PrintResult {
-    PrintStatus status = PrintStatus::Failed;
-    // In Italian: the confirmation for Accepted and SavedToFile (show it
-    // without asking for a click), otherwise what went wrong.
-    QString message;
-    // The print server's job number, 0 when no job was created.
-    int job = 0;
-    // The port's coarse outcome: Printed for Accepted, Held and SavedToFile.
-    PrintOutcome outcome() const;
-};
 
 // A document painted from the top of its first page onto a PDF writer or a
 // printer, with the painter active on device. Returns false when it stopped

@@ -5,16 +5,13 @@
 #include "qt/focus_style.h"
 #include "qt/form_widget.h"
 #include "qt/main_window.h"
-#include "qt/printing.h"
 #include "qt/text.h"
 
 #include "calculators/loan/window_schedule.h"
 #include "history/keeper.h"
 #include "qt/files.h"
 #include "qt/help_dialogs.h"
-#include "qt/history_window.h"
 #include "qt/menu_bar.h"
-#include "qt/schedule_window.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -64,7 +61,8 @@ void setUpMessageBox(QMessageBox &box)
 
 } // namespace
 
-QtPort::QtPort(std::function<void()> quitAction) : quitAction_(std::move(quitAction))
+QtPort::QtPort(std::function<void()> quitAction, ExtrasSource extras)
+    : quitAction_(std::move(quitAction)), extrasSource_(extras)
 {
     if (!quitAction_)
         quitAction_ = [] { QCoreApplication::exit(0); };
@@ -189,6 +187,11 @@ std::optional<std::string> QtPort::ask(const Window &, std::string_view prompt)
 
 void QtPort::message(const Window &, std::string_view text)
 {
+    showMessage(text);
+}
+
+void QtPort::showMessage(std::string_view text)
+{
     QMessageBox &reused = messageBox();
     if (!reused.isVisible()) {
         const QPointer<QWidget> before = mainWindow_->focusWidget();
@@ -206,7 +209,10 @@ void QtPort::message(const Window &, std::string_view text)
 PrintOutcome QtPort::print(const Window &window)
 {
     // Drawn from the model, not from the widgets: vector text, no screen image.
-    const PrintResult result = printForm(window);
+    Extras *extras = this->extras();
+    if (!extras)
+        return PrintOutcome::Failed;
+    const PrintResult result = extras->printForm(window);
     // A job waiting on a paused printer counts as printed for the core, which
     // then says nothing: say here that it waits.
     if (result.status == PrintStatus::Held)
@@ -275,20 +281,27 @@ std::optional<std::string> QtPort::askSavePath(const Window &, std::string_view 
 
 std::string QtPort::writePdf(const Window &, const Report &report, const std::string &path)
 {
-    return exportPdf(report, QString::fromStdString(path), QLocale::system()).toStdString();
+    Extras *extras = this->extras();
+    if (!extras)
+        return std::string(messages::kExtrasMissing);
+    return extras->exportPdf(report, QString::fromStdString(path), QLocale::system()).toStdString();
 }
 
 void QtPort::printReport(const Window &window, const Report &report, bool preview)
 {
-    const std::optional<PrintResult> result =
-        preview ? previewReport(&ensureMainWindow(), report) : printReportWithDialog(&ensureMainWindow(), report);
+    Extras *extras = this->extras();
+    if (!extras)
+        return;
+    const std::optional<PrintResult> result = preview ? extras->previewReport(&ensureMainWindow(), report)
+                                                      : extras->printReportWithDialog(&ensureMainWindow(), report);
     if (result)
         tellPrintResult(window, *result);
 }
 
 void QtPort::printReportOnDefault(const Window &window, const Report &report)
 {
-    tellPrintResult(window, gui::printReportOnDefault(report));
+    if (Extras *extras = this->extras())
+        tellPrintResult(window, extras->printReportOnDefault(report));
 }
 
 void QtPort::copy(const Window &, const Report &report, const std::string &plainText)
@@ -308,7 +321,10 @@ void QtPort::openSchedule(const Window &window)
 
 void QtPort::showSchedule(Schedule schedule)
 {
-    schedule_ = std::make_unique<ScheduleWindow>(std::move(schedule), QLocale::system());
+    Extras *extras = this->extras();
+    if (!extras)
+        return;
+    schedule_ = extras->scheduleWindow(std::move(schedule), QLocale::system());
     closeOnEscape(*schedule_);
     placeOver(*schedule_, ensureMainWindow());
     schedule_->show();
@@ -328,15 +344,15 @@ QWidget *QtPort::historyWindow() const
 
 std::string QtPort::scheduleAction(std::string_view action, const std::string &path)
 {
-    ScheduleWindow *window = schedule_.get();
-    if (!window)
+    // An open schedule window came from the extras.
+    if (!schedule_ || !extras_)
         return {};
     if (action == "close") {
         schedule_.reset();
     } else if (action == "pdf") {
-        return window->exportPdf(QString::fromStdString(path)).toStdString();
+        return extras_->exportSchedulePdf(*schedule_, QString::fromStdString(path)).toStdString();
     } else if (action == "print") {
-        const std::optional<PrintResult> result = window->printOnDefault();
+        const std::optional<PrintResult> result = extras_->printScheduleOnDefault(*schedule_);
         if (result && result->outcome() != PrintOutcome::Printed)
             return result->message.toStdString();
     }
@@ -350,8 +366,11 @@ void QtPort::openHistory(const Window &window)
         return;
     }
     if (!historyWindow_) {
+        Extras *extras = this->extras();
+        if (!extras)
+            return;
         // One window for the run, shown again (and reloaded) when asked for.
-        historyWindow_ = std::make_unique<HistoryWindow>(
+        historyWindow_ = extras->historyWindow(
             *history_,
             [this](const history::Record &r) {
                 const WindowDef *def = findWindowDef(r.form);
@@ -367,6 +386,15 @@ void QtPort::openHistory(const Window &window)
     historyWindow_->show();
     historyWindow_->raise();
     historyWindow_->activateWindow();
+}
+
+Extras *QtPort::extras()
+{
+    if (!extras_)
+        extras_ = extrasSource_ ? extrasSource_() : nullptr;
+    if (!extras_)
+        showMessage(messages::kExtrasMissing);
+    return extras_;
 }
 
 void QtPort::showHelp(const Window &)

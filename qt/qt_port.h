@@ -2,6 +2,7 @@
 #pragma once
 
 #include "calculators/loan/schedule.h"
+#include "qt/extras.h"
 #include "shell/application.h"
 #include "shell/port.h"
 
@@ -24,10 +25,7 @@ namespace velmora::gui {
 
 class FormWidget;
 class MainWindow;
-class HistoryWindow;
 class MenuBar;
-class ScheduleWindow;
-struct PrintResult;
 
 // The core's port onto Qt Widgets: one top-level window whose pages are the
 // core's windows, dialogs and printing. The pages are created from their
@@ -36,7 +34,9 @@ struct PrintResult;
 class QtPort : public Port {
 public:
     // quitAction ends the program; by default it leaves the event loop.
-    explicit QtPort(std::function<void()> quitAction = {});
+    // Printing, the schedule and history windows come from extras, asked for
+    // the first time one is needed.
+    explicit QtPort(std::function<void()> quitAction = {}, ExtrasSource extras = &extrasModule);
     ~QtPort() override;
 
     // The application that receives the user's actions; set before start().
@@ -97,6 +97,9 @@ private:
     QInputDialog &promptDialog();
     QMessageBox &messageBox();
     void giveFocusBack(QWidget *before);
+    // The extras, or nullptr after telling the user that they are missing.
+    Extras *extras();
+    void showMessage(std::string_view text);
 
     Application *app_ = nullptr;
     std::function<void()> quitAction_;
@@ -108,8 +111,10 @@ private:
     QMessageBox *messageBox_ = nullptr;
     MenuBar *menuBar_ = nullptr;
     history::Keeper *history_ = nullptr;
-    std::unique_ptr<ScheduleWindow> schedule_;
-    std::unique_ptr<HistoryWindow> historyWindow_;
+    ExtrasSource extrasSource_;
+    Extras *extras_ = nullptr;
+    std::unique_ptr<QWidget> schedule_;
+    std::unique_ptr<QWidget> historyWindow_;
 };
 
 } // namespace velmora::gui

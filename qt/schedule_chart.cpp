@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/schedule_chart.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QLibrary>
+#include "qt/modules.h"
 
 namespace velmora::gui {
 
@@ -14,28 +12,15 @@ struct ChartModule {
     VelmoraShowChart show = nullptr;
 };
 
-// Loaded once, on first use. The module lies beside the program in the build
-// tree, and in the package's private library folder once installed; a test
-// program or a benchmark finds it one or two folders up.
+// Loaded once, on first use.
 const ChartModule &chartModule()
 {
     static const ChartModule module = [] {
         ChartModule m;
-        const QString here = QCoreApplication::applicationDirPath();
-        const QStringList places = {QStringLiteral(VELMORA_MODULE_DIR), here, here + QStringLiteral("/../qt"),
-                                    here + QStringLiteral("/../../qt")};
-        for (const QString &place : places) {
-            QString folder = QDir::isRelativePath(place) ? here + QLatin1Char('/') + place : place;
-            QLibrary library(QDir(folder).filePath(QStringLiteral("libvelmora-chart.so")));
-            library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
-            if (!library.load())
-                continue;
-            m.make = reinterpret_cast<VelmoraMakeChartView>(library.resolve("velmoraMakeChartView"));
-            m.show = reinterpret_cast<VelmoraShowChart>(library.resolve("velmoraShowChart"));
-            if (m.make && m.show)
-                break;
+        m.make = reinterpret_cast<VelmoraMakeChartView>(moduleFunction("libvelmora-chart.so", "velmoraMakeChartView"));
+        m.show = reinterpret_cast<VelmoraShowChart>(moduleFunction("libvelmora-chart.so", "velmoraShowChart"));
+        if (!m.make || !m.show)
             m = {};
-        }
         return m;
     }();
     return module;

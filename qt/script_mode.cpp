@@ -3,6 +3,7 @@
 
 #include "qt/qt_port.h"
 #include "qt/separators.h"
+#include "shell/messages.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -16,6 +17,7 @@
 #include <ext/stdio_filebuf.h>
 #include <fstream>
 #include <functional>
+#include <string>
 
 namespace velmora::gui {
 
@@ -195,13 +197,14 @@ int runScriptFile(const QString &file, history::Keeper &history)
     if (file != QStringLiteral("-")) {
         opened.open(file.toStdString(), std::ios::binary);
         if (!opened) {
-            std::fprintf(stderr, "velmora: impossibile leggere lo script %s\n", file.toLocal8Bit().constData());
+            std::fprintf(stderr, "%s%s\n", std::string(messages::kScriptUnreadable).c_str(),
+                         file.toLocal8Bit().constData());
             return 1;
         }
         in = &opened;
     }
     // The program ends when the script does, not when it asks to quit.
-    QtPort port([] {});
+    QtPort port([] {}, &linkedExtras);
     ScriptFrontEnd frontEnd(port);
     port.setHistory(&history);
     int status = 0;

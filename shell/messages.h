@@ -244,5 +244,14 @@ inline constexpr std::string_view kUnexpectedArgument = "argomento inatteso: ";
 inline constexpr std::string_view kNeedsGraphicalSession =
     "velmora: serve una sessione grafica (X11 o Wayland): DISPLAY, WAYLAND_DISPLAY e QT_QPA_PLATFORM non sono "
     "impostate.";
+// Followed by the path of the script as given.
+inline constexpr std::string_view kScriptUnreadable = "velmora: impossibile leggere lo script ";
+
+// The program's own modules.
+// Printing, PDF files, the schedule and history windows and script mode come
+// from a module of the program, loaded when first needed.
+inline constexpr std::string_view kExtrasMissing =
+    "Questa funzione non è disponibile: manca una parte del programma (libvelmora-extras.so). Reinstalla "
+    "Velmora.";
 
 } // namespace velmora::messages

@@ -2,6 +2,7 @@
 // The "Cronologia" window over real history files in a temporary folder: what
 // its table shows, the search, reopening, removal and clearing as they reach
 // the file, a read-only and a missing history, and 100 000 entries.
+#include "qt/history_setting.h"
 #include "qt/history_window.h"
 #include "qt/text.h"
 #include "shell/messages.h"
@@ -182,7 +183,7 @@ struct Fixture {
 class HistoryWindowTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { HistoryWindow::setHistoryRecordingEnabled(true); }
+    void init() { gui::setHistoryRecordingEnabled(true); }
 
     void showsNewestFirstWithItsColumns()
     {
@@ -379,7 +380,7 @@ private slots:
         QVERIFY(f.keeper.recording());
         box->click();
         QVERIFY(!f.keeper.recording());
-        QVERIFY(!HistoryWindow::historyRecordingEnabled());
+        QVERIFY(!gui::historyRecordingEnabled());
         // A later run starts with results not recorded.
         Keeper next(pathOf(f.dir));
         HistoryWindow again(next, {}, kItalian);

@@ -3,6 +3,7 @@
 // "Copia risultati" puts on the real clipboard for a solver and a loan window.
 #include "session.h"
 
+#include "history/keeper.h"
 #include "qt/main_window.h"
 
 #include <QAction>
@@ -12,6 +13,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace velmora;
@@ -76,6 +78,42 @@ private slots:
     void cleanup()
     {
         scope_.reset();
+        s_.reset();
+    }
+
+    // A program whose extras module cannot be loaded tells the user, for
+    // every action that needs it, and goes on.
+    void withoutTheExtrasEachActionSaysSo_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<bool>("afterAResult");
+        QTest::newRow("Cronologia") << "history" << false;
+        QTest::newRow("Stampa") << "print" << true;
+        QTest::newRow("Anteprima di stampa") << "preview" << true;
+    }
+    void withoutTheExtrasEachActionSaysSo()
+    {
+        QFETCH(QString, script);
+        QFETCH(bool, afterAResult);
+        s_ = std::make_unique<Session>([]() -> gui::Extras * { return nullptr; });
+        QTemporaryDir data;
+        history::Keeper keeper(data.path().toStdString());
+        s_->port.setHistory(&keeper);
+        s_->app.start();
+        if (afterAResult) {
+            open("Option16");
+            answerPrompts({"599,55", "100000", "6", "12", "30"});
+            QVERIFY(s_->app.click("Form16", "Command4"));
+        }
+        scope_ = std::make_unique<QObject>();
+        QString message;
+        answerPrompts({}, &message);
+        QAction *chosen = action(script.toLatin1().constData());
+        QVERIFY(chosen && chosen->isVisible() && chosen->isEnabled());
+        chosen->trigger();
+        QCOMPARE(message, qstr(messages::kExtrasMissing));
+        QVERIFY(!s_->port.historyWindow());
+        QVERIFY(s_->port.mainWindow()->isVisible());
         s_.reset();
     }
 

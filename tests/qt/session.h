@@ -26,10 +26,14 @@ namespace velmora::testing {
 
 struct Session {
     int quits = 0;
-    gui::QtPort port{[this] { ++quits; }};
+    gui::QtPort port;
     Application app{port, Separators{U',', U'.'}};
 
-    Session() { port.attach(app); }
+    // The extras linked into the test, unless told otherwise.
+    explicit Session(gui::ExtrasSource extras = &gui::linkedExtras) : port([this] { ++quits; }, extras)
+    {
+        port.attach(app);
+    }
 };
 
 // Windows built straight from their definitions through the real port, with

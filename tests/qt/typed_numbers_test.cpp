@@ -25,7 +25,7 @@ using namespace velmora;
 namespace {
 
 struct SystemLocaleSession {
-    gui::QtPort port{[] {}};
+    gui::QtPort port{[] {}, &gui::linkedExtras};
     Application app{port, gui::separatorsOf(QLocale::system())};
 
     SystemLocaleSession() { port.attach(app); }
