@@ -74,8 +74,13 @@ grep -q qt6-wayland <<<"$depends, $(dpkg-deb -f "$deb" Recommends)" ||
 for p in libqt6widgets6 libqt6printsupport6 libqt6gui6 libqt6core6 libqt6svg6 fonts-liberation; do
   grep -q "$p" <<<"$depends" || { echo "the package does not depend on $p: $depends"; exit 1; }
 done
-# Every library the program links directly comes from a package it depends on.
-bin="$scratch/root/usr/bin/velmora"
+# Every library the program and its modules link directly comes from a package
+# it depends on.
+modules=$(find "$scratch/root/usr/lib" -path '*/velmora/modules/*.so')
+for want in libvelmora-chart.so libvelmora-extras.so; do
+  grep -q "/$want\$" <<<"$modules" || { echo "the package lacks the module $want"; exit 1; }
+done
+for bin in "$scratch/root/usr/bin/velmora" $modules; do
 for lib in $(objdump -p "$bin" | awk '$1 == "NEEDED" {print $2}'); do
   path=$(ldd "$bin" | awk -v l="$lib" '$1 == l {print $3}')
   real=$(readlink -f "$path")
@@ -83,8 +88,16 @@ for lib in $(objdump -p "$bin" | awk '$1 == "NEEDED" {print $2}'); do
   pkg=$(dpkg -S "$real" 2>/dev/null || dpkg -S "${real#/usr}" 2>/dev/null || dpkg -S "/usr$real" 2>/dev/null) || true
   pkg=${pkg%%:*}
   [[ -n "$pkg" ]] || { echo "no package holds $real"; exit 1; }
-  grep -q "$pkg" <<<"$depends" || { echo "velmora links $lib from $pkg, which the package does not depend on"; exit 1; }
+  grep -q "$pkg" <<<"$depends" || { echo "$bin links $lib from $pkg, which the package does not depend on"; exit 1; }
 done
+done
+# The installed program finds its extras module where the package puts it:
+# script mode lives there.
+events=$(printf 'select Option1\nclick Form1 Command1\n' | env -i HOME="$scratch" XDG_RUNTIME_DIR="$scratch" \
+  XDG_DATA_HOME="$scratch/data" QT_QPA_PLATFORM=offscreen timeout 20 "$scratch/root/usr/bin/velmora" --script - 2>&1) ||
+  { echo "the installed velmora --script failed: $events"; exit 1; }
+grep -q '"event":"show","form":"Form2"' <<<"$events" ||
+  { echo "the installed velmora --script did not open Form2: $events"; exit 1; }
 # The desktop entry's command starts the installed program, which then runs
 # until it is stopped (offscreen: the test has no display).
 exec_line=$(sed -n 's/^Exec=//p' "$scratch/root/usr/share/applications/$id.desktop")
