@@ -92,7 +92,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::WindowTitleChange) {
+        // With no screen reader listening there is nobody to tell (and
+        // telling would build the window's accessible interface for nothing).
+        if (event->type() == QEvent::WindowTitleChange && QAccessible::isActive()) {
             QAccessibleEvent changed(watched, QAccessible::NameChanged);
             QAccessible::updateAccessibility(&changed);
         }

@@ -43,8 +43,7 @@ public:
         return schedule ? schedule->printOnDefault() : std::nullopt;
     }
 
-    std::unique_ptr<QWidget> historyWindow(history::Keeper &keeper,
-                                           std::function<void(const history::Record &)> reopen,
+    std::unique_ptr<QWidget> historyWindow(history::Keeper &keeper, std::function<void(const history::Record &)> reopen,
                                            const QLocale &locale) override
     {
         return std::make_unique<HistoryWindow>(keeper, std::move(reopen), locale);

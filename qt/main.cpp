@@ -39,9 +39,9 @@ int main(int argc, char *argv[])
 
     // The history is shared with velmora-replay; the store opens on first use.
     velmora::history::Keeper history(velmora::history::dataDirFromEnvironment());
-    history.setRecording(velmora::gui::historyRecordingEnabled());
 
     if (commandLine.run->script) {
+        history.setRecording(velmora::gui::historyRecordingEnabled());
         velmora::gui::Extras *extras = velmora::gui::extrasModule();
         if (!extras) {
             std::fprintf(stderr, "velmora: %s\n", std::string(velmora::messages::kExtrasMissing).c_str());
@@ -54,7 +54,14 @@ int main(int argc, char *argv[])
     velmora::Application app(port, velmora::gui::separatorsOf(QLocale::system()));
     port.attach(app);
     port.setHistory(&history);
+    // The user's setting is read when the first result comes, not at start;
+    // the history window applies its own changes to the keeper at once.
+    bool settingRead = false;
     app.setResultListener([&](const velmora::Window &w, const velmora::ResultRecord &r) {
+        if (!settingRead) {
+            history.setRecording(velmora::gui::historyRecordingEnabled());
+            settingRead = true;
+        }
         if (const std::string notice = history.record(w, r); !notice.empty())
             port.message(w, notice);
     });

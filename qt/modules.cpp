@@ -32,7 +32,8 @@ Extras *extrasModule()
 {
     // Looked for once: a program without its module stays without it.
     static Extras *const extras = []() -> Extras * {
-        const auto entry = reinterpret_cast<VelmoraExtrasEntry>(moduleFunction("libvelmora-extras.so", "velmoraExtras"));
+        const auto entry =
+            reinterpret_cast<VelmoraExtrasEntry>(moduleFunction("libvelmora-extras.so", "velmoraExtras"));
         return entry ? entry(VELMORA_VERSION) : nullptr;
     }();
     return extras;
