@@ -9,8 +9,12 @@
 // with its menu shown. For each topic window: its option and "Vai" (go), the
 // data-entry button and each prompt answered with the window's worked example
 // (prompt K painted; the last OK to the result painted), then "Ritorna" (back).
+// Then, on Form16 with its result, each window of the Strumenti menu opened
+// from the keyboard (Alt+T and the item's letter), twice: the first time in
+// the run, and again after Esc closed it.
 // Prints one line per interaction:
 //   go|back|result FORM <us>      prompt FORM K <us>      fail FORM <what>
+//   menu schedule|history first|again <us>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
@@ -93,6 +97,23 @@ public:
         }
     }
 
+    // The time of the first frame sent to one window after `since`.
+    std::optional<long long> firstOn(unsigned drawable, long long since, int timeoutMs = 5000)
+    {
+        const long long deadline = nowNs() + timeoutMs * 1000000LL;
+        for (const auto &[t, d] : seen_)
+            if (d == drawable && t > since)
+                return t;
+        while (nowNs() < deadline) {
+            newFrames();
+            for (const auto &[t, d] : seen_)
+                if (d == drawable && t > since)
+                    return t;
+            sleepMs(2);
+        }
+        return std::nullopt;
+    }
+
     // Waits until no frame has come for `quietMs`.
     void quiet(int quietMs = 150)
     {
@@ -118,14 +139,20 @@ private:
             std::istringstream fields(line);
             long long t = 0;
             unsigned drawable = 0, width = 0, height = 0;
-            if (fields >> t >> drawable >> width >> height && width > 8 && height > 8)
+            if (fields >> t >> drawable >> width >> height && width > 8 && height > 8) {
                 out.push_back(t);
+                seen_.emplace_back(t, drawable);
+                if (seen_.size() > 256)
+                    seen_.erase(seen_.begin(), seen_.begin() + 128);
+            }
         }
         return out;
     }
 
     std::string path_;
     std::streamoff offset_ = 0;
+    // The latest frames with the window each went to.
+    std::vector<std::pair<long long, unsigned>> seen_;
 };
 
 class Display {
@@ -209,6 +236,38 @@ public:
         }
     }
 
+    // Alt and a letter, as for a menu's mnemonic; returns when the letter's
+    // press was sent.
+    long long alt(char letter)
+    {
+        const std::uint8_t code = keys_[static_cast<unsigned char>(letter)];
+        xcb_test_fake_input(c_, XCB_KEY_PRESS, altKey_, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(c_, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(c_, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(c_, XCB_KEY_RELEASE, altKey_, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        sync();
+        return nowNs();
+    }
+
+    // A letter alone (a menu item's mnemonic acts on the press).
+    long long key(char letter)
+    {
+        const std::uint8_t code = keys_[static_cast<unsigned char>(letter)];
+        const long long t = nowNs();
+        xcb_test_fake_input(c_, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        sync();
+        xcb_test_fake_input(c_, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        sync();
+        return t;
+    }
+
+    void escape()
+    {
+        xcb_test_fake_input(c_, XCB_KEY_PRESS, escapeKey_, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(c_, XCB_KEY_RELEASE, escapeKey_, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        sync();
+    }
+
     // Presses Return (a dialog's OK takes effect on the press).
     long long enter()
     {
@@ -271,6 +330,10 @@ private:
                 keys_[s] = code;
             if (s == 0xFF0D)
                 returnKey_ = code;
+            if (s == 0xFFE9 && !altKey_)
+                altKey_ = code;
+            if (s == 0xFF1B)
+                escapeKey_ = code;
         }
     }
 
@@ -280,6 +343,8 @@ private:
     int pageX_ = 0, pageY_ = 0;
     std::uint8_t keys_[128] = {};
     std::uint8_t returnKey_ = 0;
+    std::uint8_t altKey_ = 0;
+    std::uint8_t escapeKey_ = 0;
 };
 
 struct Topic {
@@ -289,6 +354,18 @@ struct Topic {
 
 constexpr char kMenuTitle[] = "PROGRAMMI DI VELMORA";
 constexpr char kDialogTitle[] = "Velmora";
+// The window whose result the Strumenti menu's windows are opened over, and
+// those windows: the item's letter and the window's title.
+constexpr char kLoanForm[] = "Form16";
+struct MenuWindow {
+    const char *name;
+    char letter;
+    const char *title;
+};
+constexpr MenuWindow kMenuWindows[] = {
+    {"schedule", 'p', "PIANO DI AMMORTAMENTO"},
+    {"history", 'c', "Cronologia"},
+};
 
 void report(const char *what, const std::string &form, std::optional<long long> frame, long long input, int k = 0)
 {
@@ -385,6 +462,30 @@ int main(int argc, char **argv)
                 report("result", t.form, result, input);
             if (display.listed(kDialogTitle))
                 input = display.enter();
+        }
+
+        if (t.form == kLoanForm) {
+            // The Strumenti menu's windows over the loan window's result.
+            for (const auto &[name, letter, title] : kMenuWindows) {
+                for (const char *when : {"first", "again"}) {
+                    frames.quiet();
+                    display.alt('t');
+                    frames.quiet();
+                    input = display.key(letter);
+                    const auto shown = display.window(title);
+                    const auto first = shown ? frames.firstOn(*shown, input) : std::nullopt;
+                    const auto painted = shown ? frames.settledAfter(input) : std::nullopt;
+                    if (first && painted)
+                        std::printf("menu %s %s %lld %lld\n", name, when, (*first - input) / 1000,
+                                    (*painted - input) / 1000);
+                    else
+                        std::printf("fail %s menu %s\n", t.form.c_str(), name);
+                    std::fflush(stdout);
+                    frames.quiet();
+                    display.escape();
+                    frames.quiet();
+                }
+            }
         }
 
         input = display.click(*topic, px(t.backX), px(t.backY));

@@ -39,7 +39,8 @@ def load_startup(path):
     failures = {"bare": 0, "velmora": 0}
     allwindows = None
     missing = False
-    interactions = {"go": [], "back": [], "prompt": [], "result": [], "fail": []}
+    interactions = {"go": [], "back": [], "prompt": [], "result": [], "fail": [], "menu first": [],
+                    "menu again": []}
     with open(path, encoding="utf-8") as f:
         for line in f:
             parts = line.split()
@@ -47,6 +48,8 @@ def load_startup(path):
                 continue
             if parts[0] in ("go", "back", "result"):
                 interactions[parts[0]].append((parts[1], int(parts[2])))
+            elif parts[0] == "menu" and len(parts) == 4:
+                interactions[f"menu {parts[2]}"].append((parts[1], int(parts[3])))
             elif parts[0] == "prompt":
                 interactions["prompt"].append((f"{parts[1]} prompt {parts[2]}", int(parts[3])))
             elif parts[0] == "fail" and len(parts) > 2:
@@ -163,6 +166,9 @@ def main(numbers_json, windows_json, startup_txt, history_json=None, schedule_js
     table.latency('"Ritorna" to the menu painted', interactions["back"], 16)
     table.latency("Each prompt painted (from the click or the previous OK)", interactions["prompt"], 16)
     table.latency("The last prompt's OK to the result painted", interactions["result"], 16)
+    table.latency("A Strumenti menu action to its window painted, the first time in a run (schedule, history)",
+                  interactions["menu first"], 16)
+    table.latency("The same again, the window closed with Esc in between", interactions["menu again"], 16)
     if interactions["fail"]:
         print("table.py: interactions that failed: " + "; ".join(interactions["fail"]), file=sys.stderr)
 

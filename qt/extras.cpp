@@ -32,6 +32,11 @@ public:
     {
         return std::make_unique<ScheduleWindow>(std::move(schedule), locale);
     }
+    void setSchedule(QWidget &window, Schedule schedule) override
+    {
+        if (auto *shown = qobject_cast<ScheduleWindow *>(&window))
+            shown->setSchedule(std::move(schedule));
+    }
     QString exportSchedulePdf(QWidget &window, const QString &path) override
     {
         auto *schedule = qobject_cast<ScheduleWindow *>(&window);

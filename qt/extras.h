@@ -41,8 +41,10 @@ public:
     // "Esporta PDF…": "" when written, otherwise the Italian reason.
     virtual QString exportPdf(const Report &report, const QString &path, const QLocale &locale) = 0;
 
-    // The schedule window on schedule, not shown yet.
+    // The schedule window on schedule, not shown yet; and a window made so
+    // showing another schedule.
     virtual std::unique_ptr<QWidget> scheduleWindow(Schedule schedule, const QLocale &locale) = 0;
+    virtual void setSchedule(QWidget &scheduleWindow, Schedule schedule) = 0;
     // The actions of a window made by scheduleWindow, for scripts: its PDF
     // ("" when written) and its print on the default printer.
     virtual QString exportSchedulePdf(QWidget &scheduleWindow, const QString &path) = 0;

@@ -324,8 +324,14 @@ void QtPort::showSchedule(Schedule schedule)
     Extras *extras = this->extras();
     if (!extras)
         return;
-    schedule_ = extras->scheduleWindow(std::move(schedule), QLocale::system());
-    closeOnEscape(*schedule_);
+    // One window for the run, given the new schedule when asked again: no new
+    // window to make and map.
+    if (schedule_) {
+        extras->setSchedule(*schedule_, std::move(schedule));
+    } else {
+        schedule_ = extras->scheduleWindow(std::move(schedule), QLocale::system());
+        closeOnEscape(*schedule_);
+    }
     placeOver(*schedule_, ensureMainWindow());
     schedule_->show();
     schedule_->raise();

@@ -274,12 +274,15 @@ ScheduleWindow::ScheduleWindow(Schedule schedule, const QLocale &locale, QWidget
     table_->viewport()->installEventFilter(this);
     split->addWidget(table_);
 
-    // Without the chart module the window shows the table alone.
-    chart_ = makeChartView(nullptr);
-    if (chart_) {
-        chart_->setMinimumHeight(220);
-        split->addWidget(chart_);
-    }
+    // The chart's place, kept from the start so that the table does not
+    // move when the chart comes: the chart module (Qt Charts) is loaded with
+    // the first chart, after the window has been painted.
+    chartPlace_ = new QWidget;
+    chartPlace_->setObjectName("chartPlace");
+    chartPlace_->setMinimumHeight(220);
+    auto *chartLayout = new QVBoxLayout(chartPlace_);
+    chartLayout->setContentsMargins(0, 0, 0, 0);
+    split->addWidget(chartPlace_);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
     layout->addWidget(split, 1);
@@ -294,6 +297,15 @@ ScheduleWindow::~ScheduleWindow() = default;
 QString ScheduleWindow::amount(Cents cents) const
 {
     return model_->amountText(cents);
+}
+
+void ScheduleWindow::setSchedule(Schedule schedule)
+{
+    base_ = schedule.extras().empty() ? schedule : schedule.withExtras({});
+    current_ = std::move(schedule);
+    status_->hide();
+    refresh();
+    table_->scrollToTop();
 }
 
 void ScheduleWindow::refresh()
@@ -382,6 +394,13 @@ void ScheduleWindow::sizeColumns()
 
 void ScheduleWindow::fillChart()
 {
+    if (!chart_ && chartPlace_->isVisibleTo(this)) {
+        chart_ = makeChartView(chartPlace_);
+        if (chart_)
+            chartPlace_->layout()->addWidget(chart_);
+        else
+            chartPlace_->hide(); // without the chart module the window shows the table alone
+    }
     if (!chart_)
         return;
     ChartData data;

@@ -71,6 +71,10 @@ public:
     ScheduleWindow(Schedule schedule, const QLocale &locale, QWidget *parent = nullptr);
     ~ScheduleWindow() override;
 
+    // Shows another schedule in this window, as a new window would show it
+    // (its extra repayments and its last status line gone).
+    void setSchedule(Schedule schedule);
+
     // The schedule shown now: the loan with the extra repayments listed.
     const Schedule &schedule() const { return current_; }
     QTableView *table() const { return table_; }
@@ -147,7 +151,8 @@ private:
     QListWidget *extrasList_ = nullptr;
     QWidget *extrasBox_ = nullptr;
     QCheckBox *subtotals_ = nullptr;
-    QWidget *chart_ = nullptr; // from the chart module, or none
+    QWidget *chartPlace_ = nullptr;
+    QWidget *chart_ = nullptr; // from the chart module, once a chart is drawn
     ExportStatus lastExport_ = ExportStatus::Written;
     bool chartPending_ = false;
     bool painted_ = false; // the table has been painted once

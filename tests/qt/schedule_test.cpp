@@ -164,9 +164,10 @@ private slots:
         const Schedule s = million();
         const ScheduleRow last = s.row(1000000);
         ScheduleWindow w(s, kItalian);
-        // The chart reads every row: it waits until the table has painted.
+        // The chart reads every row, and its module is loaded for it: both
+        // wait until the table has painted.
         QApplication::processEvents();
-        QVERIFY(w.findChild<QChartView *>("chart")->chart()->series().isEmpty());
+        QVERIFY(!w.findChild<QChartView *>("chart"));
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.model()->rowCount(), 1000000);
@@ -179,7 +180,8 @@ private slots:
         QCOMPARE(w.table()->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
 
         // The chart, drawn after the table, plots years in groups, not periods.
-        QTRY_VERIFY(!w.findChild<QChartView *>("chart")->chart()->series().isEmpty());
+        QTRY_VERIFY(w.findChild<QChartView *>("chart") &&
+                    !w.findChild<QChartView *>("chart")->chart()->series().isEmpty());
         const QList<QAbstractSeries *> series = w.findChild<QChartView *>("chart")->chart()->series();
         QCOMPARE(series.size(), 2);
         const auto *line = qobject_cast<QLineSeries *>(series[0]);
@@ -446,6 +448,33 @@ private slots:
         QCOMPARE(w.schedule().rowCount(), 360);
         QCOMPARE(summaryValue(w, "interestSaved"), QString("<none>"));
         QCOMPARE(cell(w, 359, 1), QString("599,97"));
+    }
+
+    // Asked again, the program gives its one schedule window the new
+    // schedule: it must then show it as a new window would.
+    void anotherScheduleReplacesEverythingTheWindowShowed()
+    {
+        ScheduleWindow w(build(ScheduleKind::TermGiven, "599,55", "100000", "6", "12", "30"), kItalian);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.addExtraRepayment(60, "10.000", ExtraMode::LowerInstalment), QString());
+        w.table()->scrollToBottom();
+        w.setSchedule(workedExample());
+        QVERIFY(w.schedule().extras().empty());
+        QCOMPARE(w.model()->rowCount(), 3);
+        QCOMPARE(summaryValue(w, "capital"), QString("10.000,00"));
+        QCOMPARE(summaryValue(w, "extraPaid"), QString("<none>"));
+        QCOMPARE(cell(w, 2, 4), QString("0,00"));
+        QVERIFY(w.findChild<QWidget *>("extras")->isHidden() || !w.findChild<QWidget *>("extras")->isVisibleTo(&w));
+        // The chart follows, with a bar for each of the 3 years (read anew each
+        // time: every schedule gets a chart of its own).
+        const auto bars = [&w] {
+            const auto *view = w.findChild<QChartView *>("chart");
+            const QList<QAbstractSeries *> series = view ? view->chart()->series() : QList<QAbstractSeries *>();
+            const auto *stacked = series.size() == 2 ? qobject_cast<QStackedBarSeries *>(series[1]) : nullptr;
+            return stacked ? stacked->barSets().front()->count() : -1;
+        };
+        QTRY_COMPARE(bars(), 3);
     }
 
     void growingDebtIsShown()
