@@ -35,8 +35,9 @@ QKeySequence shortcutOf(MenuAction action)
 
 } // namespace
 
-MenuBar::MenuBar(QMainWindow &window, Application &app, std::function<std::string()> currentForm)
-    : QObject(&window), app_(app), currentForm_(std::move(currentForm))
+MenuBar::MenuBar(QMainWindow &window, Application &app, std::function<std::string()> currentForm,
+                 std::function<void()> opening)
+    : QObject(&window), app_(app), currentForm_(std::move(currentForm)), opening_(std::move(opening))
 {
     QMenuBar *bar = window.menuBar();
     bar->setFont(windowFont());
@@ -50,6 +51,10 @@ MenuBar::MenuBar(QMainWindow &window, Application &app, std::function<std::strin
             menus_.emplace_back(item.menu, menu);
             // Enabled states change with results; they are read when a menu opens.
             connect(menu, &QMenu::aboutToShow, this, &MenuBar::update);
+            connect(menu, &QMenu::aboutToShow, this, [this] {
+                if (opening_)
+                    opening_();
+            });
         }
         // Quit stands apart from the window's own actions, as on every desktop.
         if (item.action == MenuAction::Quit)

@@ -22,8 +22,11 @@ namespace velmora::gui {
 class MenuBar : public QObject {
     Q_OBJECT
 public:
-    // currentForm names the window shown now (empty when none).
-    MenuBar(QMainWindow &window, Application &app, std::function<std::string()> currentForm);
+    // currentForm names the window shown now (empty when none); opening is
+    // called whenever one of the menus is about to open, before its actions
+    // can be chosen.
+    MenuBar(QMainWindow &window, Application &app, std::function<std::string()> currentForm,
+            std::function<void()> opening = {});
 
     // Shows the actions of the window now shown, enabled as the core says.
     void update();
@@ -31,6 +34,7 @@ public:
 private:
     Application &app_;
     std::function<std::string()> currentForm_;
+    std::function<void()> opening_;
     std::vector<std::pair<MenuAction, QAction *>> actions_;
     std::vector<std::pair<MenuTitle, QMenu *>> menus_;
 };

@@ -80,10 +80,19 @@ MainWindow &QtPort::ensureMainWindow()
             if (FormWidget *f = mainWindow_->currentForm())
                 app_->close(f->formName());
         });
-        menuBar_ = new MenuBar(*mainWindow_, *app_, [this] {
-            const FormWidget *f = mainWindow_->currentForm();
-            return f ? f->formName() : std::string();
-        });
+        menuBar_ = new MenuBar(
+            *mainWindow_, *app_,
+            [this] {
+                const FormWidget *f = mainWindow_->currentForm();
+                return f ? f->formName() : std::string();
+            },
+            // A menu open means an action may come: the extras are loaded
+            // then, while the user reads the menu, rather than once the
+            // action is chosen.
+            [this] {
+                if (!extras_ && extrasSource_)
+                    extras_ = extrasSource_();
+            });
     }
     return *mainWindow_;
 }
