@@ -48,7 +48,7 @@ def load_startup(path):
                 continue
             if parts[0] in ("go", "back", "result"):
                 interactions[parts[0]].append((parts[1], int(parts[2])))
-            elif parts[0] == "menu" and len(parts) == 4:
+            elif parts[0] == "menu" and len(parts) >= 4:
                 interactions[f"menu {parts[2]}"].append((parts[1], int(parts[3])))
             elif parts[0] == "prompt":
                 interactions["prompt"].append((f"{parts[1]} prompt {parts[2]}", int(parts[3])))
