@@ -245,4 +245,9 @@ inline constexpr std::string_view kNeedsGraphicalSession =
     "velmora: serve una sessione grafica (X11 o Wayland): DISPLAY, WAYLAND_DISPLAY e QT_QPA_PLATFORM non sono "
     "impostate.";
 
+// Modal dialogs drawn with a title strip of their own (where the window
+// system's frame would offer minimise and maximise).
+inline constexpr std::string_view kDialogClose = "Chiudi";
+inline constexpr std::string_view kDialogCloseDescription = "Chiude la finestra di dialogo, come il tasto Esc.";
+
 } // namespace velmora::messages
