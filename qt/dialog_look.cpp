@@ -13,7 +13,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
+#include <QPixmap>
 #include <QToolButton>
 #include <QWindow>
 
@@ -42,7 +42,7 @@ public:
 
         close_ = new QToolButton(this);
         close_->setObjectName(QLatin1String(kDialogCloseButtonName));
-        close_->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton, nullptr, close_));
+        close_->setIcon(crossIcon());
         close_->setAutoRaise(true);
         // Out of the Tab chain, as a window manager's close box is: focus
         // starts in the dialog's own fields, and Esc closes from anywhere.
@@ -77,6 +77,25 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override { event->accept(); }
 
 private:
+    // A cross as tall as the caption's capitals, in the text's colour (the
+    // style's own title-bar icon is a faint 10-pixel bitmap).
+    QIcon crossIcon() const
+    {
+        const int side = fontMetrics().height();
+        const qreal ratio = devicePixelRatioF();
+        QPixmap pixmap(QSize(side, side) * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(palette().color(QPalette::WindowText), qMax(1.5, side / 9.0), Qt::SolidLine, Qt::RoundCap));
+        const qreal inset = side * 0.25;
+        painter.drawLine(QPointF(inset, inset), QPointF(side - inset, side - inset));
+        painter.drawLine(QPointF(inset, side - inset), QPointF(side - inset, inset));
+        painter.end();
+        return QIcon(pixmap);
+    }
+
     QLabel *caption_ = nullptr;
     QToolButton *close_ = nullptr;
 };

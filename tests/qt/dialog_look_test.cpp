@@ -78,8 +78,11 @@ void saveShot(QWidget &dialog, const QString &name)
     if (folder.isEmpty())
         return;
     QDir().mkpath(folder);
-    // On X11 the whole screen, so that the window manager's frame shows too.
-    const QPixmap shot = onX11() ? QGuiApplication::primaryScreen()->grabWindow(0) : dialog.grab();
+    // On X11 from the screen, so that the window manager's frame shows too.
+    const QRect around = dialog.frameGeometry().adjusted(-8, -8, 8, 8);
+    const QPixmap shot = onX11() ? QGuiApplication::primaryScreen()->grabWindow(0, around.x(), around.y(),
+                                                                                around.width(), around.height())
+                                 : dialog.grab();
     shot.save(QDir(folder).filePath(name + QStringLiteral(".png")), "PNG");
 }
 
@@ -226,6 +229,37 @@ private slots:
                 QVERIFY(flags & Qt::WindowCloseButtonHint);
                 QVERIFY(!strip);
             }
+        });
+    }
+
+    // openbox 3.6 still draws a maximise button beside a minimise button, even
+    // for a window it will not maximise; the user's way to maximise, a double
+    // click on the title (the same action as that button), leaves the dialog
+    // as it was.
+    void doubleClickOnTitleDoesNotMaximise_data() { frameOffersOnlyClosing_data(); }
+
+    void doubleClickOnTitleDoesNotMaximise()
+    {
+        if (!onX11())
+            QSKIP("needs an X11 window manager");
+        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            QSKIP("needs xdotool");
+        QFETCH(Kind, kind);
+        open(kind, "N  =", [&](QDialog &dialog) {
+            QVERIFY(QTest::qWaitFor([&] { return wmState(dialog.winId()) == QLatin1String("Normal"); }));
+            // Placed by the window manager: the frame is known once it moved.
+            QVERIFY(QTest::qWaitFor([&] { return dialog.frameGeometry() != dialog.geometry(); }));
+            const QRect before = dialog.frameGeometry();
+            const QPoint title(before.center().x(), (before.top() + dialog.geometry().top()) / 2);
+            QVERIFY(xdotool({QStringLiteral("mousemove"), QString::number(title.x()), QString::number(title.y()),
+                             QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                             QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")}));
+            // Long enough for openbox to have answered a double click.
+            QTest::qWait(600);
+            const std::optional<QString> state = xProperty(dialog.winId(), "_NET_WM_STATE");
+            QVERIFY(state);
+            QVERIFY2(!state->contains(QLatin1String("MAXIMIZED")), qPrintable(*state));
+            QCOMPARE(dialog.frameGeometry(), before);
         });
     }
 
