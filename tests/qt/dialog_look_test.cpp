@@ -13,7 +13,6 @@
 
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -98,7 +97,8 @@ class DialogLookTest : public QObject {
     std::unique_ptr<Window> window_;
 
     // Opens the prompt or the message box through the port, runs check on it
-    // while it is open (closing it unless check did), and returns the answer.
+    // while it is open (closing it unless check did, also when a check failed
+    // on the way), and returns the answer.
     std::optional<std::string> open(Kind kind, const std::string &text, std::function<void(QDialog &)> check)
     {
         whenModal([check](QWidget *modal) {
@@ -224,6 +224,10 @@ private slots:
                 QVERIFY(strip->isVisible());
                 // The native window agrees: nothing of Qt's own frame is left.
                 QVERIFY(dialog.windowHandle()->flags() & Qt::FramelessWindowHint);
+                // Qt's frame, with its minimise and maximise buttons, is drawn
+                // round the program's window here, and round no dialog.
+                QVERIFY(session_->port.mainWindow()->windowHandle()->frameMargins().top() > 0);
+                QCOMPARE(dialog.windowHandle()->frameMargins(), QMargins());
             } else {
                 QVERIFY(!(flags & Qt::FramelessWindowHint));
                 QVERIFY(flags & Qt::WindowCloseButtonHint);
@@ -274,34 +278,32 @@ private slots:
         if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             QSKIP("needs xdotool");
         QWidget *main = session_->port.mainWindow();
-        whenModal([main](QWidget *modal) {
-            auto *dialog = qobject_cast<QInputDialog *>(modal);
-            QVERIFY(dialog);
-            QVERIFY(QTest::qWaitForWindowExposed(dialog));
-            const WId prompt = dialog->winId();
-            const WId program = main->winId();
-            QVERIFY(QTest::qWaitFor([&] { return wmState(prompt) == QLatin1String("Normal"); }));
+        const std::optional<std::string> answer =
+            open(Kind::Prompt, "INTRODUCI IL NUMERO DI ANNI (A)  =", [main](QDialog &shown) {
+                QDialog *dialog = &shown;
+                const WId prompt = dialog->winId();
+                const WId program = main->winId();
+                QVERIFY(QTest::qWaitFor([&] { return wmState(prompt) == QLatin1String("Normal"); }));
 
-            // What the frame's minimise button does: a request to iconify.
-            QVERIFY(xdotool({QStringLiteral("windowminimize"), QString::number(prompt)}));
-            QVERIFY(QTest::qWaitFor([&] { return wmState(prompt) == QLatin1String("Iconic"); }));
-            QVERIFY2(QTest::qWaitFor([&] { return wmState(program) == QLatin1String("Iconic"); }),
-                     "the program's window stayed on screen without its prompt");
+                // A request to iconify the prompt, as its minimise button makes.
+                QVERIFY(xdotool({QStringLiteral("windowminimize"), QString::number(prompt)}));
+                QVERIFY(QTest::qWaitFor([&] { return wmState(prompt) == QLatin1String("Iconic"); }));
+                QVERIFY2(QTest::qWaitFor([&] { return wmState(program) == QLatin1String("Iconic"); }),
+                         "the program's window stayed on screen without its prompt");
 
-            // What a task bar does when the user picks the program.
-            QVERIFY(xdotool({QStringLiteral("windowactivate"), QString::number(program)}));
-            QVERIFY(QTest::qWaitFor([&] { return wmState(program) == QLatin1String("Normal"); }));
-            QVERIFY2(QTest::qWaitFor([&] { return wmState(prompt) == QLatin1String("Normal"); }),
-                     "the program came back without its prompt");
-            QVERIFY(dialog->isVisible());
-            QCOMPARE(QApplication::activeModalWidget(), dialog);
+                // What a task bar does when the user picks the program.
+                QVERIFY(xdotool({QStringLiteral("windowactivate"), QString::number(program)}));
+                QVERIFY(QTest::qWaitFor([&] { return wmState(program) == QLatin1String("Normal"); }));
+                QVERIFY2(QTest::qWaitFor([&] { return wmState(prompt) == QLatin1String("Normal"); }),
+                         "the program came back without its prompt");
+                QVERIFY(dialog->isVisible());
+                QCOMPARE(QApplication::activeModalWidget(), dialog);
 
-            auto *edit = dialog->findChild<QLineEdit *>();
-            QVERIFY(edit);
-            QTest::keyClicks(edit, QStringLiteral("42"));
-            QTest::keyClick(edit, Qt::Key_Return);
-        });
-        const std::optional<std::string> answer = session_->port.ask(*window_, "INTRODUCI IL NUMERO DI ANNI (A)  =");
+                auto *edit = dialog->findChild<QLineEdit *>();
+                QVERIFY(edit);
+                QTest::keyClicks(edit, QStringLiteral("42"));
+                QTest::keyClick(edit, Qt::Key_Return);
+            });
         QVERIFY(answer);
         QCOMPARE(QString::fromStdString(*answer), QStringLiteral("42"));
         QVERIFY(!QApplication::activeModalWidget());
@@ -325,46 +327,54 @@ private slots:
             QSKIP("the own title strip is for Wayland");
         QFETCH(Leave, leave);
         QFETCH(bool, answered);
-        whenModal([leave](QWidget *modal) {
-            auto *dialog = qobject_cast<QInputDialog *>(modal);
-            QVERIFY(dialog);
-            QVERIFY(QTest::qWaitForWindowExposed(dialog));
-            auto *strip = dialog->findChild<QWidget *>(QLatin1String(gui::kDialogTitleStripName));
-            auto *caption = dialog->findChild<QLabel *>(QLatin1String(gui::kDialogCaptionName));
-            auto *close = dialog->findChild<QToolButton *>(QLatin1String(gui::kDialogCloseButtonName));
-            auto *edit = dialog->findChild<QLineEdit *>();
-            QVERIFY(strip && caption && close && edit);
-            QCOMPARE(caption->text(), QStringLiteral("Velmora"));
-            QCOMPARE(close->accessibleName(), QStringLiteral("Chiudi"));
-            QVERIFY(!close->icon().isNull());
-            QCOMPARE(close->focusPolicy(), Qt::NoFocus);
-            QCOMPARE(dialog->focusWidget(), edit);
+        const std::optional<std::string> answer =
+            open(Kind::Prompt, "INTRODUCI IL NUMERO DI ANNI (A)  =", [leave](QDialog &shown) {
+                QDialog *dialog = &shown;
+                auto *strip = dialog->findChild<QWidget *>(QLatin1String(gui::kDialogTitleStripName));
+                auto *caption = dialog->findChild<QLabel *>(QLatin1String(gui::kDialogCaptionName));
+                auto *close = dialog->findChild<QToolButton *>(QLatin1String(gui::kDialogCloseButtonName));
+                auto *edit = dialog->findChild<QLineEdit *>();
+                QVERIFY(strip && caption && close && edit);
+                QCOMPARE(caption->text(), QStringLiteral("Velmora"));
+                QCOMPARE(close->accessibleName(), QStringLiteral("Chiudi"));
+                QVERIFY(!close->icon().isNull());
+                QCOMPARE(close->focusPolicy(), Qt::NoFocus);
+                QCOMPARE(dialog->focusWidget(), edit);
 
-            // Along the top, full width, and nothing of the dialog under it.
-            QCOMPARE(strip->geometry().top(), 1);
-            QCOMPARE(strip->width(), dialog->width() - 2);
-            QVERIFY(caption->width() >= caption->sizeHint().width());
-            for (QWidget *child : dialog->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-                if (child != strip && child->isVisible())
-                    QVERIFY2(!child->geometry().intersects(strip->geometry()), child->metaObject()->className());
-            }
-            saveShot(*dialog, QStringLiteral("wayland-prompt"));
+                // Along the top, full width, and nothing of the dialog under it.
+                QCOMPARE(strip->geometry().top(), 1);
+                QCOMPARE(strip->width(), dialog->width() - 2);
+                QVERIFY(caption->width() >= caption->sizeHint().width());
+                for (QWidget *child : dialog->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+                    if (child != strip && child->isVisible())
+                        QVERIFY2(!child->geometry().intersects(strip->geometry()), child->metaObject()->className());
+                }
+                saveShot(*dialog, QStringLiteral("wayland-prompt"));
 
-            switch (leave) {
-            case Leave::CloseBox:
-                QTest::mouseClick(close, Qt::LeftButton);
-                break;
-            case Leave::EscapeKey:
-                QTest::keyClicks(edit, QStringLiteral("100"));
-                QTest::keyClick(edit, Qt::Key_Escape);
-                break;
-            case Leave::ReturnKey:
-                QTest::keyClicks(edit, QStringLiteral("100"));
-                QTest::keyClick(edit, Qt::Key_Return);
-                break;
-            }
-        });
-        const std::optional<std::string> answer = session_->port.ask(*window_, "INTRODUCI IL NUMERO DI ANNI (A)  =");
+                // A press on the strip asks the compositor to move the window
+                // (here without a seat it refuses); a double click does not
+                // maximise. Either way the prompt stays open, as it was.
+                const QSize before = dialog->size();
+                QTest::mouseClick(caption, Qt::LeftButton);
+                QTest::mouseDClick(strip, Qt::LeftButton);
+                QVERIFY(dialog->isVisible());
+                QCOMPARE(dialog->size(), before);
+                QCOMPARE(dialog->windowHandle()->windowStates(), Qt::WindowNoState);
+
+                switch (leave) {
+                case Leave::CloseBox:
+                    QTest::mouseClick(close, Qt::LeftButton);
+                    break;
+                case Leave::EscapeKey:
+                    QTest::keyClicks(edit, QStringLiteral("100"));
+                    QTest::keyClick(edit, Qt::Key_Escape);
+                    break;
+                case Leave::ReturnKey:
+                    QTest::keyClicks(edit, QStringLiteral("100"));
+                    QTest::keyClick(edit, Qt::Key_Return);
+                    break;
+                }
+            });
         QCOMPARE(answer.has_value(), answered);
         if (answered)
             QCOMPARE(QString::fromStdString(*answer), QStringLiteral("100"));
