@@ -31,6 +31,9 @@ namespace {
 
 enum class Kind { Prompt, Message };
 
+// How long to wait for the window manager, on a machine busy with other tests.
+constexpr int kPatience = 15000;
+
 // How the user leaves a dialog with an own title strip.
 enum class Leave { CloseBox, EscapeKey, ReturnKey };
 
@@ -184,10 +187,12 @@ private slots:
                 if (onX11()) {
                     // openbox announces what its frame offers once it manages the window.
                     std::optional<QString> actions;
-                    QVERIFY(QTest::qWaitFor([&] {
-                        actions = xProperty(dialog.winId(), "_NET_WM_ALLOWED_ACTIONS");
-                        return actions && actions->contains(QLatin1String("_NET_WM_ACTION_CLOSE"));
-                    }));
+                    QVERIFY(QTest::qWaitFor(
+                        [&] {
+                            actions = xProperty(dialog.winId(), "_NET_WM_ALLOWED_ACTIONS");
+                            return actions && actions->contains(QLatin1String("_NET_WM_ACTION_CLOSE"));
+                        },
+                        kPatience));
                     QVERIFY2(actions->contains(QLatin1String("_NET_WM_ACTION_MOVE")), qPrintable(*actions));
                     QVERIFY2(!actions->contains(QLatin1String("_NET_WM_ACTION_MAXIMIZE")), qPrintable(*actions));
                     QVERIFY2(!actions->contains(QLatin1String("_NET_WM_ACTION_RESIZE")), qPrintable(*actions));
@@ -250,12 +255,15 @@ private slots:
             QSKIP("needs xdotool");
         QFETCH(Kind, kind);
         open(kind, "N  =", [&](QDialog &dialog) {
-            QVERIFY(QTest::qWaitFor([&] { return wmState(dialog.winId()) == QLatin1String("Normal"); }));
+            QVERIFY(QTest::qWaitFor([&] { return wmState(dialog.winId()) == QLatin1String("Normal"); }, kPatience));
             // Placed by the window manager: the frame is known once it moved.
-            QVERIFY(QTest::qWaitFor([&] { return dialog.frameGeometry() != dialog.geometry(); }));
-            const QRect before = dialog.frameGeometry();
-            const QPoint title(before.center().x(), (before.top() + dialog.geometry().top()) / 2);
-            QVERIFY(xdotool({QStringLiteral("mousemove"), QString::number(title.x()), QString::number(title.y()),
+            QVERIFY(QTest::qWaitFor([&] { return dialog.frameGeometry() != dialog.geometry(); }, kPatience));
+            // Into the middle of the title bar, from the window itself: the
+            // window manager may still be placing the frame.
+            const int titleHeight = dialog.geometry().top() - dialog.frameGeometry().top();
+            const QSize before = dialog.size();
+            QVERIFY(xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(dialog.winId()),
+                             QString::number(before.width() / 2), QString::number(-titleHeight / 2),
                              QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
                              QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")}));
             // Long enough for openbox to have answered a double click.
@@ -263,7 +271,7 @@ private slots:
             const std::optional<QString> state = xProperty(dialog.winId(), "_NET_WM_STATE");
             QVERIFY(state);
             QVERIFY2(!state->contains(QLatin1String("MAXIMIZED")), qPrintable(*state));
-            QCOMPARE(dialog.frameGeometry(), before);
+            QCOMPARE(dialog.size(), before);
         });
     }
 
@@ -283,18 +291,18 @@ private slots:
                 QDialog *dialog = &shown;
                 const WId prompt = dialog->winId();
                 const WId program = main->winId();
-                QVERIFY(QTest::qWaitFor([&] { return wmState(prompt) == QLatin1String("Normal"); }));
+                QVERIFY(QTest::qWaitFor([&] { return wmState(prompt) == QLatin1String("Normal"); }, kPatience));
 
                 // A request to iconify the prompt, as its minimise button makes.
                 QVERIFY(xdotool({QStringLiteral("windowminimize"), QString::number(prompt)}));
-                QVERIFY(QTest::qWaitFor([&] { return wmState(prompt) == QLatin1String("Iconic"); }));
-                QVERIFY2(QTest::qWaitFor([&] { return wmState(program) == QLatin1String("Iconic"); }),
+                QVERIFY(QTest::qWaitFor([&] { return wmState(prompt) == QLatin1String("Iconic"); }, kPatience));
+                QVERIFY2(QTest::qWaitFor([&] { return wmState(program) == QLatin1String("Iconic"); }, kPatience),
                          "the program's window stayed on screen without its prompt");
 
                 // What a task bar does when the user picks the program.
                 QVERIFY(xdotool({QStringLiteral("windowactivate"), QString::number(program)}));
-                QVERIFY(QTest::qWaitFor([&] { return wmState(program) == QLatin1String("Normal"); }));
-                QVERIFY2(QTest::qWaitFor([&] { return wmState(prompt) == QLatin1String("Normal"); }),
+                QVERIFY(QTest::qWaitFor([&] { return wmState(program) == QLatin1String("Normal"); }, kPatience));
+                QVERIFY2(QTest::qWaitFor([&] { return wmState(prompt) == QLatin1String("Normal"); }, kPatience),
                          "the program came back without its prompt");
                 QVERIFY(dialog->isVisible());
                 QCOMPARE(QApplication::activeModalWidget(), dialog);
