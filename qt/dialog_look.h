@@ -1,15 +1,39 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QStringView>
+
 class QDialog;
 
 namespace velmora::gui {
 
+// Where a dialog's title bar comes from.
+enum class DialogFrame {
+    // The window system's frame, asked for a title and a close box only.
+    System,
+    // No frame from the window system: the dialog draws a title strip of its
+    // own, with the program's title and a close box, that moves the window
+    // when dragged. Qt's own frame on Wayland always offers minimise and
+    // maximise, whatever the window asks for.
+    Own,
+};
+
+// The frame a dialog gets on the named Qt platform ("xcb", "wayland"...).
+DialogFrame dialogFrameFor(QStringView platformName);
+
 // The look of the program's modal dialogs (prompts and messages): the
 // program's title, application-modal, a close box and nothing to minimise or
 // maximise, since a minimised modal dialog could not always be brought back
-// and the program would stay blocked behind it. Call before the dialog is
-// first shown.
+// and the program would stay blocked behind it. The dialog keeps the size its
+// contents need, never larger: a window manager then offers no resizing and no
+// maximising. Call before the dialog is first shown; the first form picks the
+// frame for the running platform.
 void setDialogLook(QDialog &dialog);
+void setDialogLook(QDialog &dialog, DialogFrame frame);
+
+// Object names of the own title strip's parts, for tests and style sheets.
+inline constexpr char kDialogTitleStripName[] = "dialogTitleStrip";
+inline constexpr char kDialogCaptionName[] = "dialogCaption";
+inline constexpr char kDialogCloseButtonName[] = "dialogCloseButton";
 
 } // namespace velmora::gui

@@ -254,4 +254,9 @@ inline constexpr std::string_view kExtrasMissing =
     "Questa funzione non è disponibile: manca una parte del programma (libvelmora-extras.so). Reinstalla "
     "Velmora.";
 
+// Modal dialogs drawn with a title strip of their own (where the window
+// system's frame would offer minimise and maximise).
+inline constexpr std::string_view kDialogClose = "Chiudi";
+inline constexpr std::string_view kDialogCloseDescription = "Chiude la finestra di dialogo, come il tasto Esc.";
+
 } // namespace velmora::messages
