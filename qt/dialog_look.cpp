@@ -189,6 +189,12 @@ void setDialogLook(QDialog &dialog)
     setDialogLook(dialog, dialogFrameFor(QGuiApplication::platformName()));
 }
 
+void setDialogLook(QDialog &dialog, const QString &title)
+{
+    setDialogLook(dialog);
+    dialog.setWindowTitle(title);
+}
+
 void setDialogLook(QDialog &dialog, DialogFrame frame)
 {
     if (frame == DialogFrame::Own)

@@ -4,6 +4,7 @@
 #include <QStringView>
 
 class QDialog;
+class QString;
 
 namespace velmora::gui {
 
@@ -30,6 +31,9 @@ DialogFrame dialogFrameFor(QStringView platformName);
 // frame for the running platform.
 void setDialogLook(QDialog &dialog);
 void setDialogLook(QDialog &dialog, DialogFrame frame);
+// The same look under a title of the dialog's own (a window's question or
+// warning, the about box).
+void setDialogLook(QDialog &dialog, const QString &title);
 
 // Object names of the own title strip's parts, for tests and style sheets.
 inline constexpr char kDialogTitleStripName[] = "dialogTitleStrip";

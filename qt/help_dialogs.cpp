@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/help_dialogs.h"
+#include "qt/dialog_look.h"
 
 #include "qt/command_line.h"
 #include "qt/text.h"
@@ -49,6 +50,7 @@ void showAbout(QWidget *parent)
 {
     QMessageBox box(QMessageBox::NoIcon, fromUtf8(messages::kAboutTitle),
                     fromUtf8(messages::kAboutText).arg(programVersion()), QMessageBox::Ok, parent);
+    setDialogLook(box, fromUtf8(messages::kAboutTitle));
     box.setObjectName(QStringLiteral("About"));
     box.setTextFormat(Qt::PlainText);
     box.exec();

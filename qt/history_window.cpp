@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/history_window.h"
+#include "qt/dialog_look.h"
 
 #include "qt/history_setting.h"
 
@@ -480,6 +481,7 @@ void HistoryWindow::askClearHistory()
         return;
     QMessageBox box(QMessageBox::Question, fromUtf8(msg::kHistoryTitle), fromUtf8(msg::kHistoryClearQuestion),
                     QMessageBox::Yes | QMessageBox::No, this);
+    setDialogLook(box, fromUtf8(msg::kHistoryTitle));
     box.setObjectName("clearQuestion");
     box.button(QMessageBox::Yes)->setText(fromUtf8(msg::kHistoryYes));
     box.button(QMessageBox::No)->setText(fromUtf8(msg::kHistoryNo));
@@ -549,6 +551,7 @@ void HistoryWindow::sizeColumns()
 void HistoryWindow::warn(const QString &sentence)
 {
     QMessageBox box(QMessageBox::Warning, fromUtf8(msg::kHistoryTitle), sentence, QMessageBox::Ok, this);
+    setDialogLook(box, fromUtf8(msg::kHistoryTitle));
     box.exec();
 }
 

@@ -390,9 +390,12 @@ void QtPort::openHistory(const Window &window)
             [this](const history::Record &r) {
                 const WindowDef *def = findWindowDef(r.form);
                 // A record of another version's window is told, not half shown.
-                if (!def || !app_ || !app_->reopen(r.form, history::toResult(r, *def)))
-                    QMessageBox::warning(historyWindow_.get(), fromUtf8(kAppTitle),
-                                         fromUtf8(messages::kHistoryCannotReopen));
+                if (!def || !app_ || !app_->reopen(r.form, history::toResult(r, *def))) {
+                    QMessageBox box(QMessageBox::Warning, fromUtf8(kAppTitle), fromUtf8(messages::kHistoryCannotReopen),
+                                    QMessageBox::Ok, historyWindow_.get());
+                    setDialogLook(box);
+                    box.exec();
+                }
             },
             QLocale::system());
         closeOnEscape(*historyWindow_);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/schedule_report.h"
+#include "qt/dialog_look.h"
 
 #include "qt/report_painter.h"
 #include "qt/separators.h"
@@ -347,6 +348,7 @@ bool confirmLongSchedule(QWidget *parent, const Schedule &schedule, const QLocal
                         .arg(locale.toString(static_cast<qlonglong>(schedule.rowCount())),
                              locale.toString(estimatedSchedulePages(schedule))),
                     QMessageBox::Yes | QMessageBox::No, parent);
+    setDialogLook(box, scheduleTitle());
     box.setObjectName("longScheduleQuestion");
     box.button(QMessageBox::Yes)->setText(text(messages::kYes));
     box.button(QMessageBox::No)->setText(text(messages::kNo));

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/schedule_window.h"
+#include "qt/dialog_look.h"
 
 #include "qt/files.h"
 #include "qt/schedule_chart.h"
@@ -498,6 +499,7 @@ void ScheduleWindow::exportCsvWithDialog()
     const QString failure = exportCsv(path);
     if (!failure.isEmpty()) {
         QMessageBox box(QMessageBox::Warning, text(messages::kScheduleTitle), failure, QMessageBox::Ok, this);
+        setDialogLook(box, text(messages::kScheduleTitle));
         box.exec();
     }
 }
@@ -526,6 +528,7 @@ void ScheduleWindow::exportPdfWithDialog()
     const QString failure = exportPdf(path);
     if (!failure.isEmpty()) {
         QMessageBox box(QMessageBox::Warning, text(messages::kScheduleTitle), failure, QMessageBox::Ok, this);
+        setDialogLook(box, text(messages::kScheduleTitle));
         box.exec();
     }
 }
@@ -554,6 +557,7 @@ void ScheduleWindow::showPrintResult(const PrintResult &result)
         return;
     }
     QMessageBox box(QMessageBox::Warning, text(messages::kScheduleTitle), result.message, QMessageBox::Ok, this);
+    setDialogLook(box, text(messages::kScheduleTitle));
     box.exec();
 }
 
