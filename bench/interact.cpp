@@ -3,15 +3,16 @@
 // interaction from the input event (sent with XTest) to the frame that shows
 // its effect reaching the server, read from the log of frame_shim.so.
 //
-//   velmora-bench-interact FRAME_LOG < LAYOUT
+//   velmora-bench-interact [--menus] FRAME_LOG [PAGE_X PAGE_Y] < LAYOUT
 //
 // LAYOUT is the output of velmora-bench-layout. The program must be running
 // with its menu shown. For each topic window: its option and "Vai" (go), the
 // data-entry button and each prompt answered with the window's worked example
 // (prompt K painted; the last OK to the result painted), then "Ritorna" (back).
-// Then, on Form16 with its result, each window of the Strumenti menu opened
-// from the keyboard (Alt+T and the item's letter), twice: the first time in
-// the run, and again after Esc closed it.
+// With --menus, on a program just started: only Form16, and over its result
+// each window of the Strumenti menu opened from the keyboard (Alt+T and the
+// item's letter), twice: the first time in the run, and again after Esc
+// closed it.
 // Prints one line per interaction:
 //   go|back|result FORM <us>      prompt FORM K <us>      fail FORM <what>
 //   menu schedule|history first|again <us>
@@ -383,8 +384,14 @@ void report(const char *what, const std::string &form, std::optional<long long> 
 
 int main(int argc, char **argv)
 {
+    bool menus = false;
+    if (argc > 1 && std::strcmp(argv[1], "--menus") == 0) {
+        menus = true;
+        --argc;
+        ++argv;
+    }
     if (argc != 2 && argc != 4) {
-        std::fprintf(stderr, "usage: velmora-bench-interact FRAME_LOG [PAGE_X PAGE_Y] < LAYOUT\n");
+        std::fprintf(stderr, "usage: velmora-bench-interact [--menus] FRAME_LOG [PAGE_X PAGE_Y] < LAYOUT\n");
         return 2;
     }
     Display display;
@@ -422,6 +429,8 @@ int main(int argc, char **argv)
 
     const auto px = [](int twips) { return twips / 15; };
     for (const Topic &t : topics) {
+        if (menus && t.form != kLoanForm)
+            continue;
         const auto menu = display.window(kMenuTitle);
         if (!menu) {
             std::printf("fail %s the menu is not shown\n", t.form.c_str());
@@ -464,7 +473,7 @@ int main(int argc, char **argv)
                 input = display.enter();
         }
 
-        if (t.form == kLoanForm) {
+        if (menus) {
             // The Strumenti menu's windows over the loan window's result.
             for (const auto &[name, letter, title] : kMenuWindows) {
                 for (const char *when : {"first", "again"}) {

@@ -16,6 +16,7 @@
 #   go|back|result FORM <us>, prompt FORM K <us>, fail FORM WHAT (interactions)
 #   fail bare|velmora        (a start that did not show its window)
 #   allwindows <hwm_kb> <windows opened, of 18>
+#   menu schedule|history first|again <first frame us> <last frame us>
 #   missing velmora          (when the program is not built; VELMORA_BUILT=0
 #                             says that its build failed)
 set -euo pipefail
@@ -138,3 +139,28 @@ hwm=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")
 echo "allwindows $hwm $opened" >>"$out"
 kill "$pid"
 wait "$keeper" || true
+
+# The Strumenti menu's windows, on a program of their own (so that the memory
+# above stays that of the topic windows): Form16's result, then each window
+# the first time and again.
+: >"$frames"
+: >"$work/kept"
+LD_PRELOAD=$shim VELMORA_FRAME_LOG=$frames "$launch" --keep "$menu_title" -- "$velmora" >"$work/kept" &
+keeper=$!
+for _ in $(seq 600); do
+    [[ -s $work/kept ]] && break
+    kill -0 "$keeper" 2>/dev/null || break
+    sleep 0.1
+done
+if [[ -s $work/kept ]]; then
+    line=$(<"$work/kept")
+    pid=${line#*pid=}
+    pid=${pid%% *}
+    # shellcheck disable=SC2086
+    "$layout" | "$interact" --menus "$frames" $origin | grep -e '^menu ' -e '^fail ' >>"$out" ||
+        echo "startup.sh: the menu windows were not timed" >&2
+    kill "$pid"
+    wait "$keeper" || true
+else
+    echo "startup.sh: velmora did not start for the menu windows" >&2
+fi
