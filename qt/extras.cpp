@@ -2,10 +2,21 @@
 // The extras as linked into a program: what the module hands out.
 #include "qt/extras.h"
 
+#include "history/keeper.h"
+#include "qt/dialog_look.h"
+#include "qt/history_setting.h"
 #include "qt/history_window.h"
 #include "qt/printing.h"
 #include "qt/schedule_window.h"
 #include "qt/script_mode.h"
+#include "qt/text.h"
+#include "shell/application.h"
+#include "shell/messages.h"
+
+#include <QMessageBox>
+#include <QPointer>
+
+#include <memory>
 
 namespace velmora::gui {
 
@@ -48,15 +59,40 @@ public:
         return schedule ? schedule->printOnDefault() : std::nullopt;
     }
 
-    std::unique_ptr<QWidget> historyWindow(history::Keeper &keeper, std::function<void(const history::Record &)> reopen,
-                                           const QLocale &locale) override
+    KeeperPtr openHistory() override
     {
-        return std::make_unique<HistoryWindow>(keeper, std::move(reopen), locale);
+        auto *keeper = new history::Keeper(history::dataDirFromEnvironment());
+        keeper->setRecording(historyRecordingEnabled());
+        return KeeperPtr(keeper, [](history::Keeper *k) { delete k; });
+    }
+    std::string record(history::Keeper &keeper, const Window &window, const ResultRecord &result) override
+    {
+        return keeper.record(window, result);
+    }
+    std::unique_ptr<QWidget> historyWindow(history::Keeper &keeper, Reopen reopen, const QLocale &locale) override
+    {
+        auto shown = std::make_shared<QPointer<QWidget>>();
+        auto window = std::make_unique<HistoryWindow>(
+            keeper,
+            [reopen = std::move(reopen), shown](const history::Record &r) {
+                const WindowDef *def = findWindowDef(r.form);
+                // A record of another version's window is told, not half shown.
+                if (!def || !reopen(r.form, history::toResult(r, *def))) {
+                    QMessageBox box(QMessageBox::Warning, fromUtf8(messages::kAppTitle),
+                                    fromUtf8(messages::kHistoryCannotReopen), QMessageBox::Ok, shown->data());
+                    setDialogLook(box);
+                    box.exec();
+                }
+            },
+            locale);
+        *shown = window.get();
+        return window;
     }
 
-    int runScriptFile(const QString &file, history::Keeper &history) override
+    int runScriptFile(const QString &file) override
     {
-        return gui::runScriptFile(file, history);
+        const KeeperPtr history = openHistory();
+        return gui::runScriptFile(file, *history);
     }
 };
 

@@ -8,6 +8,7 @@
 
 #include "calculators/loan/schedule.h"
 #include "qt/print_result.h"
+#include "shell/model.h"
 #include "shell/report.h"
 
 #include <QString>
@@ -15,13 +16,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 
 class QLocale;
 class QWidget;
 
 namespace velmora::history {
 class Keeper;
-struct Record;
 } // namespace velmora::history
 
 namespace velmora::gui {
@@ -50,15 +52,24 @@ public:
     virtual QString exportSchedulePdf(QWidget &scheduleWindow, const QString &path) = 0;
     virtual std::optional<PrintResult> printScheduleOnDefault(QWidget &scheduleWindow) = 0;
 
-    // The history window over keeper, not shown yet; reopen is called with
-    // the record the user chose to see again.
-    virtual std::unique_ptr<QWidget> historyWindow(history::Keeper &keeper,
-                                                   std::function<void(const history::Record &)> reopen,
-                                                   const QLocale &locale) = 0;
+    // The program's history, in the user's data folder, recording as the
+    // user's setting says; its store opens on first use. The history code
+    // (and SQLite) lives in the module, so the keeper is handed out with the
+    // module's own way of deleting it.
+    using KeeperPtr = std::unique_ptr<history::Keeper, void (*)(history::Keeper *)>;
+    virtual KeeperPtr openHistory() = 0;
+    // Records a result just shown: "" or the sentence to tell the user.
+    virtual std::string record(history::Keeper &keeper, const Window &window, const ResultRecord &result) = 0;
+    // The history window over keeper, not shown yet. reopen shows a record
+    // the user chose again in its window; when it cannot (a window of another
+    // version), the history window says so.
+    using Reopen = std::function<bool(std::string_view form, const ResultRecord &result)>;
+    virtual std::unique_ptr<QWidget> historyWindow(history::Keeper &keeper, Reopen reopen, const QLocale &locale) = 0;
 
     // velmora --script FILE: runs the script ("-" for standard input) against
-    // the real windows and returns the exit status.
-    virtual int runScriptFile(const QString &file, history::Keeper &history) = 0;
+    // the real windows, with the program's history, and returns the exit
+    // status.
+    virtual int runScriptFile(const QString &file) = 0;
 };
 
 // Where a port gets its extras: the module, loaded on first call, or the

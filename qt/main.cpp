@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Velmora: the topic menu and its eighteen windows on Qt Widgets.
-#include "history/keeper.h"
 #include "qt/appearance.h"
 #include "qt/command_line.h"
 #include "qt/extras.h"
-#include "qt/history_setting.h"
 #include "qt/qt_port.h"
 #include "qt/separators.h"
 #include "shell/application.h"
@@ -37,34 +35,22 @@ int main(int argc, char *argv[])
     if (qtItalian.load(QStringLiteral("qtbase_it"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtItalian);
 
-    // The history is shared with velmora-replay; the store opens on first use.
-    velmora::history::Keeper history(velmora::history::dataDirFromEnvironment());
-
     if (commandLine.run->script) {
-        history.setRecording(velmora::gui::historyRecordingEnabled());
         velmora::gui::Extras *extras = velmora::gui::extrasModule();
         if (!extras) {
             std::fprintf(stderr, "velmora: %s\n", std::string(velmora::messages::kExtrasMissing).c_str());
             return 1;
         }
-        return extras->runScriptFile(*commandLine.run->script, history);
+        return extras->runScriptFile(*commandLine.run->script);
     }
 
     velmora::gui::QtPort port;
     velmora::Application app(port, velmora::gui::separatorsOf(QLocale::system()));
     port.attach(app);
-    port.setHistory(&history);
-    // The user's setting is read when the first result comes, not at start;
-    // the history window applies its own changes to the keeper at once.
-    bool settingRead = false;
-    app.setResultListener([&](const velmora::Window &w, const velmora::ResultRecord &r) {
-        if (!settingRead) {
-            history.setRecording(velmora::gui::historyRecordingEnabled());
-            settingRead = true;
-        }
-        if (const std::string notice = history.record(w, r); !notice.empty())
-            port.message(w, notice);
-    });
+    // The history is shared with velmora-replay; it is opened (with the
+    // history code, from the extras) when the first result comes.
+    port.useProgramHistory();
+    app.setResultListener([&](const velmora::Window &w, const velmora::ResultRecord &r) { port.record(w, r); });
     app.start();
     return QApplication::exec();
 }

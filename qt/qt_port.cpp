@@ -8,7 +8,6 @@
 #include "qt/text.h"
 
 #include "calculators/loan/window_schedule.h"
-#include "history/keeper.h"
 #include "qt/files.h"
 #include "qt/help_dialogs.h"
 #include "qt/menu_bar.h"
@@ -376,27 +375,19 @@ std::string QtPort::scheduleAction(std::string_view action, const std::string &p
 
 void QtPort::openHistory(const Window &window)
 {
-    if (!history_) {
-        message(window, messages::kHistoryCannotKeep);
-        return;
-    }
     if (!historyWindow_) {
         Extras *extras = this->extras();
         if (!extras)
             return;
+        history::Keeper *keeper = this->keeper();
+        if (!keeper) {
+            message(window, messages::kHistoryCannotKeep);
+            return;
+        }
         // One window for the run, shown again (and reloaded) when asked for.
         historyWindow_ = extras->historyWindow(
-            *history_,
-            [this](const history::Record &r) {
-                const WindowDef *def = findWindowDef(r.form);
-                // A record of another version's window is told, not half shown.
-                if (!def || !app_ || !app_->reopen(r.form, history::toResult(r, *def))) {
-                    QMessageBox box(QMessageBox::Warning, fromUtf8(kAppTitle), fromUtf8(messages::kHistoryCannotReopen),
-                                    QMessageBox::Ok, historyWindow_.get());
-                    setDialogLook(box);
-                    box.exec();
-                }
-            },
+            *keeper,
+            [this](std::string_view form, const ResultRecord &result) { return app_ && app_->reopen(form, result); },
             QLocale::system());
         closeOnEscape(*historyWindow_);
         placeOver(*historyWindow_, ensureMainWindow());
@@ -404,6 +395,28 @@ void QtPort::openHistory(const Window &window)
     historyWindow_->show();
     historyWindow_->raise();
     historyWindow_->activateWindow();
+}
+
+history::Keeper *QtPort::keeper()
+{
+    if (history_)
+        return history_;
+    if (!programHistory_ && useProgramHistory_ && extras())
+        programHistory_ = extras_->openHistory();
+    return programHistory_.get();
+}
+
+void QtPort::record(const Window &window, const ResultRecord &result)
+{
+    // Without the extras there is no history to keep, and the calculation
+    // goes on: the history's own menu says what is missing.
+    if (!extras_ && extrasSource_)
+        extras_ = extrasSource_();
+    if (!extras_)
+        return;
+    if (history::Keeper *k = keeper())
+        if (const std::string notice = extras_->record(*k, window, result); !notice.empty())
+            message(window, notice);
 }
 
 Extras *QtPort::extras()

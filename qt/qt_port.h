@@ -77,8 +77,14 @@ public:
     // "print" on the default printer, "close". "" or a failure sentence.
     std::string scheduleAction(std::string_view action, const std::string &path);
 
-    // The history the "Cronologia" window shows; none: the window says so.
+    // The history the "Cronologia" window shows and results are recorded in;
+    // none: the window says so.
     void setHistory(history::Keeper *keeper) { history_ = keeper; }
+    // Or the program's own history, from the extras when first needed.
+    void useProgramHistory() { useProgramHistory_ = true; }
+    // Records a result just shown in the history, telling the user of a
+    // fault once.
+    void record(const Window &window, const ResultRecord &result);
 
     // The schedule and history windows, or nullptr when not open.
     QWidget *scheduleWindow() const;
@@ -99,6 +105,7 @@ private:
     void giveFocusBack(QWidget *before);
     // The extras, or nullptr after telling the user that they are missing.
     Extras *extras();
+    history::Keeper *keeper();
     void showMessage(std::string_view text);
 
     Application *app_ = nullptr;
@@ -111,6 +118,8 @@ private:
     QMessageBox *messageBox_ = nullptr;
     MenuBar *menuBar_ = nullptr;
     history::Keeper *history_ = nullptr;
+    bool useProgramHistory_ = false;
+    Extras::KeeperPtr programHistory_{nullptr, nullptr};
     ExtrasSource extrasSource_;
     Extras *extras_ = nullptr;
     std::unique_ptr<QWidget> schedule_;

@@ -4,10 +4,12 @@
 #include "session.h"
 
 #include "history/keeper.h"
+#include "qt/history_window.h"
 #include "qt/main_window.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QFile>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -115,6 +117,30 @@ private slots:
         QVERIFY(!s_->port.historyWindow());
         QVERIFY(s_->port.mainWindow()->isVisible());
         s_.reset();
+    }
+
+    // The program's own history, opened from the extras at the first result:
+    // the result is in it, and "Cronologia" shows it.
+    void theProgramsHistoryRecordsAResultAndShowsIt()
+    {
+        QTemporaryDir data;
+        const QByteArray before = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+        s_ = std::make_unique<Session>();
+        s_->port.useProgramHistory();
+        s_->app.setResultListener([this](const Window &w, const ResultRecord &r) { s_->port.record(w, r); });
+        s_->app.start();
+        open("Option16");
+        answerPrompts({"599,55", "100000", "6", "12", "30"});
+        QVERIFY(s_->app.click("Form16", "Command4"));
+        QVERIFY(QFile::exists(data.filePath("velmora/history.sqlite3")));
+        action("history")->trigger();
+        auto *window = qobject_cast<gui::HistoryWindow *>(s_->port.historyWindow());
+        QVERIFY(window && window->isVisible());
+        QCOMPARE(window->rowCount(), 1);
+        QCOMPARE(window->model()->recordAt(0)->form, std::string("Form16"));
+        s_.reset();
+        qputenv("XDG_DATA_HOME", before);
     }
 
     void theMenuHasNoReportCopyOrClose()
