@@ -111,23 +111,36 @@ done
 
 ((have_velmora)) || exit 0
 
+# Starts velmora to be driven, kept running, with a fresh frame log; sets
+# keeper (the launcher) and pid (the program). False when it did not start.
+start_kept() {
+    : >"$frames"
+    : >"$work/kept"
+    LD_PRELOAD=$shim VELMORA_FRAME_LOG=$frames "$launch" --keep "$menu_title" -- "$velmora" >"$work/kept" &
+    keeper=$!
+    for _ in $(seq 600); do
+        [[ -s $work/kept ]] && break
+        kill -0 "$keeper" 2>/dev/null || break
+        sleep 0.1
+    done
+    [[ -s $work/kept ]] || return 1
+    local line
+    line=$(<"$work/kept")
+    pid=${line#*pid=}
+    pid=${pid%% *}
+}
+
+stop_kept() {
+    kill "$pid"
+    wait "$keeper" || true
+}
+
 # Every window opened once, through the menu: "Vai", the prompts answered
 # with the window's worked example, "Ritorna"; each step timed.
-: >"$frames"
-LD_PRELOAD=$shim VELMORA_FRAME_LOG=$frames "$launch" --keep "$menu_title" -- "$velmora" >"$work/kept" &
-keeper=$!
-for _ in $(seq 600); do
-    [[ -s $work/kept ]] && break
-    kill -0 "$keeper" 2>/dev/null || break
-    sleep 0.1
-done
-if [[ ! -s $work/kept ]]; then
+if ! start_kept; then
     echo "startup.sh: velmora did not start for the walk through its windows" >&2
     exit 0
 fi
-line=$(<"$work/kept")
-pid=${line#*pid=}
-pid=${pid%% *}
 # The pages start below the window's menu bar: the clicks are moved by as much.
 origin=$("$build/bench/velmora-bench-page-offset" 2>/dev/null || echo "0 0")
 # shellcheck disable=SC2086
@@ -137,30 +150,16 @@ opened=$(grep -c '^go ' "$work/interactions" || true)
 sleep 0.5
 hwm=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")
 echo "allwindows $hwm $opened" >>"$out"
-kill "$pid"
-wait "$keeper" || true
+stop_kept
 
 # The Strumenti menu's windows, on a program of their own (so that the memory
 # above stays that of the topic windows): Form16's result, then each window
 # the first time and again.
-: >"$frames"
-: >"$work/kept"
-LD_PRELOAD=$shim VELMORA_FRAME_LOG=$frames "$launch" --keep "$menu_title" -- "$velmora" >"$work/kept" &
-keeper=$!
-for _ in $(seq 600); do
-    [[ -s $work/kept ]] && break
-    kill -0 "$keeper" 2>/dev/null || break
-    sleep 0.1
-done
-if [[ -s $work/kept ]]; then
-    line=$(<"$work/kept")
-    pid=${line#*pid=}
-    pid=${pid%% *}
+if start_kept; then
     # shellcheck disable=SC2086
     "$layout" | "$interact" --menus "$frames" $origin | grep -e '^menu ' -e '^fail ' >>"$out" ||
         echo "startup.sh: the menu windows were not timed" >&2
-    kill "$pid"
-    wait "$keeper" || true
+    stop_kept
 else
     echo "startup.sh: velmora did not start for the menu windows" >&2
 fi
