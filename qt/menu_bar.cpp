@@ -50,8 +50,8 @@ MenuBar::MenuBar(QMainWindow &window, Application &app, std::function<std::strin
             menu = bar->addMenu(fromUtf8(menuTitleText(item.menu)));
             menus_.emplace_back(item.menu, menu);
             // Enabled states change with results; they are read when a menu opens.
-            connect(menu, &QMenu::aboutToShow, this, &MenuBar::update);
             connect(menu, &QMenu::aboutToShow, this, [this] {
+                update();
                 if (opening_)
                     opening_();
             });

@@ -88,10 +88,7 @@ MainWindow &QtPort::ensureMainWindow()
             // A menu open means an action may come: the extras are loaded
             // then, while the user reads the menu, rather than once the
             // action is chosen.
-            [this] {
-                if (!extras_ && extrasSource_)
-                    extras_ = extrasSource_();
-            });
+            [this] { loadExtras(); });
     }
     return *mainWindow_;
 }
@@ -410,20 +407,23 @@ void QtPort::record(const Window &window, const ResultRecord &result)
 {
     // Without the extras there is no history to keep, and the calculation
     // goes on: the history's own menu says what is missing.
-    if (!extras_ && extrasSource_)
-        extras_ = extrasSource_();
-    if (!extras_)
+    if (!loadExtras())
         return;
     if (history::Keeper *k = keeper())
         if (const std::string notice = extras_->record(*k, window, result); !notice.empty())
             message(window, notice);
 }
 
+Extras *QtPort::loadExtras()
+{
+    if (!extras_ && extrasSource_)
+        extras_ = extrasSource_();
+    return extras_;
+}
+
 Extras *QtPort::extras()
 {
-    if (!extras_)
-        extras_ = extrasSource_ ? extrasSource_() : nullptr;
-    if (!extras_)
+    if (!loadExtras())
         showMessage(messages::kExtrasMissing);
     return extras_;
 }

@@ -103,8 +103,10 @@ private:
     QInputDialog &promptDialog();
     QMessageBox &messageBox();
     void giveFocusBack(QWidget *before);
-    // The extras, or nullptr after telling the user that they are missing.
+    // The extras, or nullptr after telling the user that they are missing;
+    // loadExtras says nothing.
     Extras *extras();
+    Extras *loadExtras();
     history::Keeper *keeper();
     void showMessage(std::string_view text);
 

@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QProcess>
@@ -465,7 +466,8 @@ private slots:
         QCOMPARE(summaryValue(w, "capital"), QString("10.000,00"));
         QCOMPARE(summaryValue(w, "extraPaid"), QString("<none>"));
         QCOMPARE(cell(w, 2, 4), QString("0,00"));
-        QVERIFY(w.findChild<QWidget *>("extras")->isHidden() || !w.findChild<QWidget *>("extras")->isVisibleTo(&w));
+        QCOMPARE(w.findChild<QListWidget *>("extras")->count(), 0);
+        QVERIFY(!w.findChild<QListWidget *>("extras")->isVisibleTo(&w));
         // The chart follows, with a bar for each of the 3 years (read anew each
         // time: every schedule gets a chart of its own).
         const auto bars = [&w] {
