@@ -17,6 +17,7 @@
 #   fail bare|velmora        (a start that did not show its window)
 #   allwindows <hwm_kb> <windows opened, of 18>
 #   menu schedule|history first|again <first frame us> <last frame us>
+#                            (MENU_RUNS programs, 5 unless set)
 #   missing velmora          (when the program is not built; VELMORA_BUILT=0
 #                             says that its build failed)
 set -euo pipefail
@@ -152,14 +153,17 @@ hwm=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")
 echo "allwindows $hwm $opened" >>"$out"
 stop_kept
 
-# The Strumenti menu's windows, on a program of their own (so that the memory
+# The Strumenti menu's windows, on programs of their own (so that the memory
 # above stays that of the topic windows): Form16's result, then each window
-# the first time and again.
-if start_kept; then
+# the first time and again. The first time is once per program, so the
+# program is started MENU_RUNS times (default 5).
+for _ in $(seq "${MENU_RUNS:-5}"); do
+    if ! start_kept; then
+        echo "startup.sh: velmora did not start for the menu windows" >&2
+        continue
+    fi
     # shellcheck disable=SC2086
     "$layout" | "$interact" --menus "$frames" $origin | grep -e '^menu ' -e '^fail ' >>"$out" ||
         echo "startup.sh: the menu windows were not timed" >&2
     stop_kept
-else
-    echo "startup.sh: velmora did not start for the menu windows" >&2
-fi
+done

@@ -7,6 +7,7 @@
 #include "qt/files.h"
 #include "qt/separators.h"
 #include "qt/text.h"
+#include "qt/text_cells.h"
 #include "shell/messages.h"
 
 #include <QApplication>
@@ -240,6 +241,7 @@ HistoryWindow::HistoryWindow(history::Keeper &keeper, Reopen reopen, const QLoca
         table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
         table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
         table_->setWordWrap(false);
+        table_->setItemDelegate(new TextCellDelegate(table_));
         table_->verticalHeader()->hide();
         // Fixed heights, and widths from a sample: nothing measures every row.
         table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

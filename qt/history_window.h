@@ -148,7 +148,9 @@ private:
     QPushButton *deleteButton_ = nullptr;
     QPushButton *clearButton_ = nullptr;
     QCheckBox *dontKeep_ = nullptr;
-    bool stale_ = false;
+    // Results may have been recorded since the rows were counted: after the
+    // window was hidden, and before its first show (it may be made ahead).
+    bool stale_ = true;
 };
 
 } // namespace velmora::gui

@@ -5,10 +5,12 @@
 #include "qt/text.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 namespace velmora::gui {
 
@@ -35,9 +37,8 @@ QKeySequence shortcutOf(MenuAction action)
 
 } // namespace
 
-MenuBar::MenuBar(QMainWindow &window, Application &app, std::function<std::string()> currentForm,
-                 std::function<void()> opening)
-    : QObject(&window), app_(app), currentForm_(std::move(currentForm)), opening_(std::move(opening))
+MenuBar::MenuBar(QMainWindow &window, Application &app, std::function<std::string()> currentForm, Opened opened)
+    : QObject(&window), app_(app), currentForm_(std::move(currentForm)), opened_(std::move(opened))
 {
     QMenuBar *bar = window.menuBar();
     bar->setFont(windowFont());
@@ -50,11 +51,11 @@ MenuBar::MenuBar(QMainWindow &window, Application &app, std::function<std::strin
             menu = bar->addMenu(fromUtf8(menuTitleText(item.menu)));
             menus_.emplace_back(item.menu, menu);
             // Enabled states change with results; they are read when a menu opens.
-            connect(menu, &QMenu::aboutToShow, this, [this] {
+            connect(menu, &QMenu::aboutToShow, this, [this, menu] {
                 update();
-                if (opening_)
-                    opening_();
+                opening_ = menu;
             });
+            menu->installEventFilter(this);
         }
         // Quit stands apart from the window's own actions, as on every desktop.
         if (item.action == MenuAction::Quit)
@@ -70,6 +71,25 @@ MenuBar::MenuBar(QMainWindow &window, Application &app, std::function<std::strin
         });
         actions_.emplace_back(item.action, action);
     }
+}
+
+bool MenuBar::eventFilter(QObject *watched, QEvent *event)
+{
+    // After the menu's first paint, once that frame is on screen: whatever
+    // opened does then does not hold the menu back.
+    if (event->type() == QEvent::Paint && watched == opening_) {
+        opening_ = nullptr;
+        QTimer::singleShot(0, this, [this, menu = static_cast<QMenu *>(watched)] {
+            if (!opened_ || !menu->isVisible())
+                return;
+            std::vector<MenuAction> enabled;
+            for (const auto &[action, qaction] : actions_)
+                if (qaction->isEnabled() && qaction->isVisible() && menu->actions().contains(qaction))
+                    enabled.push_back(action);
+            opened_(enabled);
+        });
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void MenuBar::update()

@@ -22,19 +22,23 @@ namespace velmora::gui {
 class MenuBar : public QObject {
     Q_OBJECT
 public:
-    // currentForm names the window shown now (empty when none); opening is
-    // called whenever one of the menus is about to open, before its actions
-    // can be chosen.
-    MenuBar(QMainWindow &window, Application &app, std::function<std::string()> currentForm,
-            std::function<void()> opening = {});
+    // The enabled actions of a menu just drawn on screen.
+    using Opened = std::function<void(const std::vector<MenuAction> &)>;
+    // currentForm names the window shown now (empty when none); opened is
+    // called each time a menu has been drawn, while the user reads it.
+    MenuBar(QMainWindow &window, Application &app, std::function<std::string()> currentForm, Opened opened = {});
 
     // Shows the actions of the window now shown, enabled as the core says.
     void update();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     Application &app_;
     std::function<std::string()> currentForm_;
-    std::function<void()> opening_;
+    Opened opened_;
+    QMenu *opening_ = nullptr; // a menu shown and not drawn yet
     std::vector<std::pair<MenuAction, QAction *>> actions_;
     std::vector<std::pair<MenuTitle, QMenu *>> menus_;
 };

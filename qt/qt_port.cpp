@@ -2,6 +2,7 @@
 #include "qt/qt_port.h"
 
 #include "qt/dialog_look.h"
+#include "qt/draw_ahead.h"
 #include "qt/focus_style.h"
 #include "qt/form_widget.h"
 #include "qt/main_window.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLayout>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
@@ -85,10 +87,10 @@ MainWindow &QtPort::ensureMainWindow()
                 const FormWidget *f = mainWindow_->currentForm();
                 return f ? f->formName() : std::string();
             },
-            // A menu open means an action may come: the extras are loaded
-            // then, while the user reads the menu, rather than once the
-            // action is chosen.
-            [this] { loadExtras(); });
+            // A menu on screen means one of its actions may come: its
+            // windows are made then, while the user reads the menu, rather
+            // than once the action is chosen.
+            [this](const std::vector<MenuAction> &actions) { prepareWindows(actions); });
     }
     return *mainWindow_;
 }
@@ -114,6 +116,7 @@ void QtPort::created(const Window &window)
 
 void QtPort::shown(const Window &window)
 {
+    scheduleReadyFor_ = nullptr;
     if (FormWidget *f = form(window.name())) {
         mainWindow_->showForm(*f);
         menuBar_->update();
@@ -122,24 +125,29 @@ void QtPort::shown(const Window &window)
 
 void QtPort::hidden(const Window &window)
 {
+    scheduleReadyFor_ = nullptr;
     if (FormWidget *f = form(window.name()))
         mainWindow_->hideForm(*f);
 }
 
 void QtPort::captionChanged(const Window &window, const ControlState &control)
 {
+    scheduleReadyFor_ = nullptr;
     if (FormWidget *f = form(window.name()))
         f->setCaption(control);
 }
 
 void QtPort::valueChanged(const Window &window, const ControlState &control)
 {
+    scheduleReadyFor_ = nullptr;
     if (FormWidget *f = form(window.name()))
         f->setValue(control);
 }
 
 void QtPort::resultChanged(const Window &)
 {
+    // A schedule window made ahead shows the result it was made on.
+    scheduleReadyFor_ = nullptr;
     // A result enables actions (the schedule) also for their shortcuts.
     if (menuBar_)
         menuBar_->update();
@@ -258,11 +266,39 @@ void placeOver(QWidget &window, const QWidget &over)
     window.move(frame.topLeft());
 }
 
-// Esc closes a window of its own, as it does a dialog.
-void closeOnEscape(QWidget &window)
+// Closing a window of its own (its close box, its "Chiudi", Esc as for a
+// dialog) hides it. Qt would also destroy its native window, and opening it
+// again would then make and map a new one; kept, it is only mapped.
+class HideOnClose : public QObject {
+public:
+    explicit HideOnClose(QWidget &window) : QObject(&window), window_(window) { window.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != &window_ || event->type() != QEvent::Close)
+            return false;
+        event->ignore();
+        window_.hide();
+        return true;
+    }
+
+private:
+    QWidget &window_;
+};
+
+void hideOnClose(QWidget &window)
 {
+    new HideOnClose(window);
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), &window);
     QObject::connect(escape, &QShortcut::activated, &window, &QWidget::close);
+}
+
+void present(QWidget &window)
+{
+    window.show();
+    window.raise();
+    window.activateWindow();
 }
 
 } // namespace
@@ -317,6 +353,13 @@ void QtPort::copy(const Window &, const Report &report, const std::string &plain
 
 void QtPort::openSchedule(const Window &window)
 {
+    // Made while the menu was open, on this window's result: shown as it is.
+    if (schedule_ && scheduleReadyFor_ == &window) {
+        scheduleReadyFor_ = nullptr;
+        placeOver(*schedule_, ensureMainWindow());
+        present(*schedule_);
+        return;
+    }
     try {
         showSchedule(scheduleOf(window));
     } catch (const CalcFailure &failure) {
@@ -329,18 +372,55 @@ void QtPort::showSchedule(Schedule schedule)
     Extras *extras = this->extras();
     if (!extras)
         return;
+    scheduleReadyFor_ = nullptr;
     // One window for the run, given the new schedule when asked again: no new
     // window to make and map.
     if (schedule_) {
         extras->setSchedule(*schedule_, std::move(schedule));
     } else {
         schedule_ = extras->scheduleWindow(std::move(schedule), QLocale::system());
-        closeOnEscape(*schedule_);
+        hideOnClose(*schedule_);
     }
     placeOver(*schedule_, ensureMainWindow());
-    schedule_->show();
-    schedule_->raise();
-    schedule_->activateWindow();
+    present(*schedule_);
+}
+
+void QtPort::prepareWindows(const std::vector<MenuAction> &actions)
+{
+    // Nothing here is said to the user: the action itself, if chosen, says
+    // what is missing or refused.
+    if (!loadExtras() || !mainWindow_ || !app_)
+        return;
+    const FormWidget *shown = mainWindow_->currentForm();
+    const Window *window = shown ? app_->window(shown->formName()) : nullptr;
+    for (const MenuAction action : actions) {
+        if (action == MenuAction::Schedule && window && scheduleReadyFor_ != window &&
+            !(schedule_ && schedule_->isVisible()) && app_->menuEnabled(window->name(), action)) {
+            try {
+                Schedule schedule = scheduleOf(*window);
+                if (schedule_) {
+                    extras_->setSchedule(*schedule_, std::move(schedule));
+                } else {
+                    schedule_ = extras_->scheduleWindow(std::move(schedule), QLocale::system());
+                    hideOnClose(*schedule_);
+                }
+            } catch (const CalcFailure &) {
+                continue;
+            }
+            makeReady(*schedule_);
+            scheduleReadyFor_ = window;
+        } else if (action == MenuAction::History && !historyWindow_ && makeHistoryWindow()) {
+            makeReady(*historyWindow_);
+        }
+    }
+}
+
+void QtPort::makeReady(QWidget &window)
+{
+    // Placed, given its native window and drawn now, so that opening it is
+    // a map and a paint.
+    placeOver(window, ensureMainWindow());
+    drawAhead(window);
 }
 
 QWidget *QtPort::scheduleWindow() const
@@ -359,6 +439,7 @@ std::string QtPort::scheduleAction(std::string_view action, const std::string &p
     if (!schedule_ || !extras_)
         return {};
     if (action == "close") {
+        scheduleReadyFor_ = nullptr;
         schedule_.reset();
     } else if (action == "pdf") {
         return extras_->exportSchedulePdf(*schedule_, QString::fromStdString(path)).toStdString();
@@ -373,25 +454,29 @@ std::string QtPort::scheduleAction(std::string_view action, const std::string &p
 void QtPort::openHistory(const Window &window)
 {
     if (!historyWindow_) {
-        Extras *extras = this->extras();
-        if (!extras)
+        if (!extras())
             return;
-        history::Keeper *keeper = this->keeper();
-        if (!keeper) {
+        if (!makeHistoryWindow()) {
             message(window, messages::kHistoryCannotKeep);
             return;
         }
-        // One window for the run, shown again (and reloaded) when asked for.
-        historyWindow_ = extras->historyWindow(
-            *keeper,
-            [this](std::string_view form, const ResultRecord &result) { return app_ && app_->reopen(form, result); },
-            QLocale::system());
-        closeOnEscape(*historyWindow_);
-        placeOver(*historyWindow_, ensureMainWindow());
     }
-    historyWindow_->show();
-    historyWindow_->raise();
-    historyWindow_->activateWindow();
+    present(*historyWindow_);
+}
+
+bool QtPort::makeHistoryWindow()
+{
+    history::Keeper *keeper = loadExtras() ? this->keeper() : nullptr;
+    if (!keeper)
+        return false;
+    // One window for the run, shown again (and reloaded) when asked for.
+    historyWindow_ = extras_->historyWindow(
+        *keeper,
+        [this](std::string_view form, const ResultRecord &result) { return app_ && app_->reopen(form, result); },
+        QLocale::system());
+    hideOnClose(*historyWindow_);
+    placeOver(*historyWindow_, ensureMainWindow());
+    return true;
 }
 
 history::Keeper *QtPort::keeper()

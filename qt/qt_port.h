@@ -109,6 +109,13 @@ private:
     Extras *loadExtras();
     history::Keeper *keeper();
     void showMessage(std::string_view text);
+    // Makes, while a menu is open, the windows of its actions that are not
+    // made yet (the schedule of the window shown, the history), not shown.
+    void prepareWindows(const std::vector<MenuAction> &actions);
+    // A window made ahead, ready to be shown.
+    void makeReady(QWidget &window);
+    // The history window, quietly; false when there is no history to show.
+    bool makeHistoryWindow();
 
     Application *app_ = nullptr;
     std::function<void()> quitAction_;
@@ -125,6 +132,9 @@ private:
     ExtrasSource extrasSource_;
     Extras *extras_ = nullptr;
     std::unique_ptr<QWidget> schedule_;
+    // The window whose result schedule_ was made on ahead and not shown yet;
+    // any change of result or window forgets it.
+    const Window *scheduleReadyFor_ = nullptr;
     std::unique_ptr<QWidget> historyWindow_;
 };
 

@@ -2,10 +2,12 @@
 #include "qt/schedule_window.h"
 #include "qt/dialog_look.h"
 
+#include "qt/draw_ahead.h"
 #include "qt/files.h"
 #include "qt/schedule_chart.h"
 #include "qt/schedule_report.h"
 #include "qt/separators.h"
+#include "qt/text_cells.h"
 #include "shell/application.h"
 #include "shell/messages.h"
 
@@ -227,7 +229,14 @@ ScheduleWindow::ScheduleWindow(Schedule schedule, const QLocale &locale, QWidget
 
     warning_ = new QLabel(text(messages::kScheduleDebtGrows));
     warning_->setObjectName("debtGrows");
-    warning_->setStyleSheet("color: #C00000; font-weight: bold;");
+    // Dark red and bold, from the label's own palette and font: a style
+    // sheet would put a style of its own between the label and the program's.
+    QPalette warningColours = warning_->palette();
+    warningColours.setColor(QPalette::WindowText, QColor(0xC0, 0x00, 0x00));
+    warning_->setPalette(warningColours);
+    QFont warningFont = warning_->font();
+    warningFont.setBold(true);
+    warning_->setFont(warningFont);
     layout->addWidget(warning_);
 
     auto *buttons = new QHBoxLayout;
@@ -262,6 +271,7 @@ ScheduleWindow::ScheduleWindow(Schedule schedule, const QLocale &locale, QWidget
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table_->setWordWrap(false);
+    table_->setItemDelegate(new TextCellDelegate(table_));
     table_->verticalHeader()->hide();
     // Fixed heights and widths set from a sample: nothing measures every row.
     // Set before the model comes, so that the header makes its sections once
@@ -305,6 +315,13 @@ void ScheduleWindow::setSchedule(Schedule schedule)
     base_ = schedule.extras().empty() ? schedule : schedule.withExtras({});
     current_ = std::move(schedule);
     status_->hide();
+    // Another loan's chart is not shown over this one's table: the chart
+    // comes back drawn anew once the table has been painted, as in a new
+    // window (and not before the window shows, when it is hidden now).
+    if (chart_)
+        chart_->hide();
+    if (!isVisible())
+        painted_ = false;
     refresh();
     table_->scrollToTop();
 }
@@ -455,6 +472,10 @@ void ScheduleWindow::fillChart()
     }
     data.barAxis = text(messages::kChartYearAxis);
     showChart(chart_, data);
+    chart_->show();
+    // In a window made ahead and not shown yet, the chart is sized and drawn
+    // now rather than when the window is shown.
+    drawAhead(*this);
 }
 
 void ScheduleWindow::setSubtotals(bool on)

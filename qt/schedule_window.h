@@ -155,7 +155,7 @@ private:
     QWidget *chart_ = nullptr; // from the chart module, once a chart is drawn
     ExportStatus lastExport_ = ExportStatus::Written;
     bool chartPending_ = false;
-    bool painted_ = false; // the table has been painted once
+    bool painted_ = false; // the table has been painted since its schedule was set in a hidden window
 };
 
 } // namespace velmora::gui

@@ -6,15 +6,19 @@
 #include "history/keeper.h"
 #include "qt/history_window.h"
 #include "qt/main_window.h"
+#include "qt/schedule_window.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QFile>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -67,6 +71,42 @@ class MenuBarTest : public QObject {
     {
         QVERIFY(s_->app.selectOption(option));
         QVERIFY(s_->app.click("Form1", "Command1"));
+    }
+
+    // Form16's result for a loan of that capital.
+    void loanResult(const QString &instalment, const QString &capital)
+    {
+        answerPrompts({instalment, capital, "6", "12", "30"});
+        QVERIFY(s_->app.click("Form16", "Command4"));
+    }
+
+    // Shows the menu that lists the action, lets it be drawn and its
+    // opening run until ready says so, then closes it again.
+    void openAndCloseMenuOf(const char *script, const std::function<bool()> &ready)
+    {
+        auto *menu = qobject_cast<QMenu *>(action(script)->parent());
+        QVERIFY(menu);
+        menu->popup(s_->port.mainWindow()->mapToGlobal(QPoint(20, 20)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QTRY_VERIFY(ready());
+        menu->hide();
+    }
+
+    QString shownCapital() const
+    {
+        const QWidget *w = s_->port.scheduleWindow();
+        const auto *label = w ? w->findChild<QLabel *>("summary.capital") : nullptr;
+        return label ? label->text() : QString();
+    }
+
+    // A session with the program's own history in a folder of its own.
+    void startWithProgramHistory(const QTemporaryDir &data)
+    {
+        qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+        s_ = std::make_unique<Session>();
+        s_->port.useProgramHistory();
+        s_->app.setResultListener([this](const Window &w, const ResultRecord &r) { s_->port.record(w, r); });
+        s_->app.start();
     }
 
 private slots:
@@ -139,6 +179,100 @@ private slots:
         QVERIFY(window && window->isVisible());
         QCOMPARE(window->rowCount(), 1);
         QCOMPARE(window->model()->recordAt(0)->form, std::string("Form16"));
+        s_.reset();
+        qputenv("XDG_DATA_HOME", before);
+    }
+
+    // The menu's windows are made while the menu is open, not shown; when
+    // chosen, the schedule shows the window's result of that moment, also
+    // after a new result came in between, and nothing was said meanwhile.
+    void aScheduleMadeWhileTheMenuIsOpenShowsTheResultOfItsOpening_data()
+    {
+        QTest::addColumn<QString>("capitalBetween");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("chosen from that menu") << QString() << "100.000,00";
+        QTest::newRow("a new result in between") << "50000"
+                                                 << "50.000,00";
+    }
+    void aScheduleMadeWhileTheMenuIsOpenShowsTheResultOfItsOpening()
+    {
+        QFETCH(QString, capitalBetween);
+        QFETCH(QString, shown);
+        open("Option16");
+        loanResult("599,55", "100000");
+        QString message;
+        answerPrompts({}, &message);
+        openAndCloseMenuOf("schedule", [this] { return s_->port.scheduleWindow() != nullptr; });
+        QVERIFY(!s_->port.scheduleWindow()->isVisible());
+        QCOMPARE(shownCapital(), QString("100.000,00"));
+        QCOMPARE(message, QString());
+        scope_ = std::make_unique<QObject>();
+        if (!capitalBetween.isEmpty())
+            loanResult("299,78", capitalBetween);
+        action("schedule")->trigger();
+        QVERIFY(s_->port.scheduleWindow()->isVisible());
+        QCOMPARE(shownCapital(), shown);
+    }
+
+    // The history window made while the menu is open lists, when chosen,
+    // the results recorded after it was made.
+    void aHistoryMadeWhileTheMenuIsOpenListsLaterResults()
+    {
+        QTemporaryDir data;
+        const QByteArray before = qgetenv("XDG_DATA_HOME");
+        startWithProgramHistory(data);
+        open("Option16");
+        loanResult("599,55", "100000");
+        openAndCloseMenuOf("history", [this] { return s_->port.historyWindow() != nullptr; });
+        auto *window = qobject_cast<gui::HistoryWindow *>(s_->port.historyWindow());
+        QVERIFY(window && !window->isVisible());
+        scope_ = std::make_unique<QObject>();
+        loanResult("299,78", "50000");
+        action("history")->trigger();
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->rowCount(), 2);
+        s_.reset();
+        qputenv("XDG_DATA_HOME", before);
+    }
+
+    // However the schedule or history window is closed, it is only hidden:
+    // opened again, it is the same window on the same native window.
+    void aClosedWindowOpensAgainOnItsNativeWindow_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("how");
+        for (const char *window : {"schedule", "history"})
+            for (const char *how : {"Esc", "close box"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(window, how))) << window << how;
+        QTest::newRow("schedule, Chiudi") << "schedule"
+                                          << "Chiudi";
+    }
+    void aClosedWindowOpensAgainOnItsNativeWindow()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, how);
+        QTemporaryDir data;
+        const QByteArray before = qgetenv("XDG_DATA_HOME");
+        startWithProgramHistory(data);
+        open("Option16");
+        loanResult("599,55", "100000");
+        const bool schedule = window == "schedule";
+        const auto shown = [&] { return schedule ? s_->port.scheduleWindow() : s_->port.historyWindow(); };
+        action(qPrintable(window))->trigger();
+        QWidget *first = shown();
+        QVERIFY(first && QTest::qWaitForWindowExposed(first));
+        const WId native = first->winId();
+        if (how == "Esc")
+            QTest::keyClick(first, Qt::Key_Escape);
+        else if (how == "close box")
+            first->windowHandle()->close();
+        else
+            first->findChild<QPushButton *>("close")->click();
+        QVERIFY(!first->isVisible());
+        action(qPrintable(window))->trigger();
+        QCOMPARE(shown(), first);
+        QVERIFY(first->isVisible());
+        QCOMPARE(first->winId(), native);
         s_.reset();
         qputenv("XDG_DATA_HOME", before);
     }

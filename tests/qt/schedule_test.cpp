@@ -479,6 +479,33 @@ private slots:
         QTRY_COMPARE(bars(), 3);
     }
 
+    // A window kept hidden between two loans never shows the first one's
+    // chart over the second one's table.
+    void aHiddenWindowGivenAnotherLoanShowsNoChartOfTheOldOne()
+    {
+        ScheduleWindow w(mortgage(), kItalian);
+        const auto bars = [&w] {
+            const auto *view = w.findChild<QChartView *>("chart");
+            const QList<QAbstractSeries *> series = view ? view->chart()->series() : QList<QAbstractSeries *>();
+            const auto *stacked = series.size() == 2 ? qobject_cast<QStackedBarSeries *>(series[1]) : nullptr;
+            return stacked ? stacked->barSets().front()->count() : -1;
+        };
+        const auto oldChartShown = [&] {
+            const auto *view = w.findChild<QChartView *>("chart");
+            return view && view->isVisibleTo(&w) && bars() != 3;
+        };
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_COMPARE(bars(), 30);
+        w.hide();
+        w.setSchedule(workedExample());
+        QVERIFY(!oldChartShown());
+        w.show();
+        QVERIFY(!oldChartShown());
+        QTRY_COMPARE(bars(), 3);
+        QVERIFY(w.findChild<QChartView *>("chart")->isVisibleTo(&w));
+    }
+
     void growingDebtIsShown()
     {
         ScheduleWindow w(build(ScheduleKind::TermGiven, "100", "100000", "6", "12", "1"), kItalian);
