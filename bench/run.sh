@@ -15,7 +15,10 @@ build=build-bench
 results=$build/bench-results
 update_docs=0
 [[ ${1:-} == --update-docs ]] && update_docs=1
-bench_args=${BENCH_ARGS:---benchmark_repetitions=5 --benchmark_min_time=0.2 --benchmark_report_aggregates_only=true}
+# Repetitions in random order, so that a pair (ours and its baseline) shares
+# whatever else the machine is doing while it runs instead of one of them
+# meeting it alone.
+bench_args=${BENCH_ARGS:---benchmark_repetitions=9 --benchmark_min_time=0.1 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true}
 
 cmake -S . -B "$build" -G Ninja -DVELMORA_BENCH=ON -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF >/dev/null
 cmake --build "$build" --target velmora-bench-numbers velmora-bench-windows velmora-bench-history \
