@@ -385,6 +385,11 @@ void QtPort::showSchedule(Schedule schedule)
     present(*schedule_);
 }
 
+// A schedule is made ahead only when that stays quick (about 5 ms for this
+// many periods): a longer one is built when it is asked for, so that a menu
+// opened over it is never held up.
+constexpr std::int64_t kAheadPeriods = 100000;
+
 void QtPort::prepareWindows(const std::vector<MenuAction> &actions)
 {
     // Nothing here is said to the user: the action itself, if chosen, says
@@ -396,16 +401,14 @@ void QtPort::prepareWindows(const std::vector<MenuAction> &actions)
     for (const MenuAction action : actions) {
         if (action == MenuAction::Schedule && window && scheduleReadyFor_ != window &&
             !(schedule_ && schedule_->isVisible()) && app_->menuEnabled(window->name(), action)) {
-            try {
-                Schedule schedule = scheduleOf(*window);
-                if (schedule_) {
-                    extras_->setSchedule(*schedule_, std::move(schedule));
-                } else {
-                    schedule_ = extras_->scheduleWindow(std::move(schedule), QLocale::system());
-                    hideOnClose(*schedule_);
-                }
-            } catch (const CalcFailure &) {
+            std::optional<Schedule> schedule = scheduleUpTo(*window, kAheadPeriods);
+            if (!schedule)
                 continue;
+            if (schedule_) {
+                extras_->setSchedule(*schedule_, std::move(*schedule));
+            } else {
+                schedule_ = extras_->scheduleWindow(std::move(*schedule), QLocale::system());
+                hideOnClose(*schedule_);
             }
             makeReady(*schedule_);
             scheduleReadyFor_ = window;

@@ -55,6 +55,20 @@ void checkAmount(double x)
 
 Schedule Schedule::build(const LoanTerms &terms, const Numbers &n)
 {
+    return make(terms, n, static_cast<std::int64_t>(kMaxPeriods));
+}
+
+std::optional<Schedule> Schedule::buildUpTo(const LoanTerms &terms, const Numbers &n, std::int64_t most)
+{
+    try {
+        return make(terms, n, std::min(most, static_cast<std::int64_t>(kMaxPeriods)));
+    } catch (const CalcFailure &) {
+        return std::nullopt;
+    }
+}
+
+Schedule Schedule::make(const LoanTerms &terms, const Numbers &n, std::int64_t most)
+{
     Schedule s(n);
     s.kind_ = terms.kind;
     // The rate as the loan windows hold it while the loop runs.
@@ -66,6 +80,8 @@ Schedule Schedule::build(const LoanTerms &terms, const Numbers &n)
         checkPeriodCount(n, count);
         if (count < 1)
             refuse(messages::kScheduleNoPeriod);
+        if (count > static_cast<double>(most))
+            refuse(messages::kScheduleTooLong);
         s.fixedLast_ = static_cast<std::int64_t>(count);
     }
     const double principal = n.read(terms.principal);
@@ -83,7 +99,7 @@ Schedule Schedule::build(const LoanTerms &terms, const Numbers &n)
     sum.capital = roundedCents(principal);
     sum.rate = numberToText(n.read(terms.rate), n.separators());
     sum.perYear = numberToText(perYear, n.separators());
-    s.run({});
+    s.run({}, most);
     s.baseInterest_ = sum.totalInterest;
     return s;
 }
@@ -91,13 +107,13 @@ Schedule Schedule::build(const LoanTerms &terms, const Numbers &n)
 Schedule Schedule::withExtras(std::vector<ExtraRepayment> extras) const
 {
     Schedule s = *this;
-    s.run(extras);
+    s.run(extras, static_cast<std::int64_t>(kMaxPeriods));
     s.extras_ = std::move(extras);
     s.summary_.interestSaved = baseInterest_ - s.summary_.totalInterest;
     return s;
 }
 
-void Schedule::run(const std::vector<ExtraRepayment> &extras)
+void Schedule::run(const std::vector<ExtraRepayment> &extras, std::int64_t most)
 {
     // Extra repayments in period order, in list order within a period.
     std::vector<std::size_t> order(extras.size());
@@ -122,7 +138,7 @@ void Schedule::run(const std::vector<ExtraRepayment> &extras)
     ScheduleRow row;
     Cents paid = 0, principal = 0, interest = 0, extraPaid = 0;
     for (std::int64_t k = 1;; ++k) {
-        if (k > static_cast<std::int64_t>(kMaxPeriods))
+        if (k > most)
             refuse(messages::kScheduleTooLong);
         if ((k - 1) % kCheckpointEvery == 0)
             checkpoints_.push_back(s);

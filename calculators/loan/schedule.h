@@ -110,6 +110,10 @@ public:
     static constexpr std::int64_t kCheckpointEvery = 1024;
 
     static Schedule build(const LoanTerms &terms, const Numbers &numbers);
+    // The same schedule when it has at most `most` periods, nullopt when it
+    // would have more or is refused: a build that stays quick whatever the
+    // loan, for a schedule made before it is asked for.
+    static std::optional<Schedule> buildUpTo(const LoanTerms &terms, const Numbers &numbers, std::int64_t most);
 
     // The same loan with these extra repayments (applied in period order, in
     // list order within a period); an empty list gives the plain schedule.
@@ -153,7 +157,11 @@ private:
     };
 
     explicit Schedule(const Numbers &numbers) : n_(numbers) {}
-    void run(const std::vector<ExtraRepayment> &extras);
+    // build, refusing as too long a schedule of more than `most` periods.
+    static Schedule make(const LoanTerms &terms, const Numbers &numbers, std::int64_t most);
+    // Runs the loop, refusing as too long a schedule of more than `most`
+    // periods.
+    void run(const std::vector<ExtraRepayment> &extras, std::int64_t most);
     // Period k from state s, with `last` the counted loop's last period (0:
     // none): fills row; true when the loan ends with it.
     bool step(State &s, std::int64_t k, ScheduleRow &row, std::int64_t last) const;

@@ -63,4 +63,13 @@ Schedule scheduleOf(const Window &w)
     return Schedule::build(*terms, Numbers(Separators{result.decimal, result.grouping}));
 }
 
+std::optional<Schedule> scheduleUpTo(const Window &w, std::int64_t most)
+{
+    const std::optional<LoanTerms> terms = loanTermsOf(w);
+    if (!terms)
+        return std::nullopt;
+    const ResultRecord &result = *w.lastResult();
+    return Schedule::buildUpTo(*terms, Numbers(Separators{result.decimal, result.grouping}), most);
+}
+
 } // namespace velmora

@@ -17,5 +17,8 @@ std::optional<LoanTerms> loanTermsOf(const Window &w);
 // was computed. Throws CalcFailure with the sentence to show when the window
 // shows no loan or the schedule is refused.
 Schedule scheduleOf(const Window &w);
+// The same when it has at most `most` periods and is not refused, otherwise
+// nullopt; quick whatever the loan.
+std::optional<Schedule> scheduleUpTo(const Window &w, std::int64_t most);
 
 } // namespace velmora

@@ -158,6 +158,45 @@ TEST(Schedule, ComputedTermRunsUntilRepaid)
     EXPECT_EQ(s.summary().totalPrincipal, 20000000);
 }
 
+// A schedule made before it is asked for is built only up to a number of
+// periods, whatever the kind of loan: within it, the same schedule as build
+// gives; beyond it, or refused, none.
+struct UpTo {
+    const char *what;
+    LoanTerms terms;
+    std::int64_t most;
+    bool built;
+};
+
+class ScheduleUpTo : public ::testing::TestWithParam<UpTo> {};
+
+TEST_P(ScheduleUpTo, IsTheScheduleWithinTheLimitOrNone)
+{
+    const std::optional<Schedule> s = Schedule::buildUpTo(GetParam().terms, Numbers(kPoint), GetParam().most);
+    ASSERT_EQ(s.has_value(), GetParam().built);
+    if (!s)
+        return;
+    const Schedule whole = Schedule::build(GetParam().terms, Numbers(kPoint));
+    EXPECT_EQ(s->rowCount(), whole.rowCount());
+    EXPECT_EQ(s->summary().totalInterest, whole.summary().totalInterest);
+    EXPECT_EQ(s->row(s->rowCount()).instalment, whole.row(whole.rowCount()).instalment);
+    // The limit is for building only: extra repayments run as on any schedule.
+    const std::vector<ExtraRepayment> extra{ExtraRepayment{1, CalcValue("100"), ExtraMode::LowerInstalment}};
+    EXPECT_EQ(s->withExtras(extra).rowCount(), whole.withExtras(extra).rowCount());
+    EXPECT_EQ(s->withExtras(extra).summary().totalInterest, whole.withExtras(extra).summary().totalInterest);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Schedule, ScheduleUpTo, ::testing::Values(
+    UpTo{"TermGivenAtTheLimit", terms(ScheduleKind::TermGiven, "599.55", "100000", "6", "12", "30"), 360, true},
+    UpTo{"TermGivenBeyondIt", terms(ScheduleKind::TermGiven, "599.55", "100000", "6", "12", "30"), 359, false},
+    UpTo{"ComputedTermAtTheLimit", terms(ScheduleKind::TermComputed, "1100", "200000", "3.5", "12", "21.6", "Form18"), 260, true},
+    UpTo{"ComputedTermBeyondIt", terms(ScheduleKind::TermComputed, "1100", "200000", "3.5", "12", "21.6", "Form18"), 259, false},
+    UpTo{"FirstPeriodsBeyondIt", terms(ScheduleKind::FirstPeriods, "1.5", "1000000", "0.0001", "1", "1000000", "Form17"), 100000, false},
+    UpTo{"RefusedWithinIt", terms(ScheduleKind::TermGiven, "100", "5000", "6", "12", "0"), 100000, false}),
+    [](const auto &info) { return std::string(info.param.what); });
+// clang-format on
+
 TEST(Schedule, PaymentBelowTheInterestWarnsThatTheDebtGrows)
 {
     const Schedule s =
