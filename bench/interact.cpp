@@ -251,9 +251,19 @@ public:
     }
 
     // A letter alone (a menu item's mnemonic acts on the press).
-    long long key(char letter)
+    long long key(char letter) { return tap(keys_[static_cast<unsigned char>(letter)]); }
+
+    void escape() { tap(escapeKey_); }
+
+    // Presses Return (a dialog's OK takes effect on the press).
+    long long enter() { return tap(returnKey_); }
+
+private:
+    void sync() { std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
+
+    // Presses and releases one key; the time of the press.
+    long long tap(std::uint8_t code)
     {
-        const std::uint8_t code = keys_[static_cast<unsigned char>(letter)];
         const long long t = nowNs();
         xcb_test_fake_input(c_, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         sync();
@@ -261,27 +271,6 @@ public:
         sync();
         return t;
     }
-
-    void escape()
-    {
-        xcb_test_fake_input(c_, XCB_KEY_PRESS, escapeKey_, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_test_fake_input(c_, XCB_KEY_RELEASE, escapeKey_, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        sync();
-    }
-
-    // Presses Return (a dialog's OK takes effect on the press).
-    long long enter()
-    {
-        const long long t = nowNs();
-        xcb_test_fake_input(c_, XCB_KEY_PRESS, returnKey_, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        sync();
-        xcb_test_fake_input(c_, XCB_KEY_RELEASE, returnKey_, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        sync();
-        return t;
-    }
-
-private:
-    void sync() { std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
 
     xcb_atom_t atom(const char *n)
     {

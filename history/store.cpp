@@ -488,6 +488,11 @@ bool Store::record(const Record &r)
     return true;
 }
 
+std::int64_t Store::changes() const
+{
+    return db_ ? sqlite3_total_changes64(db_) : 0;
+}
+
 std::int64_t Store::count(const Filter &f) const
 {
     if (!countAll_ || !countMatching_)

@@ -94,6 +94,9 @@ public:
     bool record(const Record &r);
 
     std::int64_t count(const Filter &f) const;
+    // Rows written through this store since it was opened: what was read
+    // from it is current while this stays the same.
+    std::int64_t changes() const;
     // Matching records, newest first (by time, then by id), from the offset-th.
     std::vector<Record> page(const Filter &f, std::int64_t offset, std::int64_t limit) const;
     std::optional<Record> byId(std::int64_t id) const;

@@ -80,6 +80,7 @@ void HistoryModel::reload()
     blocks_.clear();
     readOrder_.clear();
     const std::int64_t n = store_ ? store_->count(history::Filter{filter_.toStdString()}) : 0;
+    seenChanges_ = store_ ? store_->changes() : 0;
     rows_ = static_cast<int>(std::clamp<std::int64_t>(n, 0, INT_MAX));
     endResetModel();
 }
@@ -559,8 +560,9 @@ void HistoryWindow::warn(const QString &sentence)
 
 void HistoryWindow::showEvent(QShowEvent *event)
 {
-    // Results recorded while the window was hidden appear when it shows again.
-    if (stale_) {
+    // Results recorded while the window was hidden, or since it was made
+    // ahead of its first show, appear when it shows.
+    if (stale_ || model_->outdated()) {
         stale_ = false;
         reload();
     }

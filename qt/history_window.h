@@ -42,6 +42,8 @@ public:
     QString filter() const { return filter_; }
     // Counts again and forgets the rows read: the store changed.
     void reload();
+    // Whether the store has been written since the rows were counted.
+    bool outdated() const { return store_ && store_->changes() != seenChanges_; }
 
     // The record of a row, or null outside the table. The pointer is good
     // until the next call that reads the store.
@@ -65,6 +67,7 @@ private:
     QLocale locale_;
     QString filter_;
     int rows_ = 0;
+    std::int64_t seenChanges_ = 0; // the store's changes() when counted
     mutable QHash<qint64, std::vector<history::Record>> blocks_;
     mutable std::deque<qint64> readOrder_; // oldest read first
 };
@@ -148,9 +151,9 @@ private:
     QPushButton *deleteButton_ = nullptr;
     QPushButton *clearButton_ = nullptr;
     QCheckBox *dontKeep_ = nullptr;
-    // Results may have been recorded since the rows were counted: after the
-    // window was hidden, and before its first show (it may be made ahead).
-    bool stale_ = true;
+    // Results may have been recorded since the window was hidden (also by
+    // another program).
+    bool stale_ = false;
 };
 
 } // namespace velmora::gui

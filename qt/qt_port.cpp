@@ -373,16 +373,21 @@ void QtPort::showSchedule(Schedule schedule)
     if (!extras)
         return;
     scheduleReadyFor_ = nullptr;
+    putSchedule(*extras, std::move(schedule));
+    present(*schedule_);
+}
+
+void QtPort::putSchedule(Extras &extras, Schedule schedule)
+{
     // One window for the run, given the new schedule when asked again: no new
     // window to make and map.
     if (schedule_) {
-        extras->setSchedule(*schedule_, std::move(schedule));
+        extras.setSchedule(*schedule_, std::move(schedule));
     } else {
-        schedule_ = extras->scheduleWindow(std::move(schedule), QLocale::system());
+        schedule_ = extras.scheduleWindow(std::move(schedule), QLocale::system());
         hideOnClose(*schedule_);
     }
     placeOver(*schedule_, ensureMainWindow());
-    present(*schedule_);
 }
 
 // A schedule is made ahead only when that stays quick (about 5 ms for this
@@ -404,26 +409,13 @@ void QtPort::prepareWindows(const std::vector<MenuAction> &actions)
             std::optional<Schedule> schedule = scheduleUpTo(*window, kAheadPeriods);
             if (!schedule)
                 continue;
-            if (schedule_) {
-                extras_->setSchedule(*schedule_, std::move(*schedule));
-            } else {
-                schedule_ = extras_->scheduleWindow(std::move(*schedule), QLocale::system());
-                hideOnClose(*schedule_);
-            }
-            makeReady(*schedule_);
+            putSchedule(*extras_, std::move(*schedule));
+            drawAhead(*schedule_);
             scheduleReadyFor_ = window;
         } else if (action == MenuAction::History && !historyWindow_ && makeHistoryWindow()) {
-            makeReady(*historyWindow_);
+            drawAhead(*historyWindow_);
         }
     }
-}
-
-void QtPort::makeReady(QWidget &window)
-{
-    // Placed, given its native window and drawn now, so that opening it is
-    // a map and a paint.
-    placeOver(window, ensureMainWindow());
-    drawAhead(window);
 }
 
 QWidget *QtPort::scheduleWindow() const

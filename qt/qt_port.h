@@ -112,8 +112,8 @@ private:
     // Makes, while a menu is open, the windows of its actions that are not
     // made yet (the schedule of the window shown, the history), not shown.
     void prepareWindows(const std::vector<MenuAction> &actions);
-    // A window made ahead, ready to be shown.
-    void makeReady(QWidget &window);
+    // schedule_ on schedule (made if need be), placed, not shown.
+    void putSchedule(Extras &extras, Schedule schedule);
     // The history window, quietly; false when there is no history to show.
     bool makeHistoryWindow();
 

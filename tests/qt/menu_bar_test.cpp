@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <optional>
+
 using namespace velmora;
 using namespace velmora::testing;
 
@@ -99,10 +101,16 @@ class MenuBarTest : public QObject {
         return label ? label->text() : QString();
     }
 
-    // A session with the program's own history in a folder of its own.
-    void startWithProgramHistory(const QTemporaryDir &data)
+    // A session with the program's own history in a folder of its own,
+    // removed (and XDG_DATA_HOME given back) when the test ends, however.
+    std::unique_ptr<QTemporaryDir> data_;
+    std::optional<QByteArray> dataHomeBefore_;
+
+    void startWithProgramHistory()
     {
-        qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+        data_ = std::make_unique<QTemporaryDir>();
+        dataHomeBefore_ = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", data_->path().toLocal8Bit());
         s_ = std::make_unique<Session>();
         s_->port.useProgramHistory();
         s_->app.setResultListener([this](const Window &w, const ResultRecord &r) { s_->port.record(w, r); });
@@ -121,6 +129,10 @@ private slots:
     {
         scope_.reset();
         s_.reset();
+        if (dataHomeBefore_)
+            qputenv("XDG_DATA_HOME", *dataHomeBefore_);
+        dataHomeBefore_.reset();
+        data_.reset();
     }
 
     // A program whose extras module cannot be loaded tells the user, for
@@ -163,24 +175,16 @@ private slots:
     // the result is in it, and "Cronologia" shows it.
     void theProgramsHistoryRecordsAResultAndShowsIt()
     {
-        QTemporaryDir data;
-        const QByteArray before = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
-        s_ = std::make_unique<Session>();
-        s_->port.useProgramHistory();
-        s_->app.setResultListener([this](const Window &w, const ResultRecord &r) { s_->port.record(w, r); });
-        s_->app.start();
+        startWithProgramHistory();
         open("Option16");
         answerPrompts({"599,55", "100000", "6", "12", "30"});
         QVERIFY(s_->app.click("Form16", "Command4"));
-        QVERIFY(QFile::exists(data.filePath("velmora/history.sqlite3")));
+        QVERIFY(QFile::exists(data_->filePath("velmora/history.sqlite3")));
         action("history")->trigger();
         auto *window = qobject_cast<gui::HistoryWindow *>(s_->port.historyWindow());
         QVERIFY(window && window->isVisible());
         QCOMPARE(window->rowCount(), 1);
         QCOMPARE(window->model()->recordAt(0)->form, std::string("Form16"));
-        s_.reset();
-        qputenv("XDG_DATA_HOME", before);
     }
 
     // The menu's windows are made while the menu is open, not shown; when
@@ -218,9 +222,7 @@ private slots:
     // the results recorded after it was made.
     void aHistoryMadeWhileTheMenuIsOpenListsLaterResults()
     {
-        QTemporaryDir data;
-        const QByteArray before = qgetenv("XDG_DATA_HOME");
-        startWithProgramHistory(data);
+        startWithProgramHistory();
         open("Option16");
         loanResult("599,55", "100000");
         openAndCloseMenuOf("history", [this] { return s_->port.historyWindow() != nullptr; });
@@ -231,8 +233,6 @@ private slots:
         action("history")->trigger();
         QVERIFY(window->isVisible());
         QCOMPARE(window->rowCount(), 2);
-        s_.reset();
-        qputenv("XDG_DATA_HOME", before);
     }
 
     // However the schedule or history window is closed, it is only hidden:
@@ -251,9 +251,7 @@ private slots:
     {
         QFETCH(QString, window);
         QFETCH(QString, how);
-        QTemporaryDir data;
-        const QByteArray before = qgetenv("XDG_DATA_HOME");
-        startWithProgramHistory(data);
+        startWithProgramHistory();
         open("Option16");
         loanResult("599,55", "100000");
         const bool schedule = window == "schedule";
@@ -273,8 +271,6 @@ private slots:
         QCOMPARE(shown(), first);
         QVERIFY(first->isVisible());
         QCOMPARE(first->winId(), native);
-        s_.reset();
-        qputenv("XDG_DATA_HOME", before);
     }
 
     void theMenuHasNoReportCopyOrClose()

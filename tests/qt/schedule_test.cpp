@@ -102,6 +102,15 @@ QString cell(const ScheduleWindow &w, int row, int column)
     return w.model()->index(row, column).data().toString();
 }
 
+// The bars of the window's chart (one a year), -1 when it has no chart.
+int chartBars(const ScheduleWindow &w)
+{
+    const auto *view = w.findChild<QChartView *>("chart");
+    const QList<QAbstractSeries *> series = view ? view->chart()->series() : QList<QAbstractSeries *>();
+    const auto *stacked = series.size() == 2 ? qobject_cast<QStackedBarSeries *>(series[1]) : nullptr;
+    return stacked ? stacked->barSets().front()->count() : -1;
+}
+
 QString summaryValue(const ScheduleWindow &w, const char *name)
 {
     const auto *label = w.findChild<QLabel *>(QString("summary.") + name);
@@ -470,13 +479,7 @@ private slots:
         QVERIFY(!w.findChild<QListWidget *>("extras")->isVisibleTo(&w));
         // The chart follows, with a bar for each of the 3 years (read anew each
         // time: every schedule gets a chart of its own).
-        const auto bars = [&w] {
-            const auto *view = w.findChild<QChartView *>("chart");
-            const QList<QAbstractSeries *> series = view ? view->chart()->series() : QList<QAbstractSeries *>();
-            const auto *stacked = series.size() == 2 ? qobject_cast<QStackedBarSeries *>(series[1]) : nullptr;
-            return stacked ? stacked->barSets().front()->count() : -1;
-        };
-        QTRY_COMPARE(bars(), 3);
+        QTRY_COMPARE(chartBars(w), 3);
     }
 
     // A window kept hidden between two loans never shows the first one's
@@ -484,25 +487,19 @@ private slots:
     void aHiddenWindowGivenAnotherLoanShowsNoChartOfTheOldOne()
     {
         ScheduleWindow w(mortgage(), kItalian);
-        const auto bars = [&w] {
-            const auto *view = w.findChild<QChartView *>("chart");
-            const QList<QAbstractSeries *> series = view ? view->chart()->series() : QList<QAbstractSeries *>();
-            const auto *stacked = series.size() == 2 ? qobject_cast<QStackedBarSeries *>(series[1]) : nullptr;
-            return stacked ? stacked->barSets().front()->count() : -1;
-        };
         const auto oldChartShown = [&] {
             const auto *view = w.findChild<QChartView *>("chart");
-            return view && view->isVisibleTo(&w) && bars() != 3;
+            return view && view->isVisibleTo(&w) && chartBars(w) != 3;
         };
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QTRY_COMPARE(bars(), 30);
+        QTRY_COMPARE(chartBars(w), 30);
         w.hide();
         w.setSchedule(workedExample());
         QVERIFY(!oldChartShown());
         w.show();
         QVERIFY(!oldChartShown());
-        QTRY_COMPARE(bars(), 3);
+        QTRY_COMPARE(chartBars(w), 3);
         QVERIFY(w.findChild<QChartView *>("chart")->isVisibleTo(&w));
     }
 
