@@ -253,7 +253,15 @@ public:
     // A letter alone (a menu item's mnemonic acts on the press).
     long long key(char letter) { return tap(keys_[static_cast<unsigned char>(letter)]); }
 
-    void escape() { tap(escapeKey_); }
+    // Esc, pressed and released before one round trip. Sent as tap() sends a
+    // key (a round trip after the press), it left the history window open in
+    // 2 runs of 8, for a reason not found; sent this way, in none of 18.
+    void escape()
+    {
+        xcb_test_fake_input(c_, XCB_KEY_PRESS, escapeKey_, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(c_, XCB_KEY_RELEASE, escapeKey_, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        sync();
+    }
 
     // Presses Return (a dialog's OK takes effect on the press).
     long long enter() { return tap(returnKey_); }
