@@ -132,7 +132,7 @@ private slots:
 
     void printingShowsTheCurrentCaptions()
     {
-        gui::FormWidget *form = build(form10());
+        gui::FormWidget *form = build(depreciationRateWindow());
         const QImage before = paintWhole(*form);
         Window &window = *built_->windows.back();
         ControlState &result = window.at("Label10");

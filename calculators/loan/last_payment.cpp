@@ -94,7 +94,7 @@ const CalculatorWindow<Loan> kWindow{
 
 } // namespace
 
-const WindowDef &form16()
+const WindowDef &lastPaymentWindow()
 {
     static const WindowDef def = makeCalculatorWindow(kWindow);
     return def;

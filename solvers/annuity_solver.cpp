@@ -166,7 +166,7 @@ void calculate(HandlerContext &ctx)
 
 } // namespace
 
-const WindowDef &form3()
+const WindowDef &annuitySolverWindow()
 {
     static const WindowDef def{
         "Form3",

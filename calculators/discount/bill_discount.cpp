@@ -88,7 +88,7 @@ const CalculatorWindow<Depreciation> kWindow{
 
 } // namespace
 
-const WindowDef &form13()
+const WindowDef &billDiscountWindow()
 {
     static const WindowDef def = makeCalculatorWindow(kWindow);
     return def;

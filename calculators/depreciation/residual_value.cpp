@@ -91,7 +91,7 @@ const CalculatorWindow<Depreciation> kWindow{
 
 } // namespace
 
-const WindowDef &form12()
+const WindowDef &residualValueWindow()
 {
     static const WindowDef def = makeCalculatorWindow(kWindow);
     return def;

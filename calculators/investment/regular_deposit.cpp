@@ -89,7 +89,7 @@ const CalculatorWindow<Investment> kWindow{
 
 } // namespace
 
-const WindowDef &form4()
+const WindowDef &regularDepositWindow()
 {
     static const WindowDef def = makeCalculatorWindow(kWindow);
     return def;

@@ -92,7 +92,7 @@ const CalculatorWindow<Loan> kWindow{
 
 } // namespace
 
-const WindowDef &form17()
+const WindowDef &remainingBalanceWindow()
 {
     static const WindowDef def = makeCalculatorWindow(kWindow);
     return def;

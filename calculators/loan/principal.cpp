@@ -86,7 +86,7 @@ const CalculatorWindow<Loan> kWindow{
 
 } // namespace
 
-const WindowDef &form14()
+const WindowDef &loanPrincipalWindow()
 {
     static const WindowDef def = makeCalculatorWindow(kWindow);
     return def;

@@ -96,7 +96,7 @@ const CalculatorWindow<Loan> kWindow{
 
 } // namespace
 
-const WindowDef &form19()
+const WindowDef &annualRateWindow()
 {
     static const WindowDef def = makeCalculatorWindow(kWindow);
     return def;

@@ -87,7 +87,7 @@ const CalculatorWindow<Investment> kWindow{
 
 } // namespace
 
-const WindowDef &form6()
+const WindowDef &initialInvestmentWindow()
 {
     static const WindowDef def = makeCalculatorWindow(kWindow);
     return def;

@@ -86,7 +86,7 @@ const CalculatorWindow<Loan> kWindow{
 
 } // namespace
 
-const WindowDef &form15()
+const WindowDef &regularPaymentWindow()
 {
     static const WindowDef def = makeCalculatorWindow(kWindow);
     return def;

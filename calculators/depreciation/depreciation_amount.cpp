@@ -91,7 +91,7 @@ const CalculatorWindow<Depreciation> kWindow{
 
 } // namespace
 
-const WindowDef &form11()
+const WindowDef &depreciationAmountWindow()
 {
     static const WindowDef def = makeCalculatorWindow(kWindow);
     return def;

@@ -92,7 +92,7 @@ const CalculatorWindow<Investment> kWindow{
 
 } // namespace
 
-const WindowDef &form7()
+const WindowDef &minimumInvestmentWindow()
 {
     static const WindowDef def = makeCalculatorWindow(kWindow);
     return def;

@@ -89,7 +89,7 @@ const CalculatorWindow<Investment> kWindow{
 
 } // namespace
 
-const WindowDef &form8()
+const WindowDef &nominalRateWindow()
 {
     static const WindowDef def = makeCalculatorWindow(kWindow);
     return def;

@@ -90,7 +90,7 @@ const CalculatorWindow<Investment> kWindow{
 
 } // namespace
 
-const WindowDef &form5()
+const WindowDef &regularWithdrawalWindow()
 {
     static const WindowDef def = makeCalculatorWindow(kWindow);
     return def;

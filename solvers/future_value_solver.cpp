@@ -164,7 +164,7 @@ void calculate(HandlerContext &ctx)
 
 } // namespace
 
-const WindowDef &form2()
+const WindowDef &futureValueSolverWindow()
 {
     static const WindowDef def{
         "Form2",

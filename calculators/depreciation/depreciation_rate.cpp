@@ -88,7 +88,7 @@ const CalculatorWindow<Depreciation> kWindow{
 
 } // namespace
 
-const WindowDef &form10()
+const WindowDef &depreciationRateWindow()
 {
     static const WindowDef def = makeCalculatorWindow(kWindow);
     return def;

@@ -87,7 +87,7 @@ const CalculatorWindow<Investment> kWindow{
 
 } // namespace
 
-const WindowDef &form9()
+const WindowDef &effectiveRateWindow()
 {
     static const WindowDef def = makeCalculatorWindow(kWindow);
     return def;

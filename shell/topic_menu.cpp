@@ -51,7 +51,7 @@ constexpr Topic kTopics[] = {
 
 } // namespace
 
-const WindowDef &form1()
+const WindowDef &topicMenuWindow()
 {
     static const WindowDef def{
         "Form1",   "PROGRAMMI DI VELMORA",

@@ -95,7 +95,7 @@ const CalculatorWindow<Loan> kWindow{
 
 } // namespace
 
-const WindowDef &form18()
+const WindowDef &loanTermWindow()
 {
     static const WindowDef def = makeCalculatorWindow(kWindow);
     return def;
