@@ -235,6 +235,11 @@ PrintOutcome QtPort::print(const Window &window)
     return result.outcome();
 }
 
+void QtPort::fileWritten(const Window &, const std::string &path, FileKind)
+{
+    showStatus(fromUtf8(messages::reportPdfWritten(path)));
+}
+
 void QtPort::showStatus(const QString &text)
 {
     // A few seconds, no click needed.
@@ -292,6 +297,18 @@ void hideOnClose(QWidget &window)
     new HideOnClose(window);
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), &window);
     QObject::connect(escape, &QShortcut::activated, &window, &QWidget::close);
+}
+
+// F1 and Ctrl+Q in a tool window do what they do in the program's window.
+void addProgramKeys(QWidget &window, Application *app, MainWindow &main)
+{
+    auto *help = new QShortcut(QKeySequence::HelpContents, &window);
+    QObject::connect(help, &QShortcut::activated, &window, [&main] { showGuide(&main); });
+    auto *quit = new QShortcut(QKeySequence::Quit, &window);
+    QObject::connect(quit, &QShortcut::activated, &window, [app, &main] {
+        if (const FormWidget *f = main.currentForm(); f && app)
+            app->menu(f->formName(), MenuAction::Quit);
+    });
 }
 
 void present(QWidget &window)
@@ -386,6 +403,7 @@ void QtPort::putSchedule(Extras &extras, Schedule schedule)
     } else {
         schedule_ = extras.scheduleWindow(std::move(schedule), QLocale::system());
         hideOnClose(*schedule_);
+        addProgramKeys(*schedule_, app_, ensureMainWindow());
     }
     placeOver(*schedule_, ensureMainWindow());
 }
@@ -470,6 +488,7 @@ bool QtPort::makeHistoryWindow()
         [this](std::string_view form, const ResultRecord &result) { return app_ && app_->reopen(form, result); },
         QLocale::system());
     hideOnClose(*historyWindow_);
+    addProgramKeys(*historyWindow_, app_, ensureMainWindow());
     placeOver(*historyWindow_, ensureMainWindow());
     return true;
 }
