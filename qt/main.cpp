@@ -14,6 +14,7 @@
 #include <QTranslator>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 int main(int argc, char *argv[])
@@ -23,7 +24,9 @@ int main(int argc, char *argv[])
     if (!commandLine.run)
         return commandLine.exitCode;
 
+    std::optional<velmora::gui::PlatformStartGuard> starting(std::in_place, argc, argv);
     QApplication qapp(argc, argv);
+    starting.reset();
     // No application display name: Qt would append it to every window caption.
     velmora::gui::installApplicationIdentity();
     // The core decides when the program ends, never the last closed window.
