@@ -5,6 +5,7 @@
 #include "qt/extras.h"
 #include "qt/qt_port.h"
 #include "qt/separators.h"
+#include "qt/wayland_seat.h"
 #include "shell/application.h"
 #include "shell/messages.h"
 
@@ -24,6 +25,7 @@ int main(int argc, char *argv[])
     if (!commandLine.run)
         return commandLine.exitCode;
 
+    velmora::gui::avoidSeatlessTextInput();
     std::optional<velmora::gui::PlatformStartGuard> starting(std::in_place, argc, argv);
     QApplication qapp(argc, argv);
     starting.reset();
