@@ -2,7 +2,7 @@
 // The question put to a Wayland compositor before the program starts on it:
 // does it have an input seat? Asked of a small stand-in compositor that
 // answers with prepared bytes.
-#include "qt/wayland_seat.h"
+#include "qt/app/wayland_seat.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
