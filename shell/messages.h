@@ -212,7 +212,6 @@ inline constexpr std::string_view kColumnPeriod = "N. rata";
 inline constexpr std::string_view kColumnInstalment = "Rata";
 inline constexpr std::string_view kColumnPrincipal = "Quota capitale";
 inline constexpr std::string_view kColumnInterest = "Quota interessi";
-inline constexpr std::string_view kColumnExtra = "Rimborso anticipato";
 inline constexpr std::string_view kColumnBalance = "Debito residuo";
 // Followed by the year.
 inline constexpr std::string_view kSubtotalYear = "Totale anno ";
