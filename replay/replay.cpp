@@ -290,7 +290,10 @@ void Driver::dumpSchedule()
         .with("paid", amount(s.totalPaid, sep))
         .with("interest", amount(s.totalInterest, sep))
         .with("balance", amount(s.finalBalance, sep))
-        .with("debtGrows", s.debtGrows);
+        .with("debtGrows", s.debtGrows)
+        .with("repaidEarly", static_cast<long long>(s.periodsEarly));
+    if (const std::string early = repaidEarlyText(s); !early.empty())
+        e.with("note", early);
     send(e);
 }
 
@@ -431,8 +434,7 @@ Driver::Status Driver::historyMenu(std::string_view action, int n)
             return Status::Continue;
         const std::string path = std::move(savePaths_.front());
         savePaths_.pop_front();
-        const std::vector<history::Record> all = store->page({}, 0, store->count({}));
-        const std::string failure = history::writeCsv(path, all, app_.numbers().separators().decimal);
+        const std::string failure = history::writeCsv(path, *store, {}, app_.numbers().separators().decimal);
         if (failure.empty())
             send(Event("file").with("form", "History").with("path", path).with("kind", "csv"));
         else

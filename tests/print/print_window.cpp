@@ -17,10 +17,10 @@
 //   velmora-print-window page FILE.png   describes a page image: pixels not
 //                                 white, of all, width and height of the box
 //                                 that holds them, pixels of the background
-#include "qt/appearance.h"
-#include "qt/form_widget.h"
-#include "qt/printing.h"
-#include "qt/qt_port.h"
+#include "qt/app/appearance.h"
+#include "qt/printing/printing.h"
+#include "qt/window/form_widget.h"
+#include "qt/window/qt_port.h"
 #include "shell/application.h"
 #include "shell/windows.h"
 

@@ -4,7 +4,7 @@
 // image; a path that cannot take the file gives its message and leaves a file
 // already there exactly as it was; the print dialog's "print to file" and the
 // preview paint the same report.
-#include "qt/printing.h"
+#include "qt/printing/printing.h"
 #include "shell/messages.h"
 
 #include <QDir>
@@ -96,12 +96,13 @@ void checkVectorReport(const QString &path, const QLocale &locale)
 
     const QString text = poppler("pdftotext", {path, "-"});
     const Report report = sampleReport();
-    QStringList expected = {"Velmora",
-                            "QUOTA DI DEPREZZAMENTO",
-                            message(messages::kReportResults),
-                            message(messages::kReportFormula),
-                            QString::fromStdString(report.formula),
-                            locale.toString(QDate::currentDate(), QLocale::ShortFormat)};
+    QStringList expected = {
+        "Velmora", "QUOTA DI DEPREZZAMENTO", message(messages::kReportResults), message(messages::kReportFormula),
+        QString::fromStdString(report.formula),
+        // The date with its year in four digits.
+        locale.language() == QLocale::Italian   ? locale.toString(QDate::currentDate(), QStringLiteral("dd/MM/yyyy"))
+        : locale.language() == QLocale::English ? locale.toString(QDate::currentDate(), QStringLiteral("M/d/yyyy"))
+                                                : QString::number(QDate::currentDate().year())};
     for (const auto &rows : {report.results, report.data})
         for (const ReportRow &row : rows)
             expected << QString::fromStdString(row.caption) << QString::fromStdString(row.value);
@@ -164,11 +165,14 @@ private slots:
     {
         QTest::addColumn<Place>("place");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("folder missing") << Place::MissingFolder << message(messages::kPdfFolderMissing);
-        QTest::newRow("folder is a file") << Place::ThroughAFile << message(messages::kPdfNotAFolder);
-        QTest::newRow("name of a folder") << Place::AFolder << message(messages::kPdfIsAFolder);
-        QTest::newRow("read-only folder") << Place::ReadOnlyFolder << message(messages::kPdfFolderUnwritable);
-        QTest::newRow("full disk") << Place::FullDisk << message(messages::kPdfDiskFull);
+        // The reason after "Il file «…» non è stato scritto: ".
+        QTest::newRow("folder missing") << Place::MissingFolder << message(messages::kFileNoFolder);
+        QTest::newRow("folder is a file") << Place::ThroughAFile << message(messages::kFileThroughAFile);
+        QTest::newRow("name of a folder") << Place::AFolder << message(messages::kFileIsFolder);
+        QTest::newRow("read-only folder") << Place::ReadOnlyFolder
+                                          << message(geteuid() == 0 ? messages::kFileReadOnly
+                                                                    : messages::kFileNoPermission);
+        QTest::newRow("full disk") << Place::FullDisk << message(messages::kFileNoSpace);
     }
 
     void impossiblePathKeepsTheFile()
@@ -229,7 +233,8 @@ private slots:
         }
 
         const QStringList before = QDir(QFileInfo(path).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden);
-        QCOMPARE(gui::exportPdf(sampleReport(), path, QLocale("it_IT")), expected);
+        QCOMPARE(gui::exportPdf(sampleReport(), path, QLocale("it_IT")),
+                 message(messages::kFileFailedBefore) + path + message(messages::kFileFailedAfter) + expected);
         if (!kept.isEmpty())
             QCOMPARE(contents(kept), old);
         // No temporary file is left behind beside it.

@@ -9,7 +9,7 @@
 // as PNG files, to be looked at.
 #include "session.h"
 
-#include "qt/dialog_look.h"
+#include "qt/dialogs/dialog_look.h"
 
 #include <QDialogButtonBox>
 #include <QDir>

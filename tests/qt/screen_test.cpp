@@ -3,7 +3,7 @@
 // included, down to the smallest readable scale; below that every control can
 // still be scrolled into view. Printing paints the whole window as designed
 // and as it now looks, whatever the scale and whatever part is in view.
-#include "qt/printing.h"
+#include "qt/printing/printing.h"
 #include "session.h"
 
 #include <QImage>
