@@ -560,8 +560,8 @@ void HistoryWindow::warn(const QString &sentence)
 
 void HistoryWindow::showEvent(QShowEvent *event)
 {
-    // Results recorded while the window was hidden, or since it was made
-    // ahead of its first show, appear when it shows.
+    // Results recorded while the window was hidden (also by another
+    // program) appear when it shows again.
     if (stale_ || model_->outdated()) {
         stale_ = false;
         reload();
