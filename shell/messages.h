@@ -4,6 +4,7 @@
 // values/failures.h; the rest are here. Each feature keeps its own section.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -104,6 +105,21 @@ inline constexpr std::string_view kScheduleAmountsTooLarge =
     "Gli importi del piano di ammortamento sono troppo grandi per essere calcolati al centesimo.";
 inline constexpr std::string_view kScheduleDebtGrows =
     "Attenzione: la rata non copre gli interessi, il debito cresce a ogni periodo.";
+// A plan that ends before its term: the periods early, the term in periods,
+// and whether the instalment is the window's rounded result or typed.
+inline std::string repaidEarly(std::int64_t early, std::int64_t term, bool rounded)
+{
+    return "Il prestito si estingue con " + std::to_string(early) + (early == 1 ? " rata" : " rate") +
+           " di anticipo perché la rata" + (rounded ? ", arrotondata al centesimo," : " inserita") +
+           " è maggiore di quella che lo estingue esattamente in " + std::to_string(term) + " rate.";
+}
+// Form17's plan that ends before the periods asked: its last period and those asked.
+inline std::string repaidBeforeFirstPeriods(std::int64_t last, std::int64_t asked)
+{
+    return "Il prestito si estingue con la rata " + std::to_string(last) + ", prima delle " + std::to_string(asked) +
+           " rate chieste, perché la rata inserita è maggiore di quella che lo estingue esattamente in " +
+           std::to_string(asked) + " rate.";
+}
 inline constexpr std::string_view kExtraNotPositive = "L'importo del rimborso anticipato deve essere maggiore di zero.";
 // Followed by the period, then kExtraOutsidePlanEnd and the last period.
 inline constexpr std::string_view kExtraOutsidePlan = "Il rimborso anticipato dopo la rata ";

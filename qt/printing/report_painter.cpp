@@ -2,6 +2,7 @@
 #include "qt/printing/report_painter.h"
 
 #include "qt/app/appearance.h"
+#include "qt/window/text.h"
 #include "shell/messages.h"
 
 #include <QFontMetricsF>
@@ -18,11 +19,6 @@
 namespace velmora::gui {
 
 namespace {
-
-QString fromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The system's button face, the background of controls that give none.
 QColor buttonFace()
@@ -255,8 +251,8 @@ double paintReportHeading(QPainter &painter, QPagedPaintDevice &device, const QL
     const QFont brand = ReportLayout::font(20, true);
     const QFont small = ReportLayout::font(10);
     const QString when = fromUtf8(messages::kReportMade) + QLatin1Char(' ') +
-                         locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-                         locale.toString(now.time(), QLocale::ShortFormat);
+                         locale.toString(now.date(), withFourDigitYear(locale.dateFormat(QLocale::ShortFormat))) +
+                         QLatin1Char(' ') + locale.toString(now.time(), QLocale::ShortFormat);
     const double brandHeight = layout.heightOf(QStringLiteral("Velmora"), brand, width);
     layout.text(QRectF(0, 0, width, brandHeight), QStringLiteral("Velmora"), brand, Qt::AlignLeft,
                 QColor(0x20, 0x40, 0x80));

@@ -61,12 +61,12 @@ public:
         footerHeight_ = footer.height() + mm(4);
         tableBottom_ = device.height() - footerHeight_;
         double y = headingHeight + title.height() + mm(4) + summaryRow_ * static_cast<double>(summaryLines) + mm(6);
-        if (schedule.summary().debtGrows) {
-            warning_ =
-                QFontMetricsF(value_, &device)
-                    .boundingRect(QRectF(0, 0, width_, 1e9), Qt::TextWordWrap, text(messages::kScheduleDebtGrows))
-                    .height();
-            y += warning_ + mm(4);
+        for (const ScheduleNote &note : scheduleNotes(schedule)) {
+            const double h = QFontMetricsF(value_, &device)
+                                 .boundingRect(QRectF(0, 0, width_, 1e9), Qt::TextWordWrap, note.text)
+                                 .height();
+            notes_.push_back(h);
+            y += h + mm(4);
         }
         firstTableTop_ = y;
         firstRows_ = rowsBetween(firstTableTop_);
@@ -82,7 +82,8 @@ public:
     std::int64_t otherRows() const { return otherRows_; }
     double firstTableTop() const { return firstTableTop_; }
     double summaryRow() const { return summaryRow_; }
-    double warning() const { return warning_; }
+    // The height of each of the schedule's notes.
+    const std::vector<double> &notes() const { return notes_; }
     double rowHeight() const { return rowHeight_; }
     double headerHeight() const { return headerHeight_; }
     double tableBottom() const { return tableBottom_; }
@@ -104,7 +105,8 @@ private:
     double width_;
     double mm_;
     QFont title_, caption_, value_, table_, header_, footer_;
-    double summaryRow_ = 0, warning_ = 0, rowHeight_ = 0, headerHeight_ = 0, footerHeight_ = 0, tableBottom_ = 0;
+    std::vector<double> notes_;
+    double summaryRow_ = 0, rowHeight_ = 0, headerHeight_ = 0, footerHeight_ = 0, tableBottom_ = 0;
     double firstTableTop_ = 0;
     std::int64_t firstRows_ = 0, otherRows_ = 1, pages_ = 1;
 };
@@ -181,10 +183,10 @@ private:
     std::array<double, 5> right_{};
 };
 
-// The first page above the table: the title, the summary, the warning of a
-// growing debt.
-void paintSummary(QPainter &painter, const Geometry &g, const std::vector<SummaryLine> &lines, bool debtGrows,
-                  double top)
+// The first page above the table: the title, the summary, the notes (the
+// warning of a growing debt, a loan repaid early).
+void paintSummary(QPainter &painter, const Geometry &g, const std::vector<SummaryLine> &lines,
+                  const std::vector<ScheduleNote> &notes, double top)
 {
     double y = top;
     const QFontMetricsF title(g.title(), painter.device());
@@ -206,11 +208,11 @@ void paintSummary(QPainter &painter, const Geometry &g, const std::vector<Summar
         painter.drawLine(QPointF(0, y), QPointF(g.width(), y));
     }
     y += g.mm(6);
-    if (debtGrows) {
+    for (std::size_t k = 0; k < notes.size() && k < g.notes().size(); ++k) {
         painter.setFont(g.value());
-        painter.setPen(QColor(0xC0, 0x00, 0x00));
-        painter.drawText(QRectF(0, y, g.width(), g.warning()), Qt::AlignLeft | Qt::TextWordWrap,
-                         text(messages::kScheduleDebtGrows));
+        painter.setPen(notes[k].warning ? QColor(0xC0, 0x00, 0x00) : QColor(Qt::black));
+        painter.drawText(QRectF(0, y, g.width(), g.notes()[k]), Qt::AlignLeft | Qt::TextWordWrap, notes[k].text);
+        y += g.notes()[k] + g.mm(4);
     }
 }
 
@@ -249,6 +251,16 @@ std::vector<SummaryLine> summaryLines(const Schedule &schedule, const AmountForm
     return lines;
 }
 
+std::vector<ScheduleNote> scheduleNotes(const Schedule &schedule)
+{
+    std::vector<ScheduleNote> notes;
+    if (schedule.summary().debtGrows)
+        notes.push_back({"debtGrows", text(messages::kScheduleDebtGrows), true});
+    if (const std::string early = repaidEarlyText(schedule.summary()); !early.empty())
+        notes.push_back({"repaidEarly", QString::fromStdString(early), false});
+    return notes;
+}
+
 int estimatedSchedulePages(const Schedule &schedule)
 {
     // The first page's heading is about as tall as its brand line.
@@ -271,7 +283,7 @@ bool paintSchedule(QPainter &painter, QPagedPaintDevice &device, const Schedule 
     const std::vector<SummaryLine> lines = summaryLines(schedule, amounts);
     const double heading = paintReportHeading(painter, device, locale, QDateTime::currentDateTime());
     const Geometry g(device, schedule, lines.size(), heading);
-    paintSummary(painter, g, lines, schedule.summary().debtGrows, heading);
+    paintSummary(painter, g, lines, scheduleNotes(schedule), heading);
 
     TablePainter table(painter, g, amounts);
     const std::int64_t total = schedule.rowCount();

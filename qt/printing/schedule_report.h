@@ -43,6 +43,15 @@ struct SummaryLine {
 // any, the window it came from.
 std::vector<SummaryLine> summaryLines(const Schedule &schedule, const AmountFormat &amounts);
 
+// A sentence shown under the summary: the warning of a growing debt, or why
+// the loan is repaid before its term.
+struct ScheduleNote {
+    const char *name; // for the window's labels
+    QString text;
+    bool warning = false;
+};
+std::vector<ScheduleNote> scheduleNotes(const Schedule &schedule);
+
 // Told the rows painted so far and the total after each page; returning false
 // stops the document.
 using DocumentProgress = std::function<bool(std::int64_t done, std::int64_t total)>;

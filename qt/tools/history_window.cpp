@@ -63,7 +63,8 @@ QString flat(QString s)
 // ---------------------------------------------------------------- HistoryModel
 
 HistoryModel::HistoryModel(const history::Store *store, const QLocale &locale, QObject *parent)
-    : QAbstractTableModel(parent), store_(store), locale_(locale)
+    : QAbstractTableModel(parent), store_(store), locale_(locale),
+      timeFormat_(withFourDigitYear(locale.dateTimeFormat(QLocale::ShortFormat)))
 {
     reload();
 }
@@ -80,9 +81,26 @@ void HistoryModel::reload()
     blocks_.clear();
     readOrder_.clear();
     const std::int64_t n = store_ ? store_->count(history::Filter{filter_.toStdString()}) : 0;
-    seenChanges_ = store_ ? store_->changes() : 0;
+    seen_ = now();
     rows_ = static_cast<int>(std::clamp<std::int64_t>(n, 0, INT_MAX));
     endResetModel();
+}
+
+HistoryModel::Seen HistoryModel::now() const
+{
+    if (!store_)
+        return {};
+    Seen s;
+    s.changes = store_->changes();
+    s.entries = store_->count({});
+    const std::vector<history::Record> newest = store_->page({}, 0, 1);
+    s.newest = newest.empty() ? 0 : newest.front().id;
+    return s;
+}
+
+bool HistoryModel::outdated() const
+{
+    return store_ && !(now() == seen_);
 }
 
 const history::Record *HistoryModel::recordAt(int row) const
@@ -109,7 +127,7 @@ QString HistoryModel::timeText(const std::string &utc) const
     const QDateTime when = QDateTime::fromString(text(utc), Qt::ISODate);
     if (!when.isValid())
         return text(utc);
-    return locale_.toString(when.toLocalTime(), QLocale::ShortFormat);
+    return locale_.toString(when.toLocalTime(), timeFormat_);
 }
 
 QString HistoryModel::cellText(const history::Record &record, int column) const
@@ -558,22 +576,27 @@ void HistoryWindow::warn(const QString &sentence)
     box.exec();
 }
 
+void HistoryWindow::refresh()
+{
+    if (model_->outdated())
+        reload();
+}
+
+bool HistoryWindow::event(QEvent *event)
+{
+    // Back to the window after computing elsewhere, in this program or
+    // another one: what was recorded meanwhile shows.
+    if (event->type() == QEvent::WindowActivate)
+        refresh();
+    return QWidget::event(event);
+}
+
 void HistoryWindow::showEvent(QShowEvent *event)
 {
     // Results recorded while the window was hidden (also by another
     // program) appear when it shows again.
-    if (stale_ || model_->outdated()) {
-        stale_ = false;
-        reload();
-    }
+    refresh();
     QWidget::showEvent(event);
-}
-
-void HistoryWindow::hideEvent(QHideEvent *event)
-{
-    if (!event->spontaneous())
-        stale_ = true;
-    QWidget::hideEvent(event);
 }
 
 bool HistoryWindow::eventFilter(QObject *watched, QEvent *event)

@@ -42,15 +42,18 @@ public:
     QString filter() const { return filter_; }
     // Counts again and forgets the rows read: the store changed.
     void reload();
-    // Whether the store has been written since the rows were counted.
-    bool outdated() const { return store_ && store_->changes() != seenChanges_; }
+    // Whether the store has changed since the rows were counted: written
+    // through this store, or by another program (its entries counted, and
+    // the newest of them, differ).
+    bool outdated() const;
 
     // The record of a row, or null outside the table. The pointer is good
     // until the next call that reads the store.
     const history::Record *recordAt(int row) const;
     // A cell's text as the table shows it.
     QString cellText(const history::Record &record, int column) const;
-    // The recorded UTC time in the user's format and time zone.
+    // The recorded UTC time in the user's format and time zone, the year in
+    // four digits.
     QString timeText(const std::string &utc) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -65,9 +68,19 @@ private:
 
     const history::Store *store_;
     QLocale locale_;
+    QString timeFormat_;
     QString filter_;
     int rows_ = 0;
-    std::int64_t seenChanges_ = 0; // the store's changes() when counted
+    // What the store held when counted: its changes(), every entry and the
+    // newest one's id.
+    struct Seen {
+        std::int64_t changes = 0;
+        std::int64_t entries = 0;
+        std::int64_t newest = 0;
+        bool operator==(const Seen &) const = default;
+    };
+    Seen now() const;
+    Seen seen_;
     mutable QHash<qint64, std::vector<history::Record>> blocks_;
     mutable std::deque<qint64> readOrder_; // oldest read first
 };
@@ -103,6 +116,10 @@ public:
 public slots:
     // Reads the store again (after results were recorded); the search stays.
     void reload();
+    // Reads it again when it changed since it was read, also by another
+    // program; called when the window shows, gets the focus, or the program
+    // records a result.
+    void refresh();
     // Applies a search at once, without waiting for typing to pause.
     void setSearch(const QString &text);
     // Selects row (0 = newest shown) and scrolls to it; false outside the table.
@@ -122,8 +139,8 @@ public slots:
     void askClearHistory();
 
 protected:
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -151,9 +168,6 @@ private:
     QPushButton *deleteButton_ = nullptr;
     QPushButton *clearButton_ = nullptr;
     QCheckBox *dontKeep_ = nullptr;
-    // Results may have been recorded since the window was hidden (also by
-    // another program).
-    bool stale_ = false;
 };
 
 } // namespace velmora::gui

@@ -237,6 +237,11 @@ ScheduleWindow::ScheduleWindow(Schedule schedule, const QLocale &locale, QWidget
     warningFont.setBold(true);
     warning_->setFont(warningFont);
     layout->addWidget(warning_);
+    early_ = new QLabel;
+    early_->setObjectName("repaidEarly");
+    early_->setWordWrap(true);
+    early_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(early_);
 
     auto *buttons = new QHBoxLayout;
     const auto button = [&](const char *name, std::string_view caption, auto slot) {
@@ -335,6 +340,9 @@ void ScheduleWindow::showSchedule()
 {
     fillSummary();
     warning_->setVisible(current_.summary().debtGrows);
+    const std::string early = repaidEarlyText(current_.summary());
+    early_->setText(QString::fromStdString(early));
+    early_->setVisible(!early.empty());
     extrasList_->clear();
     for (const ExtraRepayment &e : current_.extras()) {
         const std::string_view mode =

@@ -147,6 +147,7 @@ private:
     QTableView *table_ = nullptr;
     QFormLayout *summary_ = nullptr;
     QLabel *warning_ = nullptr;
+    QLabel *early_ = nullptr; // why the loan is repaid before its term
     QLabel *status_ = nullptr;
     QListWidget *extrasList_ = nullptr;
     QWidget *extrasBox_ = nullptr;

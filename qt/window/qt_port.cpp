@@ -424,6 +424,9 @@ void QtPort::record(const Window &window, const ResultRecord &result)
     if (history::Keeper *k = keeper())
         if (const std::string notice = k->record(window, result); !notice.empty())
             message(window, notice);
+    // An open history shows the new result (once it is in the file).
+    if (historyWindow_ && historyWindow_->isVisible())
+        QMetaObject::invokeMethod(historyWindow_.get(), "refresh", Qt::QueuedConnection);
 }
 
 void QtPort::showHelp(const Window &)
