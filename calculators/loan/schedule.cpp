@@ -299,21 +299,7 @@ std::int64_t Schedule::endFrom(State s, std::int64_t k) const
 
 double Schedule::annuityPayment(double balance, std::int64_t periods) const
 {
-    // Form15's payment for the debt left and the periods left, one operation a
-    // step in its order, with the periods as the exponent.
-    const Numbers &n = n_;
-    const CalcValue debt(balance);
-    const CalcValue count(static_cast<double>(periods));
-    if (rateValue_.storedNumber() == 0)
-        return n.roundHalfUp(n.div(debt, count), 2).storedNumber();
-    CalcValue a = n.mul(rateValue_, debt);
-    a = n.div(a, perYearValue_);
-    CalcValue b = n.div(rateValue_, perYearValue_);
-    b = n.add(b, CalcValue(1));
-    const CalcValue p = n.pow(b, count);
-    const CalcValue r = n.div(CalcValue(1), p);
-    const CalcValue discount = n.sub(CalcValue(1), r);
-    return n.roundHalfUp(n.div(a, discount), 2).storedNumber();
+    return windowAnnuityPayment(n_, rateValue_, perYearValue_, CalcValue(balance), periods).storedNumber();
 }
 
 ScheduleRow Schedule::row(std::int64_t period) const
