@@ -29,6 +29,7 @@
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -445,7 +446,7 @@ void QtPort::record(const Window &window, const ResultRecord &result)
             message(window, notice);
     // An open history shows the new result (once it is in the file).
     if (historyWindow_ && historyWindow_->isVisible())
-        QMetaObject::invokeMethod(historyWindow_.get(), "refresh", Qt::QueuedConnection);
+        QTimer::singleShot(0, historyWindow_.get(), &HistoryWindow::refresh);
 }
 
 void QtPort::showHelp(const Window &)
