@@ -74,7 +74,7 @@ ExportResult writePlanCsv(const Plan &plan, const std::filesystem::path &path, S
     } catch (const FileFailure &failure) {
         return {ExportStatus::Failed, failure.what()};
     } catch (const std::bad_alloc &) {
-        return {ExportStatus::Failed, fileFailureMessage(ENOMEM)};
+        return {ExportStatus::Failed, fileFailureMessage(path, ENOMEM)};
     }
     return {ExportStatus::Written, {}};
 }
