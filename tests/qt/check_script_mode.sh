@@ -108,7 +108,7 @@ mkdir -p "$scratch/alone/bin"
 cp "$velmora" "$scratch/alone/bin/velmora"
 rc=0
 (cd "$scratch" && timeout 60 "$scratch/alone/bin/velmora" --script "$scratch/session.txt") >"$scratch/alone.jsonl" 2>/dev/null || rc=$?
-[[ $rc -eq 0 ]] && cmp -s <(grep -v -e '"kind":"pdf"' -e 'il PDF non è stato salvato' "$scratch/alone.jsonl") "$scratch/real.cmp" ||
+[[ $rc -eq 0 ]] && cmp -s "$scratch/alone.jsonl" "$scratch/real.jsonl" ||
   fail "velmora --script copied alone: exit $rc or other events"
 
 echo "$failures failure(s)"
