@@ -225,6 +225,14 @@ std::string nextLine(Bytes &in, const Driver &driver)
                                                "menu History clear",  "menu History close",  "reopen 1",
                                                "menu History csv"};
             return kOthers[c % std::size(kOthers)];
+        } else if (c < 64) {
+            // Extra repayments on the open schedule, of any period and amount.
+            if (c == 63)
+                return "schedule clear";
+            const std::string period = std::to_string(static_cast<int>(in.next()) * 7 - 30);
+            const std::string amount(kAnswers[in.next() % std::size(kAnswers)]);
+            return "schedule extra " + period + " " + (amount.empty() ? std::string("0") : amount) +
+                   ((in.next() & 1) ? " term" : " instalment");
         }
         return "menu " + pickForm(in, driver) + " " + std::string(items[b % items.size()].script);
     }
@@ -259,9 +267,9 @@ std::string nextLine(Bytes &in, const Driver &driver)
         case 4:
             return "plan penalty " + value();
         default: {
-            constexpr const char *kPlan[] = {"plan clear",          "dump Plan",         "menu Plan compare",
-                                             "menu Plan copy",      "menu Plan close",   "dump Compare",
-                                             "menu Compare clear",  "menu Plan csv",     "menu Form1 plan"};
+            constexpr const char *kPlan[] = {"plan clear",         "dump Plan",       "menu Plan compare",
+                                             "menu Plan copy",     "menu Plan close", "dump Compare",
+                                             "menu Compare clear", "menu Plan csv",   "menu Form1 plan"};
             return kPlan[in.next() % std::size(kPlan)];
         }
         }
