@@ -3,7 +3,7 @@
 
 #include "export/amount_text.h"
 #include "export/atomic_file.h"
-#include "shell/messages.h"
+#include "messages/messages.h"
 
 #include <cerrno>
 #include <charconv>

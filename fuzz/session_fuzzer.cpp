@@ -13,8 +13,10 @@
 //
 // Encoding: each command starts with a byte whose value modulo 10 chooses it;
 // the bytes after it choose its arguments (see nextLine).
+#include "app/application.h"
+#include "messages/messages.h"
+#include "program/windows.h"
 #include "replay/replay.h"
-#include "shell/application.h"
 
 #include <algorithm>
 #include <cctype>
@@ -311,7 +313,7 @@ void checkStep(const std::vector<Event> &events, const std::string &line, const 
         }
         if (e.type() == "message" && dataEntry) {
             ++messages;
-            failed = failed || e.text() != velmora::kInsufficientData;
+            failed = failed || e.text() != velmora::messages::kInsufficientData;
         }
         captions = captions || e.type() == "caption";
     }

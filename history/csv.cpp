@@ -2,7 +2,7 @@
 // The history as a CSV file for a spreadsheet.
 #include "history/store.h"
 
-#include "shell/messages.h"
+#include "messages/messages.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

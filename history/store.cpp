@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/store.h"
 
-#include "shell/messages.h"
+#include "messages/messages.h"
 
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>

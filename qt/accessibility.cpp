@@ -3,8 +3,8 @@
 
 #include "qt/form_widget.h"
 #include "qt/text.h"
-#include "shell/reading_order.h"
-#include "shell/report.h"
+#include "report/report.h"
+#include "window/reading_order.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

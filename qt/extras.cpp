@@ -2,7 +2,10 @@
 // The extras as linked into a program: what the module hands out.
 #include "qt/extras.h"
 
+#include "app/application.h"
 #include "history/keeper.h"
+#include "messages/messages.h"
+#include "program/windows.h"
 #include "qt/dialog_look.h"
 #include "qt/history_setting.h"
 #include "qt/history_window.h"
@@ -10,8 +13,6 @@
 #include "qt/schedule_window.h"
 #include "qt/script_mode.h"
 #include "qt/text.h"
-#include "shell/application.h"
-#include "shell/messages.h"
 
 #include <QMessageBox>
 #include <QPointer>

@@ -8,8 +8,8 @@
 
 #include "calculators/loan/schedule.h"
 #include "qt/print_result.h"
-#include "shell/model.h"
-#include "shell/report.h"
+#include "report/report.h"
+#include "window/model.h"
 
 #include <QString>
 

@@ -2,9 +2,9 @@
 #include "qt/help_dialogs.h"
 #include "qt/dialog_look.h"
 
+#include "messages/messages.h"
 #include "qt/command_line.h"
 #include "qt/text.h"
-#include "shell/messages.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -4,11 +4,11 @@
 
 #include "qt/history_setting.h"
 
+#include "messages/messages.h"
 #include "qt/files.h"
 #include "qt/separators.h"
 #include "qt/text.h"
 #include "qt/text_cells.h"
-#include "shell/messages.h"
 
 #include <QApplication>
 #include <QCheckBox>

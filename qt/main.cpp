@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Velmora: the topic menu and its eighteen windows on Qt Widgets.
+#include "app/application.h"
+#include "messages/messages.h"
+#include "program/windows.h"
 #include "qt/appearance.h"
 #include "qt/command_line.h"
 #include "qt/extras.h"
 #include "qt/qt_port.h"
 #include "qt/separators.h"
-#include "shell/application.h"
-#include "shell/messages.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -45,7 +46,7 @@ int main(int argc, char *argv[])
     }
 
     velmora::gui::QtPort port;
-    velmora::Application app(port, velmora::gui::separatorsOf(QLocale::system()));
+    velmora::Application app(port, velmora::gui::separatorsOf(QLocale::system()), velmora::allWindows());
     port.attach(app);
     // The history is shared with velmora-replay; it is opened (with the
     // history code, from the extras) when the first result comes.

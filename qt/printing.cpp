@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/printing.h"
 
+#include "messages/messages.h"
 #include "qt/form_widget.h"
 #include "qt/report_painter.h"
-#include "shell/messages.h"
 
 #include <QBuffer>
 #include <QDir>

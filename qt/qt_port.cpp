@@ -9,6 +9,7 @@
 #include "qt/text.h"
 
 #include "calculators/loan/window_schedule.h"
+#include "messages/messages.h"
 #include "qt/files.h"
 #include "qt/help_dialogs.h"
 #include "qt/menu_bar.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/report_painter.h"
 
+#include "messages/messages.h"
 #include "qt/appearance.h"
-#include "shell/messages.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>

@@ -2,10 +2,11 @@
 #include "qt/schedule_report.h"
 #include "qt/dialog_look.h"
 
+#include "app/application.h"
+#include "messages/messages.h"
+#include "program/windows.h"
 #include "qt/report_painter.h"
 #include "qt/separators.h"
-#include "shell/application.h"
-#include "shell/messages.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

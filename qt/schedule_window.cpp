@@ -2,14 +2,14 @@
 #include "qt/schedule_window.h"
 #include "qt/dialog_look.h"
 
+#include "app/application.h"
+#include "messages/messages.h"
 #include "qt/draw_ahead.h"
 #include "qt/files.h"
 #include "qt/schedule_chart.h"
 #include "qt/schedule_report.h"
 #include "qt/separators.h"
 #include "qt/text_cells.h"
-#include "shell/application.h"
-#include "shell/messages.h"
 
 #include <QApplication>
 #include <QCheckBox>

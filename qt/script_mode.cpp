@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/script_mode.h"
 
+#include "messages/messages.h"
 #include "qt/qt_port.h"
 #include "qt/separators.h"
-#include "shell/messages.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -8,7 +8,7 @@
 #include "calculators/loan/schedule.h"
 #include "export/amount_text.h"
 #include "export/schedule_csv.h"
-#include "shell/messages.h"
+#include "messages/messages.h"
 
 #include <gtest/gtest.h>
 

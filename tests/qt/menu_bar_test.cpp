@@ -4,6 +4,8 @@
 #include "session.h"
 
 #include "history/keeper.h"
+#include "messages/messages.h"
+#include "program/windows.h"
 #include "qt/history_window.h"
 #include "qt/main_window.h"
 #include "qt/schedule_window.h"

@@ -3,13 +3,13 @@
 // the program recorded instead of leaving the event loop.
 #pragma once
 
+#include "app/application.h"
+#include "program/windows.h"
 #include "qt/appearance.h"
 #include "qt/form_widget.h"
 #include "qt/main_window.h"
 #include "qt/qt_port.h"
 #include "qt/text.h"
-#include "shell/application.h"
-#include "shell/windows.h"
 
 #include <QApplication>
 #include <QTest>
@@ -27,7 +27,7 @@ namespace velmora::testing {
 struct Session {
     int quits = 0;
     gui::QtPort port;
-    Application app{port, Separators{U',', U'.'}};
+    Application app{port, Separators{U',', U'.'}, allWindows()};
 
     // The extras linked into the test, unless told otherwise.
     explicit Session(gui::ExtrasSource extras = &gui::linkedExtras) : port([this] { ++quits; }, extras)
