@@ -4,10 +4,10 @@
 // that clicks placed from the control tables land on their controls.
 #include "app/application.h"
 #include "program/windows.h"
-#include "qt/appearance.h"
-#include "qt/form_widget.h"
-#include "qt/main_window.h"
-#include "qt/qt_port.h"
+#include "qt/app/appearance.h"
+#include "qt/window/form_widget.h"
+#include "qt/window/main_window.h"
+#include "qt/window/qt_port.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

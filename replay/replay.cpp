@@ -2,11 +2,11 @@
 #include "replay/replay.h"
 
 #include "calculators/loan/window_schedule.h"
-#include "export/amount_text.h"
 #include "export/schedule_csv.h"
 #include "messages/messages.h"
 #include "program/windows.h"
 #include "report/report.h"
+#include "values/amount_text.h"
 
 #include "values/utf8.h"
 
@@ -296,7 +296,10 @@ void Driver::dumpSchedule()
         .with("paid", amount(s.totalPaid, sep))
         .with("interest", amount(s.totalInterest, sep))
         .with("balance", amount(s.finalBalance, sep))
-        .with("debtGrows", s.debtGrows);
+        .with("debtGrows", s.debtGrows)
+        .with("repaidEarly", static_cast<long long>(s.periodsEarly));
+    if (const std::string early = repaidEarlyText(s); !early.empty())
+        e.with("note", early);
     send(e);
 }
 

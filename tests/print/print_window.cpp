@@ -19,10 +19,10 @@
 //                                 that holds them, pixels of the background
 #include "app/application.h"
 #include "program/windows.h"
-#include "qt/appearance.h"
-#include "qt/form_widget.h"
-#include "qt/printing.h"
-#include "qt/qt_port.h"
+#include "qt/app/appearance.h"
+#include "qt/printing/printing.h"
+#include "qt/window/form_widget.h"
+#include "qt/window/qt_port.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

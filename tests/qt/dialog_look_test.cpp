@@ -11,7 +11,7 @@
 
 #include "messages/messages.h"
 #include "program/windows.h"
-#include "qt/dialog_look.h"
+#include "qt/dialogs/dialog_look.h"
 
 #include <QDialogButtonBox>
 #include <QDir>

@@ -3,7 +3,7 @@
 // Space and Enter press it, Esc goes back to the menu, the focus starts where
 // the work starts and its frame can be seen on every background; every
 // control tells a screen reader its caption.
-#include "qt/focus_style.h"
+#include "qt/window/focus_style.h"
 #include "session.h"
 
 #include "program/windows.h"

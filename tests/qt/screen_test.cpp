@@ -4,7 +4,7 @@
 // still be scrolled into view. Printing paints the whole window as designed
 // and as it now looks, whatever the scale and whatever part is in view.
 #include "program/windows.h"
-#include "qt/printing.h"
+#include "qt/printing/printing.h"
 #include "session.h"
 
 #include <QImage>

@@ -5,11 +5,11 @@
 
 #include "app/application.h"
 #include "program/windows.h"
-#include "qt/appearance.h"
-#include "qt/form_widget.h"
-#include "qt/main_window.h"
-#include "qt/qt_port.h"
-#include "qt/text.h"
+#include "qt/app/appearance.h"
+#include "qt/window/form_widget.h"
+#include "qt/window/main_window.h"
+#include "qt/window/qt_port.h"
+#include "qt/window/text.h"
 
 #include <QApplication>
 #include <QTest>

@@ -5,10 +5,10 @@
 // names the format the run expects.
 #include "app/application.h"
 #include "program/windows.h"
-#include "qt/appearance.h"
-#include "qt/form_widget.h"
-#include "qt/qt_port.h"
-#include "qt/separators.h"
+#include "qt/app/appearance.h"
+#include "qt/app/separators.h"
+#include "qt/window/form_widget.h"
+#include "qt/window/qt_port.h"
 
 #include <QAbstractButton>
 #include <QInputDialog>
