@@ -338,11 +338,18 @@ inline constexpr std::string_view kQtOptionsNote =
 // Each of these is followed by the argument as typed.
 inline constexpr std::string_view kUnknownOption = "opzione sconosciuta: ";
 inline constexpr std::string_view kMissingValue = "manca il valore dell'opzione ";
+inline constexpr std::string_view kValueNotTaken = "l'opzione non accetta un valore: ";
 inline constexpr std::string_view kEmptyScriptName = "manca il nome del file dopo ";
 inline constexpr std::string_view kUnexpectedArgument = "argomento inatteso: ";
 inline constexpr std::string_view kNeedsGraphicalSession =
     "velmora: serve una sessione grafica (X11 o Wayland): DISPLAY, WAYLAND_DISPLAY e QT_QPA_PLATFORM non sono "
     "impostate.";
+// The display that the graphical session names does not answer: followed by
+// its name in «», then kDisplayUnreachableEnd.
+inline constexpr std::string_view kDisplayUnreachable = "velmora: impossibile aprire lo schermo ";
+inline constexpr std::string_view kDisplayUnreachableEnd = ": la sessione grafica non risponde o non esiste.";
+// Followed by the platform's name in «»: no platform of that name could start.
+inline constexpr std::string_view kPlatformUnavailable = "velmora: impossibile avviare la piattaforma grafica ";
 // Followed by the path of the script as given.
 inline constexpr std::string_view kScriptUnreadable = "velmora: impossibile leggere lo script ";
 

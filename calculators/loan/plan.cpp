@@ -189,7 +189,6 @@ template <class A> Run runPlan(const PlanConditions &c, A a, const std::vector<P
     typename A::Balance bal = a.start(c.capital);
     Cents instalment = c.instalment.value_or(0); // French: the constant instalment
     Cents part = 0;                              // Italian: the principal part
-    bool closes = !termGiven;
     bool started = false;
 
     // The last row of the plan from row r on, with the current instalment and
@@ -241,7 +240,6 @@ template <class A> Run runPlan(const PlanConditions &c, A a, const std::vector<P
             if (ch.keep == RateKeep::Instalment) {
                 if (instalment > a.interest(bal)) {
                     end = 0;
-                    closes = true;
                     continue;
                 }
                 if (!out.shortFrom)
@@ -273,9 +271,12 @@ template <class A> Run runPlan(const PlanConditions &c, A a, const std::vector<P
             row.instalment = interest;
             row.balance = a.shown(bal);
         } else if (french) {
-            if (r == pre + 1 && closes && instalment <= interest)
+            if (r == pre + 1 && !termGiven && instalment <= interest)
                 refuse(messages::kScheduleNeverRepaid);
-            if (closes && a.due(bal, interest) <= instalment) {
+            // Every plan ends at the row that clears the debt: an instalment
+            // larger than the one repaying the loan over its term repays it
+            // sooner, as the loan windows' schedule does.
+            if (r != end && a.due(bal, interest) <= instalment) {
                 row.instalment = a.due(bal, interest);
                 bal = a.less(bal, a.principalLeft(bal));
                 row.balance = 0;
@@ -334,7 +335,6 @@ template <class A> Run runPlan(const PlanConditions &c, A a, const std::vector<P
                 continue; // before the plan starts its instalment is set from the balance left
             if (e.mode == ExtraMode::ShorterTerm) {
                 end = 0;
-                closes = true;
             } else {
                 const std::int64_t remaining = endFrom(bal, r) - r;
                 if (remaining > 0) {

@@ -5,10 +5,13 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QtGlobal>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 namespace velmora::gui {
 
@@ -151,6 +154,24 @@ CommandLineOutcome parseCommandLine(const QStringList &arguments, bool displayEn
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty())
             return refused(msg::kUnknownOption, typedOption(arguments, unknown.front()));
+        // A value given to an option that takes none (--version=x).
+        for (qsizetype i = 1; i < arguments.size(); ++i) {
+            const QString &argument = arguments[i];
+            if (argument == QLatin1String("--"))
+                break;
+            if (!argument.startsWith(QLatin1Char('-')) || !argument.contains(QLatin1Char('=')))
+                continue;
+            QString name = argument.section(QLatin1Char('='), 0, 0);
+            while (name.startsWith(QLatin1Char('-')))
+                name.remove(0, 1);
+            const bool flag = name == QLatin1String("h") || name == QLatin1String("help") ||
+                              name == QLatin1String("v") || name == QLatin1String("version") ||
+                              std::any_of(std::begin(kQtOptions), std::end(kQtOptions), [&](const QtOption &qt) {
+                                  return !qt.takesValue && name == QLatin1String(qt.name);
+                              });
+            if (flag)
+                return refused(msg::kValueNotTaken, argument);
+        }
         // The only other failure: an option that takes a value ends the line.
         return refused(msg::kMissingValue, arguments.back());
     }
@@ -187,6 +208,103 @@ CommandLineOutcome parseCommandLine(const QStringList &arguments, bool displayEn
     CommandLineOutcome outcome;
     outcome.run = line;
     return outcome;
+}
+
+QString displayToOpen(const QStringList &arguments, const std::function<QString(const char *)> &getenv)
+{
+    QString platform = getenv("QT_QPA_PLATFORM");
+    QString xDisplay = getenv("DISPLAY");
+    for (qsizetype i = 1; i + 1 < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("-platform") || arguments[i] == QLatin1String("--platform"))
+            platform = arguments[i + 1];
+        else if (arguments[i] == QLatin1String("-display") || arguments[i] == QLatin1String("--display"))
+            xDisplay = arguments[i + 1];
+    }
+    // "wayland;xcb" tries the first first; "xcb:option" carries options.
+    platform = platform.section(QLatin1Char(';'), 0, 0).section(QLatin1Char(':'), 0, 0).trimmed();
+    QString wayland = getenv("WAYLAND_DISPLAY");
+    if (wayland.isEmpty())
+        wayland = QStringLiteral("wayland-0");
+    if (platform.startsWith(QLatin1String("wayland")))
+        return wayland;
+    if (platform.isEmpty() || platform == QLatin1String("xcb"))
+        return xDisplay.isEmpty() && platform.isEmpty() ? wayland : xDisplay;
+    return {};
+}
+
+std::string platformFailureLine(const QStringList &arguments, const std::function<QString(const char *)> &getenv)
+{
+    const QString display = displayToOpen(arguments, getenv);
+    if (!display.isEmpty())
+        return std::string(msg::kDisplayUnreachable) + "«" + display.toStdString() + "»" +
+               std::string(msg::kDisplayUnreachableEnd);
+    QString platform = getenv("QT_QPA_PLATFORM");
+    for (qsizetype i = 1; i + 1 < arguments.size(); ++i)
+        if (arguments[i] == QLatin1String("-platform") || arguments[i] == QLatin1String("--platform"))
+            platform = arguments[i + 1];
+    return std::string(msg::kPlatformUnavailable) + "«" + platform.section(QLatin1Char(':'), 0, 0).toStdString() + "».";
+}
+
+namespace {
+
+// What the guard of the platform's start holds; one start per process.
+struct HeldStart {
+    QStringList arguments;
+    QtMessageHandler previous = nullptr;
+    struct Held {
+        QtMsgType type;
+        QString text;
+        std::string category;
+    };
+    std::vector<Held> held;
+};
+
+HeldStart &heldStart()
+{
+    static HeldStart start;
+    return start;
+}
+
+QString environmentValue(const char *name)
+{
+    return QString::fromLocal8Bit(qgetenv(name));
+}
+
+void holdStartMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    HeldStart &start = heldStart();
+    if (type == QtFatalMsg) {
+        // Qt ends the process after this handler: say it in one line and end
+        // first, with the status of a program that could not start.
+        const std::string line = platformFailureLine(start.arguments, environmentValue) + '\n';
+        std::fputs(line.c_str(), stderr);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    start.held.push_back({type, text, context.category ? context.category : ""});
+}
+
+} // namespace
+
+PlatformStartGuard::PlatformStartGuard(int argc, char *argv[])
+{
+    HeldStart &start = heldStart();
+    start.arguments.clear();
+    for (int i = 0; i < argc; ++i)
+        start.arguments << QString::fromLocal8Bit(argv[i]);
+    start.held.clear();
+    start.previous = qInstallMessageHandler(holdStartMessage);
+}
+
+PlatformStartGuard::~PlatformStartGuard()
+{
+    HeldStart &start = heldStart();
+    qInstallMessageHandler(start.previous);
+    for (const HeldStart::Held &m : start.held) {
+        const QMessageLogContext context(nullptr, 0, nullptr, m.category.empty() ? nullptr : m.category.c_str());
+        qt_message_output(m.type, context, m.text);
+    }
+    start.held.clear();
 }
 
 CommandLineOutcome readCommandLine(int argc, char *argv[])

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -39,5 +40,28 @@ CommandLineOutcome parseCommandLine(const QStringList &arguments, bool displayEn
 // parseCommandLine on this process's argv and environment; prints what the
 // outcome says to print. Call first thing in main().
 CommandLineOutcome readCommandLine(int argc, char *argv[]);
+
+// The display the platform plugin will try to open, as the user would name
+// it (":1", "wayland-0"), or an empty string for a platform with no display
+// (offscreen, a plugin name of its own): what the program's message names
+// when that platform cannot start. arguments as in argv; environment looked
+// up through getenv.
+QString displayToOpen(const QStringList &arguments, const std::function<QString(const char *)> &getenv);
+
+// The one line said when the platform could not start.
+std::string platformFailureLine(const QStringList &arguments, const std::function<QString(const char *)> &getenv);
+
+// While it lives (around the construction of QApplication), a platform that
+// cannot start (a display that does not answer, a missing plugin) ends the
+// program with platformFailureLine() and exit status 1 instead of Qt's abort
+// with its English advice; Qt's own messages of the start are held back and
+// passed on when it ends.
+class PlatformStartGuard {
+public:
+    PlatformStartGuard(int argc, char *argv[]);
+    ~PlatformStartGuard();
+    PlatformStartGuard(const PlatformStartGuard &) = delete;
+    PlatformStartGuard &operator=(const PlatformStartGuard &) = delete;
+};
 
 } // namespace velmora::gui

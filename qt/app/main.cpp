@@ -7,6 +7,7 @@
 #include "qt/app/command_line.h"
 #include "qt/app/extras.h"
 #include "qt/app/separators.h"
+#include "qt/app/wayland_seat.h"
 #include "qt/window/qt_port.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QTranslator>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 int main(int argc, char *argv[])
@@ -24,7 +26,10 @@ int main(int argc, char *argv[])
     if (!commandLine.run)
         return commandLine.exitCode;
 
+    velmora::gui::avoidSeatlessTextInput();
+    std::optional<velmora::gui::PlatformStartGuard> starting(std::in_place, argc, argv);
     QApplication qapp(argc, argv);
+    starting.reset();
     // No application display name: Qt would append it to every window caption.
     velmora::gui::installApplicationIdentity();
     // The core decides when the program ends, never the last closed window.
