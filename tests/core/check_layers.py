@@ -16,11 +16,13 @@ import sys
 ALLOWED = {
     "values": set(),
     "messages": set(),
+    "dates": {"values", "messages"},
     "window": {"values", "messages"},
     "report": {"window", "values", "messages"},
+    "cashflows": {"dates", "values", "messages"},
     "solvers": {"window", "values", "messages"},
     "calculators": {"solvers", "window", "values", "messages"},
-    "export": {"calculators", "report", "window", "values", "messages"},
+    "export": {"calculators", "cashflows", "dates", "report", "window", "values", "messages"},
     "app": {"report", "window", "values", "messages"},
 }
 # The top of the core may include any of it.
