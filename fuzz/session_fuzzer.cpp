@@ -13,9 +13,11 @@
 //
 // Encoding: each command starts with a byte whose value modulo 10 chooses it;
 // the bytes after it choose its arguments (see nextLine).
+#include "app/application.h"
 #include "calculators/loan/plan_fields.h"
+#include "messages/messages.h"
+#include "program/windows.h"
 #include "replay/replay.h"
-#include "shell/application.h"
 
 #include <algorithm>
 #include <cctype>
@@ -358,7 +360,7 @@ void checkStep(const std::vector<Event> &events, const std::string &line, const 
         }
         if (e.type() == "message" && dataEntry) {
             ++messages;
-            failed = failed || e.text() != velmora::kInsufficientData;
+            failed = failed || e.text() != velmora::messages::kInsufficientData;
         }
         captions = captions || e.type() == "caption";
     }
