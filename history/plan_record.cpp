@@ -2,7 +2,7 @@
 #include "history/plan_record.h"
 
 #include "calculators/loan/plan_fields.h"
-#include "shell/messages.h"
+#include "messages/messages.h"
 
 namespace velmora::history {
 

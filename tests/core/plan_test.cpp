@@ -8,7 +8,7 @@
 #include "calculators/loan/plan_fields.h"
 #include "calculators/loan/schedule.h"
 #include "history/plan_record.h"
-#include "shell/messages.h"
+#include "messages/messages.h"
 
 #include <cstdlib>
 #include <filesystem>
