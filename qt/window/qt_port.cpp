@@ -395,10 +395,8 @@ void QtPort::openHistory(const Window &window)
             [this](const history::Record &r) {
                 const WindowDef *def = findWindowDef(r.form);
                 if (!def || !app_ || !app_->reopen(r.form, history::toResult(r, *def))) {
-                    QMessageBox box(QMessageBox::Warning, fromUtf8(messages::kAppTitle),
-                                    fromUtf8(messages::kHistoryCannotReopen), QMessageBox::Ok, historyWindow_.get());
-                    setDialogLook(box);
-                    box.exec();
+                    showWarning(historyWindow_.get(), fromUtf8(messages::kAppTitle),
+                                fromUtf8(messages::kHistoryCannotReopen));
                 }
             },
             QLocale::system());
