@@ -9,7 +9,8 @@
 // and, for the menu bar, the letters (mnemonics) that open each menu and
 // choose each of its actions that opens a window, in the menus' order:
 //   menu <menu letter> <item letter> <action's script name>
-#include "shell/application.h"
+#include "app/application.h"
+#include "program/windows.h"
 
 #include <cctype>
 #include <cstdio>

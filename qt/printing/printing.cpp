@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/printing/printing.h"
 
+#include "messages/messages.h"
 #include "qt/app/appearance.h"
 #include "qt/printing/report_painter.h"
 #include "qt/window/form_widget.h"
-#include "shell/messages.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -337,7 +337,8 @@ std::optional<PrintResult> printDocument(QPrinter &printer, const QString &title
         }
         if (!ended)
             return result(PrintStatus::Failed, messages::kPdfWriteFailed);
-        return result(PrintStatus::SavedToFile, messages::kPrintSavedToFile);
+        return result(PrintStatus::SavedToFile,
+                      messages::printSavedToFile(QDir::toNativeSeparators(printer.outputFileName()).toStdString()));
     }
     const Dest dest = findDest(printer.printerName());
     if (!dest)

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/application.h"
 #include "calculators/loan/schedule.h"
 #include "qt/printing/print_result.h"
-#include "shell/application.h"
-#include "shell/port.h"
+#include "window/port.h"
 
 #include <QString>
 
@@ -61,6 +61,7 @@ public:
     std::optional<std::string> askSavePath(const Window &window, std::string_view suggestedName,
                                            FileKind kind) override;
     std::string writePdf(const Window &window, const Report &report, const std::string &path) override;
+    void fileWritten(const Window &window, const std::string &path, FileKind kind) override;
     void printReport(const Window &window, const Report &report, bool preview) override;
     void copy(const Window &window, const Report &report, const std::string &plainText) override;
     void openSchedule(const Window &window) override;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/menu.h"
+#include "app/menu_bar.h"
 
-#include "shell/model.h"
+#include "window/model.h"
 
 #include <stdexcept>
 
@@ -18,6 +18,7 @@ constexpr MenuItem kItems[] = {
     {MenuAction::Quit,      MenuTitle::File,  "&Esci",                      "quit"},
     {MenuAction::Copy,      MenuTitle::Edit,  "&Copia risultati",           "copy"},
     {MenuAction::Schedule,  MenuTitle::Tools, "&Piano di ammortamento…",    "schedule"},
+    {MenuAction::Plan,      MenuTitle::Tools, "Piano di un p&restito…",     "plan"},
     {MenuAction::History,   MenuTitle::Tools, "&Cronologia…",               "history"},
     {MenuAction::Help,      MenuTitle::Help,  "&Guida",                     "help"},
     {MenuAction::About,     MenuTitle::Help,  "&Informazioni su Velmora",   "about"},
@@ -73,8 +74,9 @@ bool hasMenuAction(const WindowDef &def, bool isMenu, MenuAction action)
     case MenuAction::Close:
         return !isMenu;
     case MenuAction::Schedule:
-        return def.roles.loan.has_value();
+        return def.roles.loan != nullptr;
     case MenuAction::Quit:
+    case MenuAction::Plan:
     case MenuAction::History:
     case MenuAction::Help:
     case MenuAction::About:
