@@ -33,7 +33,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
-#include <QSpinBox>
 #include <QSplitter>
 #include <QTableView>
 #include <QTimer>
