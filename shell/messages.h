@@ -223,6 +223,33 @@ inline constexpr std::string_view kCsvDiskFull = "il disco è pieno.";
 inline constexpr std::string_view kCsvNotAFile = "il nome indica una cartella, non un file.";
 inline constexpr std::string_view kCsvOtherFault = "errore di scrittura sul disco.";
 
+// Spreadsheet workbooks (.xlsx).
+inline constexpr std::string_view kActionExportXlsx = "Esporta foglio di calcolo (.xlsx)…";
+inline constexpr std::string_view kXlsxFilter = "Cartelle di lavoro Excel (*.xlsx)";
+inline constexpr std::string_view kXlsxProgress = "Esportazione del foglio di calcolo…";
+inline constexpr std::string_view kXlsxWritten = "Il foglio di calcolo è stato salvato.";
+inline constexpr std::string_view kWorkbookComment = "Creato da Velmora, calcolatrici finanziarie.";
+// After kFileNotWritten.
+inline constexpr std::string_view kWorkbookTooManyRows =
+    "un foglio di calcolo può contenere al massimo 1.048.576 righe (esporta senza subtotali, o in CSV).";
+// After kFileNotWritten; followed by the library's own words and ").".
+inline constexpr std::string_view kWorkbookFault = "errore nella scrittura del foglio di calcolo (";
+inline constexpr std::string_view kSheetConditions = "Condizioni";
+inline constexpr std::string_view kSheetPlan = "Piano";
+inline constexpr std::string_view kSheetHistory = "Cronologia";
+inline constexpr std::string_view kSheetReport = "Risultato";
+inline constexpr std::string_view kColumnItem = "Voce";
+inline constexpr std::string_view kColumnValue = "Valore";
+inline constexpr std::string_view kColumnExtra = "Rimborso anticipato";
+inline constexpr std::string_view kRowTotal = "Totale";
+inline constexpr std::string_view kSummaryTotalPrincipal = "Totale quota capitale";
+inline constexpr std::string_view kScheduleWorkbookTitle = "Piano di ammortamento";
+inline constexpr std::string_view kHistoryWorkbookTitle = "Cronologia dei calcoli";
+inline constexpr std::string_view kHistoryXlsxName = "cronologia.xlsx";
+inline constexpr std::string_view kHistoryColumnTimeUtc = "Data e ora (UTC)";
+inline constexpr std::string_view kHistoryColumnWindow = "Finestra";
+inline constexpr std::string_view kHistoryColumnFormula = "Formula";
+
 // Command line.
 inline constexpr std::string_view kUsage = "Uso: velmora [opzioni]";
 inline constexpr std::string_view kProgramSummary =
