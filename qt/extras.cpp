@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The extras as linked into a program: what the module hands out.
 #include "qt/extras.h"
+#include "export/report_workbook.h"
 
 #include "history/keeper.h"
 #include "qt/dialog_look.h"
@@ -37,6 +38,12 @@ public:
     QString exportPdf(const Report &report, const QString &path, const QLocale &locale) override
     {
         return gui::exportPdf(report, path, locale);
+    }
+
+    std::string exportWorkbook(const Report &report, const std::string &path, Separators separators) override
+    {
+        const ExportResult written = writeReportWorkbook(report, path, separators);
+        return written.status == ExportStatus::Failed ? written.message : std::string();
     }
 
     std::unique_ptr<QWidget> scheduleWindow(Schedule schedule, const QLocale &locale) override

@@ -42,6 +42,9 @@ public:
     virtual PrintResult printReportOnDefault(const Report &report) = 0;
     // "Esporta PDF…": "" when written, otherwise the Italian reason.
     virtual QString exportPdf(const Report &report, const QString &path, const QLocale &locale) = 0;
+    // "Esporta foglio di calcolo (.xlsx)…": "" when written, otherwise the
+    // Italian reason; values are read with the separators they are shown in.
+    virtual std::string exportWorkbook(const Report &report, const std::string &path, Separators separators) = 0;
 
     // The schedule window on schedule, not shown yet; and a window made so
     // showing another schedule.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/history_window.h"
+#include "history/workbook.h"
 #include "qt/dialog_look.h"
 
 #include "qt/history_setting.h"
@@ -261,6 +262,7 @@ HistoryWindow::HistoryWindow(history::Keeper &keeper, Reopen reopen, const QLoca
         reopenButton_ = button("reopen", msg::kHistoryReopen, &HistoryWindow::reopenSelected);
         copyButton_ = button("copy", msg::kActionCopy, &HistoryWindow::copySelection);
         exportButton_ = button("exportCsv", msg::kActionExportCsv, &HistoryWindow::exportCsvWithDialog);
+        exportXlsxButton_ = button("exportXlsx", msg::kActionExportXlsx, &HistoryWindow::exportXlsxWithDialog);
         deleteButton_ = button("delete", msg::kHistoryDelete, [this] {
             if (const QString failure = removeSelected(); !failure.isEmpty())
                 warn(failure);
@@ -413,16 +415,39 @@ void HistoryWindow::copySelection()
         QApplication::clipboard()->setText(t);
 }
 
-QString HistoryWindow::exportCsv(const QString &path)
+std::vector<history::Record> HistoryWindow::shownRecords() const
 {
     std::vector<history::Record> records;
     if (store_) {
         const history::Filter filter{model_->filter().toStdString()};
         records = store_->page(filter, 0, store_->count(filter));
     }
-    const std::string failure = history::writeCsv(std::filesystem::path(QFile::encodeName(path).toStdString()), records,
-                                                  separatorsOf(locale_).decimal);
+    return records;
+}
+
+QString HistoryWindow::exportCsv(const QString &path)
+{
+    const std::string failure = history::writeCsv(std::filesystem::path(QFile::encodeName(path).toStdString()),
+                                                  shownRecords(), separatorsOf(locale_).decimal);
     return text(failure);
+}
+
+QString HistoryWindow::exportXlsx(const QString &path)
+{
+    const std::string failure = history::writeWorkbook(std::filesystem::path(QFile::encodeName(path).toStdString()),
+                                                       shownRecords(), separatorsOf(locale_));
+    return text(failure);
+}
+
+void HistoryWindow::exportXlsxWithDialog()
+{
+    const QString path = QFileDialog::getSaveFileName(this, fromUtf8(msg::kActionExportXlsx),
+                                                      QDir(documentsFolder()).filePath(fromUtf8(msg::kHistoryXlsxName)),
+                                                      fromUtf8(msg::kXlsxFilter));
+    if (path.isEmpty())
+        return;
+    if (const QString failure = exportXlsx(path); !failure.isEmpty())
+        warn(failure);
 }
 
 void HistoryWindow::exportCsvWithDialog()
@@ -512,6 +537,7 @@ void HistoryWindow::updateActions()
     reopenButton_->setEnabled(selected);
     copyButton_->setEnabled(selected);
     exportButton_->setEnabled(model_->rowCount() > 0);
+    exportXlsxButton_->setEnabled(model_->rowCount() > 0);
     deleteButton_->setEnabled(writable && selected);
     clearButton_->setEnabled(writable && (model_->rowCount() > 0 || !model_->filter().isEmpty()));
 }

@@ -113,6 +113,9 @@ public slots:
     // failure, or empty.
     QString exportCsv(const QString &path);
     void exportCsvWithDialog();
+    // The same records as a spreadsheet workbook.
+    QString exportXlsx(const QString &path);
+    void exportXlsxWithDialog();
     void copySelection();
     // Removes the selected entries; the Italian sentence of a failure, or empty.
     QString removeSelected();
@@ -134,6 +137,8 @@ private:
     void sizeColumns();
     void warn(const QString &sentence);
     std::vector<int> selectedRows() const;
+    // Every record the search shows, newest first.
+    std::vector<history::Record> shownRecords() const;
 
     history::Keeper &keeper_;
     history::Store *store_ = nullptr;
@@ -148,6 +153,7 @@ private:
     QPushButton *reopenButton_ = nullptr;
     QPushButton *copyButton_ = nullptr;
     QPushButton *exportButton_ = nullptr;
+    QPushButton *exportXlsxButton_ = nullptr;
     QPushButton *deleteButton_ = nullptr;
     QPushButton *clearButton_ = nullptr;
     QCheckBox *dontKeep_ = nullptr;

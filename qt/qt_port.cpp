@@ -14,6 +14,7 @@
 #include "qt/menu_bar.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
@@ -306,10 +307,16 @@ void present(QWidget &window)
 std::optional<std::string> QtPort::askSavePath(const Window &, std::string_view suggestedName, FileKind kind)
 {
     const bool pdf = kind == FileKind::Pdf;
-    const QString extension = pdf ? QStringLiteral(".pdf") : QStringLiteral(".csv");
-    QFileDialog dialog(&ensureMainWindow(), pdf ? QStringLiteral("Esporta PDF") : QStringLiteral("Esporta CSV"),
-                       documentsFolder(),
-                       pdf ? QStringLiteral("Documenti PDF (*.pdf)") : QStringLiteral("File CSV (*.csv)"));
+    const bool xlsx = kind == FileKind::Xlsx;
+    const QString extension = pdf ? QStringLiteral(".pdf") : xlsx ? QStringLiteral(".xlsx") : QStringLiteral(".csv");
+    QString title = pdf ? QStringLiteral("Esporta PDF") : QStringLiteral("Esporta CSV");
+    QString filter = pdf ? QStringLiteral("Documenti PDF (*.pdf)") : QStringLiteral("File CSV (*.csv)");
+    if (xlsx) {
+        // The action's text without its mnemonic and ellipsis.
+        title = fromUtf8(messages::kActionExportXlsx).remove(QChar(0x2026));
+        filter = fromUtf8(messages::kXlsxFilter);
+    }
+    QFileDialog dialog(&ensureMainWindow(), title, documentsFolder(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(extension.mid(1));
     dialog.selectFile(suggestedFile(suggestedName, extension));
@@ -326,6 +333,18 @@ std::string QtPort::writePdf(const Window &, const Report &report, const std::st
     if (!extras)
         return std::string(messages::kExtrasMissing);
     return extras->exportPdf(report, QString::fromStdString(path), QLocale::system()).toStdString();
+}
+
+std::string QtPort::writeWorkbook(const Window &, const Report &report, const std::string &path)
+{
+    Extras *extras = this->extras();
+    if (!extras)
+        return std::string(messages::kExtrasMissing);
+    const Separators separators = app_ ? app_->numbers().separators() : Separators{};
+    const std::string failure = extras->exportWorkbook(report, path, separators);
+    if (failure.empty())
+        showStatus(fromUtf8(messages::kXlsxWritten));
+    return failure;
 }
 
 void QtPort::printReport(const Window &window, const Report &report, bool preview)
@@ -438,6 +457,9 @@ std::string QtPort::scheduleAction(std::string_view action, const std::string &p
         schedule_.reset();
     } else if (action == "pdf") {
         return extras_->exportSchedulePdf(*schedule_, QString::fromStdString(path)).toStdString();
+    } else if (action == "subtotals" || action == "nosubtotals") {
+        if (auto *box = schedule_->findChild<QCheckBox *>(QStringLiteral("subtotals")))
+            box->setChecked(action == "subtotals");
     } else if (action == "print") {
         const std::optional<PrintResult> result = extras_->printScheduleOnDefault(*schedule_);
         if (result && result->outcome() != PrintOutcome::Printed)

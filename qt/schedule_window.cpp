@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/schedule_window.h"
+#include "export/schedule_workbook.h"
 #include "qt/dialog_look.h"
 
 #include "qt/draw_ahead.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QFormLayout>
@@ -38,6 +40,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace velmora::gui {
 namespace {
@@ -248,6 +251,7 @@ ScheduleWindow::ScheduleWindow(Schedule schedule, const QLocale &locale, QWidget
         return b;
     };
     button("exportCsv", messages::kActionExportCsv, &ScheduleWindow::exportCsvWithDialog);
+    button("exportXlsx", messages::kActionExportXlsx, &ScheduleWindow::exportXlsxWithDialog);
     button("exportPdf", messages::kActionExportPdf, &ScheduleWindow::exportPdfWithDialog);
     button("print", messages::kActionPrint, &ScheduleWindow::printWithDialog);
     button("copy", messages::kActionCopy, &ScheduleWindow::copySelection);
@@ -485,29 +489,58 @@ void ScheduleWindow::setSubtotals(bool on)
     model_->setSubtotals(on);
 }
 
-QString ScheduleWindow::exportCsv(const QString &path)
+QString ScheduleWindow::exportFile(const QString &path, bool workbook)
 {
     const std::int64_t rows = current_.rowCount();
     QProgressDialog *dialog = nullptr;
     if (rows > kProgressRows) {
-        dialog =
-            new QProgressDialog(text(messages::kCsvProgress), text(messages::kCancel), 0, static_cast<int>(rows), this);
+        dialog = new QProgressDialog(text(workbook ? messages::kXlsxProgress : messages::kCsvProgress),
+                                     text(messages::kCancel), 0, static_cast<int>(rows), this);
         dialog->setWindowTitle(text(messages::kScheduleTitle));
-        dialog->setObjectName("csvProgress");
+        dialog->setObjectName(workbook ? "xlsxProgress" : "csvProgress");
         dialog->setWindowModality(Qt::WindowModal);
         dialog->setMinimumDuration(300);
     }
-    const ExportResult r =
-        writeScheduleCsv(current_, path.toStdString(), separators_, [dialog](std::int64_t done, std::int64_t) {
-            if (!dialog)
-                return true;
-            dialog->setValue(static_cast<int>(done));
-            QCoreApplication::processEvents();
-            return !dialog->wasCanceled();
-        });
+    const ExportProgress progress = [dialog](std::int64_t done, std::int64_t) {
+        if (!dialog)
+            return true;
+        dialog->setValue(static_cast<int>(done));
+        QCoreApplication::processEvents();
+        return !dialog->wasCanceled();
+    };
+    const std::filesystem::path file(QFile::encodeName(path).toStdString());
+    const ExportResult r = workbook ? writeScheduleWorkbook(current_, file, separators_, model_->subtotals(), progress)
+                                    : writeScheduleCsv(current_, file, separators_, progress);
     delete dialog;
     lastExport_ = r.status;
+    if (workbook && r.status == ExportStatus::Written)
+        showStatus(text(messages::kXlsxWritten));
     return r.status == ExportStatus::Failed ? text(r.message) : QString();
+}
+
+QString ScheduleWindow::exportCsv(const QString &path)
+{
+    return exportFile(path, false);
+}
+
+QString ScheduleWindow::exportXlsx(const QString &path)
+{
+    return exportFile(path, true);
+}
+
+void ScheduleWindow::exportXlsxWithDialog()
+{
+    const QString path = QFileDialog::getSaveFileName(this, text(messages::kActionExportXlsx),
+                                                      suggestedFile(messages::kScheduleTitle, QStringLiteral(".xlsx")),
+                                                      text(messages::kXlsxFilter));
+    if (path.isEmpty())
+        return;
+    const QString failure = exportXlsx(path);
+    if (!failure.isEmpty()) {
+        QMessageBox box(QMessageBox::Warning, text(messages::kScheduleTitle), failure, QMessageBox::Ok, this);
+        setDialogLook(box, text(messages::kScheduleTitle));
+        box.exec();
+    }
 }
 
 void ScheduleWindow::exportCsvWithDialog()
