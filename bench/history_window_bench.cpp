@@ -6,7 +6,7 @@
 #include "bench/history_fixture.h"
 #include "history/keeper.h"
 #include "history/store.h"
-#include "qt/history_window.h"
+#include "qt/tools/history_window.h"
 
 #include <benchmark/benchmark.h>
 

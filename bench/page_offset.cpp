@@ -2,10 +2,10 @@
 // Prints how far below the top of the program's window its pages start (the
 // menu bar's height), on the display and style the benchmark runs under, so
 // that clicks placed from the control tables land on their controls.
-#include "qt/appearance.h"
-#include "qt/form_widget.h"
-#include "qt/main_window.h"
-#include "qt/qt_port.h"
+#include "qt/app/appearance.h"
+#include "qt/window/form_widget.h"
+#include "qt/window/main_window.h"
+#include "qt/window/qt_port.h"
 #include "shell/application.h"
 
 #include <QApplication>

@@ -11,9 +11,9 @@
 //     pdf ROWS <us> <bytes>                      the schedule's PDF written to PATH
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
-#include "qt/schedule_window.h"
-#include "qt/schedule_report.h"
-#include "qt/separators.h"
+#include "qt/tools/schedule_window.h"
+#include "qt/app/separators.h"
+#include "qt/printing/schedule_report.h"
 
 #include <QApplication>
 #include <QChart>

@@ -317,7 +317,10 @@ void Driver::dumpSchedule()
         .with("paid", amount(s.totalPaid, sep))
         .with("interest", amount(s.totalInterest, sep))
         .with("balance", amount(s.finalBalance, sep))
-        .with("debtGrows", s.debtGrows);
+        .with("debtGrows", s.debtGrows)
+        .with("repaidEarly", static_cast<long long>(s.periodsEarly));
+    if (const std::string early = repaidEarlyText(s); !early.empty())
+        e.with("note", early);
     send(e);
 }
 

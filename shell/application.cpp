@@ -11,8 +11,11 @@ namespace velmora {
 std::span<const WindowDef *const> allWindows()
 {
     static const std::array<const WindowDef *, 19> defs = {
-        &form1(),  &form2(),  &form3(),  &form4(),  &form5(),  &form6(),  &form7(),  &form8(),  &form9(),  &form10(),
-        &form11(), &form12(), &form13(), &form14(), &form15(), &form16(), &form17(), &form18(), &form19(),
+        &topicMenuWindow(),         &futureValueSolverWindow(), &annuitySolverWindow(),      &regularDepositWindow(),
+        &regularWithdrawalWindow(), &initialInvestmentWindow(), &minimumInvestmentWindow(),  &nominalRateWindow(),
+        &effectiveRateWindow(),     &depreciationRateWindow(),  &depreciationAmountWindow(), &residualValueWindow(),
+        &billDiscountWindow(),      &loanPrincipalWindow(),     &regularPaymentWindow(),     &lastPaymentWindow(),
+        &remainingBalanceWindow(),  &loanTermWindow(),          &annualRateWindow(),
     };
     return defs;
 }

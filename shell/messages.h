@@ -4,6 +4,7 @@
 // values/failures.h; the rest are here. Each feature keeps its own section.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,89 @@ inline std::string tooManyPeriods(std::string_view asked, std::string_view most)
 {
     return "Troppi periodi: ne sono stati chiesti " + std::string(asked) + ", il massimo è " + std::string(most) + ".";
 }
+
+// Loan plan.
+inline constexpr std::string_view kPlanTitle = "PIANO DI UN PRESTITO";
+inline constexpr std::string_view kCompareTitle = "CONFRONTA OFFERTE";
+// Field names, as the conditions beside the plan name them.
+inline constexpr std::string_view kPlanFieldCapital = "Capitale";
+inline constexpr std::string_view kPlanFieldRate = "TAN";
+inline constexpr std::string_view kPlanFieldPerYear = "Rate per anno";
+inline constexpr std::string_view kPlanFieldTerm = "Durata in anni";
+inline constexpr std::string_view kPlanFieldInstalment = "Rata";
+inline constexpr std::string_view kPlanFieldMethod = "Metodo";
+inline constexpr std::string_view kPlanFieldRounding = "Arrotondamento";
+inline constexpr std::string_view kPlanFieldPreTechnical = "Preammortamento tecnico (giorni)";
+inline constexpr std::string_view kPlanFieldPreTechnicalApart = "Preammortamento tecnico pagato a parte";
+inline constexpr std::string_view kPlanFieldPreFinancial = "Preammortamento finanziario (rate)";
+inline constexpr std::string_view kPlanFieldFeeUpfront = "Spese iniziali";
+inline constexpr std::string_view kPlanFieldFeeWithheld = "Spese iniziali trattenute";
+inline constexpr std::string_view kPlanFieldFeeInstalment = "Spese per rata";
+inline constexpr std::string_view kPlanFieldInsuranceInstalment = "Assicurazione per rata";
+inline constexpr std::string_view kPlanFieldInsurancePremium = "Premio assicurativo unico";
+inline constexpr std::string_view kPlanFieldTaxPercent = "Imposta sostitutiva (%)";
+inline constexpr std::string_view kPlanFieldStatementCost = "Spese di rendiconto annue";
+inline constexpr std::string_view kPlanFieldPenalty = "Penale di estinzione anticipata (%)";
+inline constexpr std::string_view kPlanFieldRateAfter = "Variazione di tasso: dopo la rata n.";
+inline constexpr std::string_view kPlanFieldNewRate = "Variazione di tasso: nuovo TAN";
+inline constexpr std::string_view kPlanFieldExtraAfter = "Rimborso anticipato: dopo la rata n.";
+inline constexpr std::string_view kPlanFieldExtraAmount = "Rimborso anticipato: importo";
+// Why a field refuses what was typed; the sentence starts with the field.
+inline constexpr std::string_view kPlanNotNumber = "non contiene un numero.";
+inline constexpr std::string_view kPlanNotPositive = "deve essere maggiore di zero.";
+inline constexpr std::string_view kPlanNegative = "non può essere negativo.";
+inline constexpr std::string_view kPlanTooManyDecimals = "ha più cifre decimali di quante il piano ne usi.";
+inline constexpr std::string_view kPlanNotWhole = "deve essere un numero intero.";
+inline constexpr std::string_view kPlanTooLarge = "è troppo grande.";
+inline constexpr std::string_view kPlanRateTooLarge = "non può superare il 100 %.";
+inline constexpr std::string_view kPlanPerYearRange = "deve essere un numero intero da 1 a 365.";
+inline constexpr std::string_view kPlanZeroOrOne = "accetta solo 0 o 1.";
+inline constexpr std::string_view kPlanMethodChoice = "accetta solo francese o italiana.";
+inline constexpr std::string_view kPlanRoundingChoice = "accetta solo window (come la finestra) o cents (al centesimo esatto).";
+inline constexpr std::string_view kPlanKeepChoice = "accetta solo term o instalment.";
+inline std::string planFieldError(std::string_view field, std::string_view why)
+{
+    return "Il campo «" + std::string(field) + "» " + std::string(why);
+}
+// Why the conditions give no plan.
+inline constexpr std::string_view kPlanNoCapital = "Indica il capitale del prestito: deve essere maggiore di zero.";
+inline constexpr std::string_view kPlanNoTerm = "Indica la durata in anni oppure la rata (la durata è allora calcolata).";
+inline constexpr std::string_view kPlanPeriodsNotWhole =
+    "Rate per anno per durata in anni deve dare un numero intero di rate.";
+inline constexpr std::string_view kPlanTooLong = "Il piano supera il massimo di 1000000 rate.";
+inline constexpr std::string_view kPlanItalianNeedsTerm =
+    "Il piano all'italiana ha la quota capitale costante: indica la durata in anni, non la rata.";
+inline constexpr std::string_view kPlanAmountsTooLarge =
+    "Gli importi del piano sono troppo grandi per essere calcolati al centesimo.";
+inline constexpr std::string_view kPlanCostsExceedCapital =
+    "Le spese trattenute superano il capitale: non resta nulla da erogare.";
+// Followed by the instalment, then kPlanOutsideEnd and the last instalment.
+inline constexpr std::string_view kPlanRateOutside = "La variazione di tasso dopo la rata ";
+inline constexpr std::string_view kPlanOutsideEnd = " non è possibile: il piano va dalla rata 1 alla rata ";
+// Followed by the instalment and a full stop.
+inline constexpr std::string_view kPlanInstalmentShort =
+    "Attenzione: al nuovo tasso la rata non copre più gli interessi, quindi è stata mantenuta la durata, dalla rata ";
+inline constexpr std::string_view kPlanNoTaeg =
+    "Il TAEG non esiste: le spese iniziali non lasciano nulla dell'importo erogato.";
+inline constexpr std::string_view kPlanTaegNone = "non esiste";
+inline constexpr std::string_view kPlanRoundingWindow = "come la finestra";
+inline constexpr std::string_view kPlanRoundingCents = "al centesimo esatto";
+inline constexpr std::string_view kPlanNotFromLoan =
+    "I dati di questo prestito non formano un piano (per esempio rate per anno non intere): il piano è vuoto.";
+// Columns of the plan's table and CSV, after the schedule's first ones.
+inline constexpr std::string_view kColumnCosts = "Spese";
+inline constexpr std::string_view kColumnRate = "TAN";
+inline constexpr std::string_view kColumnExtra = "Rimborso anticipato";
+// The plan's summary.
+inline constexpr std::string_view kPlanTaeg = "TAEG";
+inline constexpr std::string_view kPlanTotalCost = "Costo totale del credito";
+inline constexpr std::string_view kPlanTotalDue = "Importo totale dovuto";
+inline constexpr std::string_view kPlanPaidOut = "Importo erogato";
+inline constexpr std::string_view kPlanPenalties = "Penali";
+inline constexpr std::string_view kPlanRoundingInForce = "Arrotondamento";
+inline constexpr std::string_view kCompareNeedsTwo = "Per confrontare servono da due a quattro offerte.";
+inline constexpr std::string_view kCompareFull = "Il confronto ha già quattro offerte: rimuovine una prima di aggiungerne un'altra.";
+inline constexpr std::string_view kCompareCheapest = "la più conveniente";
 
 // Printing.
 inline constexpr std::string_view kNoDefaultPrinter =
@@ -104,6 +188,21 @@ inline constexpr std::string_view kScheduleAmountsTooLarge =
     "Gli importi del piano di ammortamento sono troppo grandi per essere calcolati al centesimo.";
 inline constexpr std::string_view kScheduleDebtGrows =
     "Attenzione: la rata non copre gli interessi, il debito cresce a ogni periodo.";
+// A plan that ends before its term: the periods early, the term in periods,
+// and whether the instalment is the window's rounded result or typed.
+inline std::string repaidEarly(std::int64_t early, std::int64_t term, bool rounded)
+{
+    return "Il prestito si estingue con " + std::to_string(early) + (early == 1 ? " rata" : " rate") +
+           " di anticipo perché la rata" + (rounded ? ", arrotondata al centesimo," : " inserita") +
+           " è maggiore di quella che lo estingue esattamente in " + std::to_string(term) + " rate.";
+}
+// Form17's plan that ends before the periods asked: its last period and those asked.
+inline std::string repaidBeforeFirstPeriods(std::int64_t last, std::int64_t asked)
+{
+    return "Il prestito si estingue con la rata " + std::to_string(last) + ", prima delle " + std::to_string(asked) +
+           " rate chieste, perché la rata inserita è maggiore di quella che lo estingue esattamente in " +
+           std::to_string(asked) + " rate.";
+}
 inline constexpr std::string_view kExtraNotPositive = "L'importo del rimborso anticipato deve essere maggiore di zero.";
 // Followed by the period, then kExtraOutsidePlanEnd and the last period.
 inline constexpr std::string_view kExtraOutsidePlan = "Il rimborso anticipato dopo la rata ";
@@ -266,11 +365,18 @@ inline constexpr std::string_view kQtOptionsNote =
 // Each of these is followed by the argument as typed.
 inline constexpr std::string_view kUnknownOption = "opzione sconosciuta: ";
 inline constexpr std::string_view kMissingValue = "manca il valore dell'opzione ";
+inline constexpr std::string_view kValueNotTaken = "l'opzione non accetta un valore: ";
 inline constexpr std::string_view kEmptyScriptName = "manca il nome del file dopo ";
 inline constexpr std::string_view kUnexpectedArgument = "argomento inatteso: ";
 inline constexpr std::string_view kNeedsGraphicalSession =
     "velmora: serve una sessione grafica (X11 o Wayland): DISPLAY, WAYLAND_DISPLAY e QT_QPA_PLATFORM non sono "
     "impostate.";
+// The display that the graphical session names does not answer: followed by
+// its name in «», then kDisplayUnreachableEnd.
+inline constexpr std::string_view kDisplayUnreachable = "velmora: impossibile aprire lo schermo ";
+inline constexpr std::string_view kDisplayUnreachableEnd = ": la sessione grafica non risponde o non esiste.";
+// Followed by the platform's name in «»: no platform of that name could start.
+inline constexpr std::string_view kPlatformUnavailable = "velmora: impossibile avviare la piattaforma grafica ";
 // Followed by the path of the script as given.
 inline constexpr std::string_view kScriptUnreadable = "velmora: impossibile leggere lo script ";
 

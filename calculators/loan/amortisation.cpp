@@ -13,6 +13,22 @@ void checkPeriodCount(const Numbers &n, double count)
         throw CalcFailure(messages::tooManyPeriods(n.labelText(CalcValue(count)), n.labelText(CalcValue(kMaxPeriods))));
 }
 
+CalcValue windowAnnuityPayment(const Numbers &n, const CalcValue &rate, const CalcValue &perYear, const CalcValue &debt,
+                               std::int64_t periods)
+{
+    const CalcValue count(static_cast<double>(periods));
+    if (rate.storedNumber() == 0)
+        return n.roundHalfUp(n.div(debt, count), 2);
+    CalcValue a = n.mul(rate, debt);
+    a = n.div(a, perYear);
+    CalcValue b = n.div(rate, perYear);
+    b = n.add(b, CalcValue(1));
+    const CalcValue p = n.pow(b, count);
+    const CalcValue r = n.div(CalcValue(1), p);
+    const CalcValue discount = n.sub(CalcValue(1), r);
+    return n.roundHalfUp(n.div(a, discount), 2);
+}
+
 CalcValue amortise(const Numbers &n, const CalcValue &principal, const CalcValue &rate, const CalcValue &payment,
                    const CalcValue &perYear, const CalcValue &periods)
 {

@@ -3,6 +3,8 @@
 
 #include "values/calc_value.h"
 
+#include <cstdint>
+
 namespace velmora {
 
 // The longest repayment schedule the loan windows follow, in periods.
@@ -30,6 +32,13 @@ inline void repayPrincipal(const Numbers &n, CalcValue &balance, const CalcValue
     const CalcValue repaid = n.sub(payment, interest);
     balance = n.sub(balance, repaid);
 }
+
+// The payment that repays `debt` over `periods` periods at `rate` (a
+// fraction) with `perYear` payments a year, rounded half-up to cents: the
+// payment window's formula, one operation a step in its order, with the
+// periods as the exponent. A zero rate divides the debt by the periods.
+CalcValue windowAnnuityPayment(const Numbers &n, const CalcValue &rate, const CalcValue &perYear, const CalcValue &debt,
+                               std::int64_t periods);
 
 // Fails, with the loan windows' message, when a loop would run more than
 // kMaxPeriods periods.

@@ -53,6 +53,15 @@ void checkAmount(double x)
 
 } // namespace
 
+std::string repaidEarlyText(const ScheduleSummary &s)
+{
+    if (s.periodsEarly <= 0)
+        return {};
+    if (s.kind == ScheduleKind::FirstPeriods)
+        return messages::repaidBeforeFirstPeriods(s.term - s.periodsEarly, s.term);
+    return messages::repaidEarly(s.periodsEarly, s.term, s.paymentRounded);
+}
+
 Schedule Schedule::build(const LoanTerms &terms, const Numbers &n)
 {
     return make(terms, n, static_cast<std::int64_t>(kMaxPeriods));
@@ -91,7 +100,9 @@ Schedule Schedule::make(const LoanTerms &terms, const Numbers &n, std::int64_t m
     checkAmount(payment);
     s.perYearValue_ = CalcValue(perYear);
     s.perYearCount_ = perYear >= 1 ? static_cast<std::int64_t>(std::min(std::floor(perYear), kMaxPeriods)) : 1;
-    s.first_ = State{principal, payment, roundedCents(payment), terms.kind == ScheduleKind::TermComputed};
+    // Every kind ends at the period that clears the debt: an instalment larger
+    // than the one that repays the loan exactly over its term repays it sooner.
+    s.first_ = State{principal, payment, roundedCents(payment), true};
 
     ScheduleSummary &sum = s.summary_;
     sum.form = terms.form;
@@ -99,6 +110,8 @@ Schedule Schedule::make(const LoanTerms &terms, const Numbers &n, std::int64_t m
     sum.capital = roundedCents(principal);
     sum.rate = numberToText(n.read(terms.rate), n.separators());
     sum.perYear = numberToText(perYear, n.separators());
+    sum.term = s.fixedLast_;
+    sum.paymentRounded = terms.paymentRounded;
     s.run({}, most);
     s.baseInterest_ = sum.totalInterest;
     return s;
@@ -196,6 +209,7 @@ void Schedule::run(const std::vector<ExtraRepayment> &extras, std::int64_t most)
     summary_.extraPaid = extraPaid;
     summary_.finalBalance = row.balance;
     summary_.interestSaved = 0;
+    summary_.periodsEarly = extras.empty() && fixedLast_ > end_ ? fixedLast_ - end_ : 0;
 }
 
 bool Schedule::step(State &s, std::int64_t k, ScheduleRow &row, std::int64_t last) const
@@ -208,7 +222,9 @@ bool Schedule::step(State &s, std::int64_t k, ScheduleRow &row, std::int64_t las
     row.period = k;
     row.interest = centsOf(interest.storedNumber());
     row.extra = 0;
-    if (s.closes) {
+    // The counted term's last period settles the residue below, as Form16
+    // computes its last payment.
+    if (s.closes && !(k == last && kind_ == ScheduleKind::TermGiven)) {
         // The period that can pay the debt and its interest pays exactly that.
         const CalcValue due = n_.roundHalfUp(n_.add(balance, interest), 2);
         if (due.storedNumber() <= s.payment) {
@@ -283,21 +299,7 @@ std::int64_t Schedule::endFrom(State s, std::int64_t k) const
 
 double Schedule::annuityPayment(double balance, std::int64_t periods) const
 {
-    // Form15's payment for the debt left and the periods left, one operation a
-    // step in its order, with the periods as the exponent.
-    const Numbers &n = n_;
-    const CalcValue debt(balance);
-    const CalcValue count(static_cast<double>(periods));
-    if (rateValue_.storedNumber() == 0)
-        return n.roundHalfUp(n.div(debt, count), 2).storedNumber();
-    CalcValue a = n.mul(rateValue_, debt);
-    a = n.div(a, perYearValue_);
-    CalcValue b = n.div(rateValue_, perYearValue_);
-    b = n.add(b, CalcValue(1));
-    const CalcValue p = n.pow(b, count);
-    const CalcValue r = n.div(CalcValue(1), p);
-    const CalcValue discount = n.sub(CalcValue(1), r);
-    return n.roundHalfUp(n.div(a, discount), 2).storedNumber();
+    return windowAnnuityPayment(n_, rateValue_, perYearValue_, CalcValue(balance), periods).storedNumber();
 }
 
 ScheduleRow Schedule::row(std::int64_t period) const

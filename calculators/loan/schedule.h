@@ -35,6 +35,9 @@ struct LoanTerms {
     CalcValue perYear;
     CalcValue term;   // years A (TermGiven, TermComputed) or periods N1 (FirstPeriods)
     std::string form; // the window it came from, e.g. "Form16"
+    // The instalment is the window's result, rounded to cents (Form15), not
+    // typed by the user.
+    bool paymentRounded = false;
 };
 
 // "Rimborso anticipato": after period afterPeriod the borrower repays amount
@@ -50,7 +53,9 @@ struct ExtraRepayment {
     ExtraMode mode = ExtraMode::ShorterTerm;
 };
 
-// One period as shown. An extra repayment made after the period is part of
+// One period as shown. A period whose debt plus interest is at most the
+// instalment pays exactly that and ends the plan, so no row ever shows a
+// debt below zero. An extra repayment made after the period is part of
 // its instalment and principal part (extra says how much of them it is), so
 // every row adds up: instalment = principal + interest.
 struct ScheduleRow {
@@ -88,7 +93,17 @@ struct ScheduleSummary {
     Cents interestSaved = 0; // against the same loan without extra repayments
     Cents finalBalance = 0;  // the debt after the last row (Form17's B)
     bool debtGrows = false;  // the instalment does not cover the first period's interest
+    // Without extra repayments, the periods the plan ends before its counted
+    // term (N x A, or Form17's N1) because the instalment repays the debt
+    // sooner; 0 when it ends on the term.
+    std::int64_t periodsEarly = 0;
+    std::int64_t term = 0; // the counted term; 0 for a computed one
+    bool paymentRounded = false;
 };
+
+// The sentence that says why a plan ends before its term; empty when it does
+// not.
+std::string repaidEarlyText(const ScheduleSummary &summary);
 
 // Where a line of the table with yearly subtotals stands.
 struct TableLine {

@@ -49,6 +49,7 @@ std::optional<LoanTerms> loanTermsOf(const Window &w)
     terms.perYear = value(loan->perYear);
     terms.term = value(loan->term);
     terms.form = std::string(w.name());
+    terms.paymentRounded = loan->payment.answer < 0;
     if (!complete)
         return std::nullopt;
     return terms;

@@ -6,6 +6,7 @@
 
 #include "calculators/loan/amortisation.h"
 #include "calculators/loan/schedule.h"
+#include "calculators/loan/window_schedule.h"
 #include "export/amount_text.h"
 #include "export/schedule_csv.h"
 #include "shell/messages.h"
@@ -109,7 +110,6 @@ TEST(Schedule, LastRowIsForm16sLastPaymentAndForm17sBalance)
     const Loan loans[] = {
         {"599.55", "100000", "6", "12", "30", false}, // 360 periods, a residue of 0.42
         {"599,55", "100.000", "6,5", "12", "30", true}, // the debt not repaid: a larger last payment
-        {"1200", "100000", "6", "12", "10", false},   // repaid early: the balance goes below zero
         {"3672.09", "10000", "5", "1", "2.5", false}, // a fractional count of periods
     };
     // clang-format on
@@ -132,6 +132,80 @@ TEST(Schedule, LastRowIsForm16sLastPaymentAndForm17sBalance)
         EXPECT_EQ(schedule.row(schedule.rowCount() - 1).balance, cents(f.caption("Form17", "Label10")));
     }
 }
+
+// An instalment larger than the one that repays the loan exactly over its
+// term repays it sooner: the plan ends at the row that clears the debt, that
+// row pays what is still owed plus its interest, no row shows a debt or an
+// instalment below zero, and the summary says why in one sentence. The
+// window's own result stays as it computed it.
+struct EarlyCase {
+    const char *what;
+    const char *option, *form;
+    std::vector<Answer> answers;
+    bool comma;
+    std::int64_t term;
+    const char *result; // the window's own result, as computed before
+    const char *reason; // the words on the instalment in the sentence
+};
+
+class ScheduleRepaidEarly : public ::testing::TestWithParam<EarlyCase> {};
+
+TEST_P(ScheduleRepaidEarly, EndsAtTheRowThatClearsTheDebt)
+{
+    const EarlyCase &c = GetParam();
+    Session s = openTopic(c.option, c.comma);
+    s.run(answerLines(c.answers) + "click " + c.form + " Command4\n");
+    EXPECT_EQ(s.caption(c.form, "Label10"), c.result);
+    const Schedule schedule = scheduleOf(*s.driver->app().window(c.form));
+    const std::vector<ScheduleRow> rows = allRows(schedule);
+    ASSERT_FALSE(rows.empty());
+    ASSERT_LT(static_cast<std::int64_t>(rows.size()), c.term);
+    for (const ScheduleRow &r : rows) {
+        SCOPED_TRACE("period " + std::to_string(r.period));
+        ASSERT_GE(r.balance, 0);
+        ASSERT_GT(r.instalment, 0);
+        ASSERT_EQ(r.instalment, r.principal + r.interest);
+    }
+    const ScheduleRow &last = rows.back();
+    const Cents owed = rows.size() > 1 ? rows[rows.size() - 2].balance : schedule.summary().capital;
+    EXPECT_EQ(last.balance, 0);
+    EXPECT_EQ(last.principal, owed);
+    EXPECT_LE(last.instalment, schedule.summary().instalment);
+
+    const ScheduleSummary &sum = schedule.summary();
+    EXPECT_EQ(sum.instalments, static_cast<std::int64_t>(rows.size()));
+    EXPECT_EQ(sum.periodsEarly, c.term - sum.instalments);
+    EXPECT_FALSE(sum.debtGrows);
+    const std::string sentence = repaidEarlyText(sum);
+    // The periods early, or for Form17 the row where the plan ends.
+    const std::string count = sum.kind == ScheduleKind::FirstPeriods
+                                  ? "la rata " + std::to_string(sum.instalments) + ","
+                                  : std::to_string(sum.periodsEarly) + (sum.periodsEarly == 1 ? " rata" : " rate");
+    EXPECT_NE(sentence.find(count), std::string::npos) << sentence;
+    EXPECT_NE(sentence.find(c.reason), std::string::npos) << sentence;
+    EXPECT_NE(sentence.find(std::to_string(c.term) + " rate."), std::string::npos) << sentence;
+    // A script reads the same summary.
+    s.run(std::string("menu ") + c.form + " schedule\ndump Schedule\n");
+    ASSERT_EQ(s.of("schedule").size(), 1u);
+    const auto &dumped = s.of("schedule")[0]->fields();
+    EXPECT_EQ(dumped["rows"], sum.instalments);
+    EXPECT_EQ(dumped["repaidEarly"], sum.periodsEarly);
+    EXPECT_EQ(dumped["note"], sentence);
+    // Extra repayments end a plan early for their own reason: no sentence.
+    if (rows.size() > 1)
+        EXPECT_EQ(repaidEarlyText(schedule.withExtras({{1, CalcValue("1"), ExtraMode::ShorterTerm}}).summary()), "");
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Schedule, ScheduleRepaidEarly, ::testing::Values(
+    EarlyCase{"RoundedWeeklyPayment", "Option15", "Form15", {"1000", "2", "52", "25"}, false, 1300, "0.98", "arrotondata"},
+    EarlyCase{"RoundedDailyPayment", "Option15", "Form15", {"100", "1", "365", "10"}, false, 3650, "0.03", "arrotondata"},
+    EarlyCase{"RoundedLongLoan", "Option15", "Form15", {"200000", "3,5", "12000", "83,3333"}, true, 999999, "0,62", "arrotondata"},
+    EarlyCase{"TypedPaymentFarAboveTheDebt", "Option16", "Form16", {"500", "45,000", "6", "12", "10"}, true, 120, "-81357,75", "inserita"},
+    EarlyCase{"TypedPaymentRepaysSooner", "Option16", "Form16", {"1200", "100000", "6", "12", "10"}, false, 120, "-13515.5", "inserita"},
+    EarlyCase{"FirstPeriodsPastTheEnd", "Option17", "Form17", {"1200", "100000", "6", "12", "200"}, false, 200, "-139612.36", "inserita"}),
+    [](const auto &info) { return std::string(info.param.what); });
+// clang-format on
 
 TEST(Schedule, Mortgage360MatchesAnIndependentLoop)
 {

@@ -17,10 +17,10 @@
 //   velmora-print-window page FILE.png   describes a page image: pixels not
 //                                 white, of all, width and height of the box
 //                                 that holds them, pixels of the background
-#include "qt/appearance.h"
-#include "qt/form_widget.h"
-#include "qt/printing.h"
-#include "qt/qt_port.h"
+#include "qt/app/appearance.h"
+#include "qt/printing/printing.h"
+#include "qt/window/form_widget.h"
+#include "qt/window/qt_port.h"
 #include "shell/application.h"
 #include "shell/windows.h"
 
@@ -76,13 +76,13 @@ int show(const gui::PrintResult &result)
 int printModel(const QByteArray &form)
 {
     if (form == "Form3") {
-        Window window(form3());
+        Window window(annuitySolverWindow());
         window.at("Check2").value = 1;
         window.at("Label10").caption = kMarker;
         window.at("Label6").caption = "T = R * ((1 + i/N)^(N*A) - 1) / (i/N)";
         return show(gui::printForm(window));
     }
-    Window window(form10());
+    Window window(depreciationRateWindow());
     window.at("Label10").caption = kMarker;
     window.at("Label14").caption = kFormula;
     return show(gui::printForm(window));
@@ -205,7 +205,7 @@ int main(int argc, char *argv[])
     QStringList messages;
     watchMessages(messages);
     QPushButton *stampa = nullptr;
-    for (const CommandBinding &b : form10().commands)
+    for (const CommandBinding &b : depreciationRateWindow().commands)
         if (b.role == CommandRole::Print)
             stampa = qobject_cast<QPushButton *>(form->control(b.command));
     const auto [rssBefore, peakBefore] = memory();

@@ -4,7 +4,7 @@
 // image; a path that cannot take the file gives its message and leaves a file
 // already there exactly as it was; the print dialog's "print to file" and the
 // preview paint the same report.
-#include "qt/printing.h"
+#include "qt/printing/printing.h"
 #include "shell/messages.h"
 
 #include <QDir>
@@ -96,12 +96,13 @@ void checkVectorReport(const QString &path, const QLocale &locale)
 
     const QString text = poppler("pdftotext", {path, "-"});
     const Report report = sampleReport();
-    QStringList expected = {"Velmora",
-                            "QUOTA DI DEPREZZAMENTO",
-                            message(messages::kReportResults),
-                            message(messages::kReportFormula),
-                            QString::fromStdString(report.formula),
-                            locale.toString(QDate::currentDate(), QLocale::ShortFormat)};
+    QStringList expected = {
+        "Velmora", "QUOTA DI DEPREZZAMENTO", message(messages::kReportResults), message(messages::kReportFormula),
+        QString::fromStdString(report.formula),
+        // The date with its year in four digits.
+        locale.language() == QLocale::Italian   ? locale.toString(QDate::currentDate(), QStringLiteral("dd/MM/yyyy"))
+        : locale.language() == QLocale::English ? locale.toString(QDate::currentDate(), QStringLiteral("M/d/yyyy"))
+                                                : QString::number(QDate::currentDate().year())};
     for (const auto &rows : {report.results, report.data})
         for (const ReportRow &row : rows)
             expected << QString::fromStdString(row.caption) << QString::fromStdString(row.value);

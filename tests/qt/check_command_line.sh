@@ -67,6 +67,8 @@ wrong=(
   "-x|opzione sconosciuta: -x"
   "--script|manca il valore dell'opzione --script"
   "--script=|manca il nome del file dopo --script="
+  "--version=x|l'opzione non accetta un valore: --version=x"
+  "--help=1|l'opzione non accetta un valore: --help=1"
   "extra|argomento inatteso: extra"
 )
 for row in "${wrong[@]}"; do
@@ -92,6 +94,26 @@ for args in "" "--script session.txt" "--script -"; do
   fi
 done
 run "empty DISPLAY" 1 DISPLAY= WAYLAND_DISPLAY= -- && expect "empty DISPLAY" err '^velmora: serve una sessione grafica'
+
+# A display that does not answer: one Italian line naming it, exit 1, never
+# Qt's abort (exit 134) and its English advice.
+dead=(
+  "X11|«:97»|DISPLAY=:97"
+  "X11 by option|«:96»|DISPLAY=:97|-display|:96"
+  "Wayland|«velmora-none»|WAYLAND_DISPLAY=velmora-none|QT_QPA_PLATFORM=wayland"
+  "unknown platform|«nessuna»|QT_QPA_PLATFORM=nessuna"
+)
+for row in "${dead[@]}"; do
+  IFS='|' read -r name shown rest <<<"$row"
+  IFS='|' read -ra fields <<<"$rest"
+  env=() args=()
+  for f in "${fields[@]}"; do [[ $f == *=* ]] && env+=("$f") || args+=("$f"); done
+  if run "dead display, $name" 1 "${env[@]}" -- "${args[@]}"; then
+    [[ $(wc -l <"$scratch/err") -eq 1 ]] || { echo "FAIL dead display, $name: not one line"; cat "$scratch/err"; failures=$((failures + 1)); }
+    expect "dead display, $name" err "^velmora: impossibile .*$shown"
+    empty "dead display, $name" out
+  fi
+done
 
 # A platform named in the environment or by Qt's own option starts the program,
 # which then runs until it is stopped.

@@ -44,6 +44,14 @@ timeout 60 bash "$with_weston" "$velmora" --script "$scratch/session.txt" >"$scr
 [[ $rc -eq 77 ]] && { cat "$scratch/weston.err"; exit 77; }
 [[ $rc -eq 0 ]] || fail "velmora --script under weston exit $rc: $(tail -5 "$scratch/weston.err")"
 
+# The same session where nothing chose an input method: the program itself
+# must not fall into Qt's text input on a compositor without a seat.
+rc=0
+timeout 60 bash "$with_weston" env -u QT_IM_MODULE "$velmora" --script "$scratch/session.txt" \
+  >"$scratch/seatless.jsonl" 2>"$scratch/seatless.err" || rc=$?
+[[ $rc -eq 0 ]] || fail "velmora --script under weston, no input method chosen, exit $rc: $(tail -5 "$scratch/seatless.err")"
+cmp -s "$scratch/weston.jsonl" "$scratch/seatless.jsonl" || fail "without an input method chosen, the events differ"
+
 mkdir -p "$scratch/home" "$scratch/runtime"
 chmod 700 "$scratch/runtime"
 rc=0

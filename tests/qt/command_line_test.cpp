@@ -2,7 +2,7 @@
 // What the command line hands to a program that starts: the script to run,
 // with Qt's own options left alone. (The printed texts and exit codes are
 // checked on the real binary by check_command_line.sh.)
-#include "qt/command_line.h"
+#include "qt/app/command_line.h"
 
 #include <QtTest>
 

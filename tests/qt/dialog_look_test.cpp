@@ -9,7 +9,7 @@
 // as PNG files, to be looked at.
 #include "session.h"
 
-#include "qt/dialog_look.h"
+#include "qt/dialogs/dialog_look.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -127,7 +127,7 @@ private slots:
     void init()
     {
         session_ = std::make_unique<Session>();
-        window_ = std::make_unique<Window>(form10());
+        window_ = std::make_unique<Window>(depreciationRateWindow());
         session_->port.created(*window_);
         session_->port.shown(*window_);
         QVERIFY(QTest::qWaitForWindowExposed(session_->port.mainWindow()));

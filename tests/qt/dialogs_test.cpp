@@ -43,7 +43,7 @@ private slots:
     void init()
     {
         session_ = std::make_unique<Session>();
-        window_ = std::make_unique<Window>(form10());
+        window_ = std::make_unique<Window>(depreciationRateWindow());
         session_->port.created(*window_);
         session_->port.shown(*window_);
     }

@@ -2,9 +2,9 @@
 // The "Cronologia" window over real history files in a temporary folder: what
 // its table shows, the search, reopening, removal and clearing as they reach
 // the file, a read-only and a missing history, and 100 000 entries.
-#include "qt/history_setting.h"
-#include "qt/history_window.h"
-#include "qt/text.h"
+#include "qt/app/history_setting.h"
+#include "qt/tools/history_window.h"
+#include "qt/window/text.h"
 #include "shell/messages.h"
 
 #include <sqlite3.h>
@@ -200,11 +200,44 @@ private slots:
             QCOMPARE(w.model()->headerData(c, Qt::Horizontal).toString(), headers[c]);
         QCOMPARE(topics(w), QStringList({"MONTANTE DI UN CAPITALE", "SCONTO DI UNA TRATTA", "RATA DI UN MUTUO"}));
         // The UTC time in local time (TZ is Rome's: one hour ahead in March).
-        QCOMPARE(cell(w, 0, HistoryModel::Time), QString("04/03/26 18:05"));
+        QCOMPARE(cell(w, 0, HistoryModel::Time), QString("04/03/2026 18:05"));
         QCOMPARE(cell(w, 0, HistoryModel::Result), QString("3.526,50"));
         // A cancelled prompt stays in its place.
         QCOMPARE(cell(w, 0, HistoryModel::Data), QString("2500; 3,5; ; 10"));
         QCOMPARE(cell(w, 2, HistoryModel::Data), QString("100000; 6; 12; 30"));
+    }
+
+    // An open window shows what was recorded since it was read, by this
+    // program or another one, at the latest when it shows or gets the focus.
+    void showsWhatWasRecordedMeanwhile_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("focused again") << "activate";
+        QTest::newRow("hidden and shown again") << "show";
+        QTest::newRow("told by the program") << "refresh";
+    }
+    void showsWhatWasRecordedMeanwhile()
+    {
+        QFETCH(QString, how);
+        Fixture f;
+        recordAll(f.dir, {fewEntries()[0], fewEntries()[1]});
+        HistoryWindow &w = f.open();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.rowCount(), 2);
+        // Another program (its own connection to the file) records a result.
+        recordAll(f.dir, {fewEntries()[2]});
+        if (how == "activate") {
+            QEvent activate(QEvent::WindowActivate);
+            QApplication::sendEvent(&w, &activate);
+        } else if (how == "show") {
+            w.hide();
+            w.show();
+        } else {
+            QVERIFY(QMetaObject::invokeMethod(&w, "refresh"));
+        }
+        QCOMPARE(w.rowCount(), 3);
+        QCOMPARE(w.findChild<QLabel *>("count")->text(), QString("Risultati: 3"));
     }
 
     void searchFilters_data()
@@ -289,8 +322,8 @@ private slots:
         button(w, "copy")->click();
         QCOMPARE(QApplication::clipboard()->text(),
                  QString("Data e ora\tArgomento\tRisultato\tDati\n"
-                         "04/03/26 18:05\tMONTANTE DI UN CAPITALE\t3.526,50\t2500; 3,5; ; 10\n"
-                         "02/03/26 10:30\tRATA DI UN MUTUO\t599,55\t100000; 6; 12; 30\n"));
+                         "04/03/2026 18:05\tMONTANTE DI UN CAPITALE\t3.526,50\t2500; 3,5; ; 10\n"
+                         "02/03/2026 10:30\tRATA DI UN MUTUO\t599,55\t100000; 6; 12; 30\n"));
     }
 
     void removeTakesTheEntriesOutOfTheFile()

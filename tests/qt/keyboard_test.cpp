@@ -3,7 +3,7 @@
 // Space and Enter press it, Esc goes back to the menu, the focus starts where
 // the work starts and its frame can be seen on every background; every
 // control tells a screen reader its caption.
-#include "qt/focus_style.h"
+#include "qt/window/focus_style.h"
 #include "session.h"
 
 #include "shell/report.h"
@@ -285,7 +285,7 @@ private slots:
 
     void spaceTicksACheckBox()
     {
-        gui::FormWidget *form = open(form2());
+        gui::FormWidget *form = open(futureValueSolverWindow());
         QVERIFY(QTest::qWaitForWindowActive(form));
         QWidget *check = form->control("Check4");
         check->setFocus(Qt::TabFocusReason);
@@ -324,7 +324,7 @@ private slots:
 
     void aNewCaptionIsReadOut()
     {
-        gui::FormWidget *form = open(form10());
+        gui::FormWidget *form = open(depreciationRateWindow());
         HandlerContext(s_->app, *s_->app.window("Form10")).setCaption("Label10", "12,945");
         QAccessibleInterface *label = QAccessible::queryAccessibleInterface(form->control("Label10"));
         QCOMPARE(label->text(QAccessible::Name), QStringLiteral("QUOTA DI DEPREZZAMENTO (D) 12,945"));

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The regional separators handed to the core come from the locale, one code
 // point each. This test runs with LC_ALL=it_IT.UTF-8.
-#include "qt/separators.h"
+#include "qt/app/separators.h"
 
 #include <QtTest>
 

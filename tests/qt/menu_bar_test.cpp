@@ -4,9 +4,9 @@
 #include "session.h"
 
 #include "history/keeper.h"
-#include "qt/history_window.h"
-#include "qt/main_window.h"
-#include "qt/schedule_window.h"
+#include "qt/tools/history_window.h"
+#include "qt/tools/schedule_window.h"
+#include "qt/window/main_window.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -146,7 +146,7 @@ private slots:
         QCOMPARE(s_->app.window("Form2")->at("Check2").value, 1);
         HandlerContext(s_->app, *s_->app.window("Form2")).setCaption("Label10", "1628,89");
 
-        click("Form2", commandFor(form2(), CommandRole::Return));
+        click("Form2", commandFor(futureValueSolverWindow(), CommandRole::Return));
         click("Form1", "Command1");
         auto *check2 = qobject_cast<QCheckBox *>(form("Form2")->control("Check2"));
         auto *check3 = qobject_cast<QCheckBox *>(form("Form2")->control("Check3"));
@@ -182,7 +182,7 @@ private slots:
     {
         click("Form1", "Option14");
         click("Form1", "Command1");
-        click("Form14", commandFor(form14(), CommandRole::Exit));
+        click("Form14", commandFor(loanPrincipalWindow(), CommandRole::Exit));
         QCOMPARE(s_->quits, 1);
         QVERIFY(s_->app.ended());
         QCOMPARE(visibleForms(), QStringList{});

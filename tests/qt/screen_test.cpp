@@ -3,7 +3,7 @@
 // included, down to the smallest readable scale; below that every control can
 // still be scrolled into view. Printing paints the whole window as designed
 // and as it now looks, whatever the scale and whatever part is in view.
-#include "qt/printing.h"
+#include "qt/printing/printing.h"
 #include "session.h"
 
 #include <QImage>
@@ -132,7 +132,7 @@ private slots:
 
     void printingShowsTheCurrentCaptions()
     {
-        gui::FormWidget *form = build(form10());
+        gui::FormWidget *form = build(depreciationRateWindow());
         const QImage before = paintWhole(*form);
         Window &window = *built_->windows.back();
         ControlState &result = window.at("Label10");

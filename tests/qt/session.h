@@ -3,11 +3,11 @@
 // the program recorded instead of leaving the event loop.
 #pragma once
 
-#include "qt/appearance.h"
-#include "qt/form_widget.h"
-#include "qt/main_window.h"
-#include "qt/qt_port.h"
-#include "qt/text.h"
+#include "qt/app/appearance.h"
+#include "qt/window/form_widget.h"
+#include "qt/window/main_window.h"
+#include "qt/window/qt_port.h"
+#include "qt/window/text.h"
 #include "shell/application.h"
 #include "shell/windows.h"
 

@@ -2,8 +2,8 @@
 // The table cells of the schedule and history windows: drawn by the
 // program's own cell painter, they look as the style's item painter draws
 // them (text, alignment, font, elision, selection, focus frame).
-#include "qt/focus_style.h"
-#include "qt/text_cells.h"
+#include "qt/tools/text_cells.h"
+#include "qt/window/focus_style.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -3,10 +3,10 @@
 // format in LANG (and no LC_ALL): the separators come from the system locale,
 // as velmora's main() takes them. Runs once per format; VELMORA_TEST_LOCALE
 // names the format the run expects.
-#include "qt/appearance.h"
-#include "qt/form_widget.h"
-#include "qt/qt_port.h"
-#include "qt/separators.h"
+#include "qt/app/appearance.h"
+#include "qt/app/separators.h"
+#include "qt/window/form_widget.h"
+#include "qt/window/qt_port.h"
 #include "shell/application.h"
 #include "shell/windows.h"
 

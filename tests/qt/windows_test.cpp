@@ -157,7 +157,7 @@ private slots:
 
     void menuOptionsAreOneExclusiveGroup()
     {
-        gui::FormWidget *menu = build(form1());
+        gui::FormWidget *menu = build(topicMenuWindow());
         const QList<QRadioButton *> options = menu->canvas()->findChildren<QRadioButton *>();
         QCOMPARE(options.size(), 18);
         for (QRadioButton *option : options) {
@@ -174,7 +174,7 @@ private slots:
 
     void menuFocusOrderStartsOnVai()
     {
-        gui::FormWidget *menu = build(form1());
+        gui::FormWidget *menu = build(topicMenuWindow());
         QVERIFY(QTest::qWaitForWindowActive(menu));
         QCOMPARE(QApplication::focusWidget(), menu->control("Command1"));
 
@@ -187,7 +187,7 @@ private slots:
             w = w->nextInFocusChain();
         } while (w != menu->control("Command1"));
         QStringList expected;
-        for (std::string_view name : form1().tabOrder)
+        for (std::string_view name : topicMenuWindow().tabOrder)
             expected << qstr(name);
         QCOMPARE(order, expected);
     }
@@ -222,7 +222,7 @@ private slots:
 
     void captionChangesReachTheWidget()
     {
-        const WindowDef &def = form10();
+        const WindowDef &def = depreciationRateWindow();
         build(def);
         Window &window = *built_->windows.back();
         ControlState &result = window.at("Label10");

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Velmora: the topic menu and its eighteen windows on Qt Widgets.
+#include "qt/app/appearance.h"
+#include "qt/app/command_line.h"
+#include "qt/app/extras.h"
+#include "qt/app/separators.h"
+#include "qt/app/wayland_seat.h"
+#include "qt/window/qt_port.h"
+#include "shell/application.h"
+#include "shell/messages.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+int main(int argc, char *argv[])
+{
+    // Before QApplication: --help and --version need no display.
+    const velmora::gui::CommandLineOutcome commandLine = velmora::gui::readCommandLine(argc, argv);
+    if (!commandLine.run)
+        return commandLine.exitCode;
+
+    velmora::gui::avoidSeatlessTextInput();
+    std::optional<velmora::gui::PlatformStartGuard> starting(std::in_place, argc, argv);
+    QApplication qapp(argc, argv);
+    starting.reset();
+    // No application display name: Qt would append it to every window caption.
+    velmora::gui::installApplicationIdentity();
+    // The core decides when the program ends, never the last closed window.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    velmora::gui::installFontSubstitutes();
+    // The program speaks Italian whatever the desktop's language: Qt's own
+    // dialogs (files, printing) too, where its translations are installed.
+    QTranslator qtItalian;
+    if (qtItalian.load(QStringLiteral("qtbase_it"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtItalian);
+
+    if (commandLine.run->script) {
+        velmora::gui::Extras *extras = velmora::gui::extrasModule();
+        if (!extras) {
+            std::fprintf(stderr, "velmora: %s\n", std::string(velmora::messages::kExtrasMissing).c_str());
+            return 1;
+        }
+        return extras->runScriptFile(*commandLine.run->script);
+    }
+
+    velmora::gui::QtPort port;
+    velmora::Application app(port, velmora::gui::separatorsOf(QLocale::system()));
+    port.attach(app);
+    // The history is shared with velmora-replay; it is opened (with the
+    // history code, from the extras) when the first result comes.
+    port.useProgramHistory();
+    app.setResultListener([&](const velmora::Window &w, const velmora::ResultRecord &r) { port.record(w, r); });
+    app.start();
+    return QApplication::exec();
+}

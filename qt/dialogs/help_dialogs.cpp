@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "qt/dialogs/help_dialogs.h"
+#include "qt/dialogs/dialog_look.h"
+
+#include "qt/app/command_line.h"
+#include "qt/window/text.h"
+#include "shell/messages.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace velmora::gui {
+
+QString guideText()
+{
+    QFile file(QStringLiteral(":/help/guida.md"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+void showGuide(QWidget *parent)
+{
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("Guide"));
+    dialog.setWindowTitle(fromUtf8(messages::kGuideTitle));
+    dialog.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto *browser = new QTextBrowser(&dialog);
+    browser->setOpenExternalLinks(false);
+    browser->setMarkdown(guideText());
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+    buttons->button(QDialogButtonBox::Close)->setText(fromUtf8(messages::kActionClose));
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(browser);
+    layout->addWidget(buttons);
+    dialog.resize(720, 600);
+    dialog.exec();
+}
+
+void showAbout(QWidget *parent)
+{
+    QMessageBox box(QMessageBox::NoIcon, fromUtf8(messages::kAboutTitle),
+                    fromUtf8(messages::kAboutText).arg(programVersion()), QMessageBox::Ok, parent);
+    setDialogLook(box, fromUtf8(messages::kAboutTitle));
+    box.setObjectName(QStringLiteral("About"));
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void putOnClipboard(const Report &report, const std::string &plainText)
+{
+    QString html =
+        QStringLiteral("<table><tr><th colspan=\"2\">%1</th></tr>").arg(fromUtf8(report.caption).toHtmlEscaped());
+    const auto row = [&html](std::string_view caption, std::string_view value) {
+        html += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>")
+                    .arg(fromUtf8(caption).toHtmlEscaped(), fromUtf8(value).toHtmlEscaped());
+    };
+    for (const auto *rows : {&report.results, &report.data})
+        for (const ReportRow &r : *rows)
+            row(r.caption, r.value);
+    row(messages::kReportFormula, report.formula);
+    html += QStringLiteral("</table>");
+    auto *data = new QMimeData;
+    data->setText(fromUtf8(plainText));
+    data->setHtml(html);
+    QApplication::clipboard()->setMimeData(data);
+}
+
+} // namespace velmora::gui

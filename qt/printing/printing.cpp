@@ -1,0 +1,501 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "qt/printing/printing.h"
+
+#include "qt/printing/report_painter.h"
+#include "qt/window/form_widget.h"
+#include "shell/messages.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QPageLayout>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrintEngine>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QSaveFile>
+
+#include "qt/printing/cups_library.h"
+
+#include <cups/cups.h>
+#include <cups/pwg.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+namespace velmora::gui {
+
+namespace {
+
+QString text(std::string_view message)
+{
+    return QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
+}
+
+PrintResult result(PrintStatus status, std::string_view message, int job = 0)
+{
+    return {status, text(message), job};
+}
+
+// The resolution of the documents sent to the printer: text and rectangles
+// are vectors whatever it is; it only rounds positions and font sizes.
+constexpr int kResolution = 1200;
+
+// The report's paper: A4 with margins of 20 mm, 15 mm at top and bottom.
+QPageLayout reportLayout()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 15, 20, 15),
+                       QPageLayout::Millimeter);
+}
+
+// One PDF document in memory: what the print server gets. Empty when the
+// painting fails or stops (then stopped says so).
+QByteArray renderPdf(const QPageLayout &layout, const QString &title, const PaintDocument &paint,
+                     bool *stopped = nullptr)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(kResolution);
+        writer.setPageLayout(layout);
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("Velmora"));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return {};
+        const bool whole = paint(painter, writer);
+        if (!painter.end() || !whole) {
+            if (stopped)
+                *stopped = !whole;
+            return {};
+        }
+    }
+    return buffer.data();
+}
+
+// --- The print server ---------------------------------------------------
+
+// The library, once findDest() has found a queue (which it cannot without it).
+const CupsLibrary &cups()
+{
+    return *loadCups();
+}
+
+struct DestDeleter {
+    void operator()(cups_dest_t *dest) const { cups().cupsFreeDests(1, dest); }
+};
+using Dest = std::unique_ptr<cups_dest_t, DestDeleter>;
+
+struct IppDeleter {
+    void operator()(ipp_t *ipp) const { cups().ippDelete(ipp); }
+};
+using Ipp = std::unique_ptr<ipp_t, IppDeleter>;
+
+// A queue by Qt's printer name ("queue" or "queue/instance"); the default
+// queue for an empty name. Null when there is none or no server answers.
+Dest findDest(const QString &printerName)
+{
+    if (!loadCups())
+        return nullptr;
+    if (printerName.isEmpty())
+        return Dest(cups().cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr));
+    const QByteArray name = printerName.section(QLatin1Char('/'), 0, 0).toUtf8();
+    const QByteArray instance = printerName.section(QLatin1Char('/'), 1).toUtf8();
+    return Dest(cups().cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(),
+                                        instance.isEmpty() ? nullptr : instance.constData()));
+}
+
+// The queue's default paper, A4 when it names none this library knows.
+QPageSize defaultPaper(const cups_dest_t &dest)
+{
+    if (const char *media = cups().cupsGetOption("media", dest.num_options, dest.options)) {
+        pwg_media_t *pwg = cups().pwgMediaForPWG(media);
+        if (!pwg)
+            pwg = cups().pwgMediaForPPD(media);
+        if (!pwg)
+            pwg = cups().pwgMediaForLegacy(media);
+        if (pwg && pwg->width > 0 && pwg->length > 0)
+            return QPageSize(QSizeF(pwg->width / 100.0, pwg->length / 100.0), QPageSize::Millimeter, QString(),
+                             QPageSize::FuzzyMatch);
+    }
+    return QPageSize(QPageSize::A4);
+}
+
+// The job's state as the server now has it (ipp_jstate_t), 0 if unknown.
+int jobState(int job)
+{
+    char uri[HTTP_MAX_URI];
+    cups().httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", cups().ippPort(),
+                            "/jobs/%d", job);
+    ipp_t *request = cups().ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cups().cupsUser());
+    cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-state");
+    const Ipp response(cups().cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
+    if (!response)
+        return 0;
+    ipp_attribute_t *state = cups().ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM);
+    return state ? cups().ippGetInteger(state, 0) : 0;
+}
+
+// Whether the queue is paused (printer-state "stopped"), asked afresh.
+bool queueStopped(const char *queue)
+{
+    const Dest dest(cups().cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue, nullptr));
+    if (!dest)
+        return false;
+    const char *state = cups().cupsGetOption("printer-state", dest->num_options, dest->options);
+    return state && QByteArray(state).toInt() == IPP_PSTATE_STOPPED;
+}
+
+class Options {
+public:
+    Options() = default;
+    Options(const Options &) = delete;
+    Options &operator=(const Options &) = delete;
+    ~Options() { cups().cupsFreeOptions(count_, options_); }
+    bool has(const char *name) const { return cups().cupsGetOption(name, count_, options_) != nullptr; }
+    void add(const char *name, const QByteArray &value)
+    {
+        count_ = cups().cupsAddOption(name, value.constData(), count_, &options_);
+    }
+    int count() const { return count_; }
+    cups_option_t *options() const { return options_; }
+
+private:
+    int count_ = 0;
+    cups_option_t *options_ = nullptr;
+};
+
+// Sends a PDF document to the queue as one job and tells what became of it:
+// refused at creation, held on a paused queue or by the job's own hold, or
+// accepted.
+PrintResult submit(const cups_dest_t &dest, const QString &title, const QByteArray &pdf, Options &options,
+                   std::string_view failed)
+{
+    // The user's own defaults for the queue (lpoptions) under the ones given,
+    // as lp does; the queue's state attributes are not job options.
+    for (int i = 0; i < dest.num_options; ++i) {
+        const QByteArray option = dest.options[i].name;
+        if (option.startsWith("printer-") || option.startsWith("marker-") || option == "device-uri" ||
+            options.has(option.constData()))
+            continue;
+        options.add(option.constData(), dest.options[i].value);
+    }
+    const QByteArray name = title.toUtf8();
+    const int job =
+        cups().cupsCreateJob(CUPS_HTTP_DEFAULT, dest.name, name.constData(), options.count(), options.options());
+    if (job == 0) {
+        const ipp_status_t status = cups().cupsLastError();
+        if (status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS)
+            return result(PrintStatus::Refused, messages::kPrintRefused);
+        if (status == IPP_STATUS_ERROR_NOT_FOUND)
+            return result(PrintStatus::NoPrinter, messages::kNoDefaultPrinter);
+        return result(PrintStatus::Failed, failed);
+    }
+    bool sent = cups().cupsStartDocument(CUPS_HTTP_DEFAULT, dest.name, job, name.constData(), CUPS_FORMAT_PDF, 1) ==
+                HTTP_STATUS_CONTINUE;
+    if (sent)
+        sent = cups().cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf.constData(), static_cast<size_t>(pdf.size())) ==
+               HTTP_STATUS_CONTINUE;
+    // Always finish the request, so the connection is ready for the next one.
+    const bool finished = cups().cupsFinishDocument(CUPS_HTTP_DEFAULT, dest.name) == IPP_STATUS_OK;
+    if (!sent || !finished) {
+        cups().cupsCancelJob2(CUPS_HTTP_DEFAULT, dest.name, job, 1);
+        if (cups().cupsLastError() == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS)
+            return result(PrintStatus::Refused, messages::kPrintRefused);
+        return result(PrintStatus::Failed, failed);
+    }
+    switch (jobState(job)) {
+    case IPP_JSTATE_HELD:
+        // Held by the job itself (a later hour, an authentication the server waits for).
+        return result(PrintStatus::Held, queueStopped(dest.name) ? messages::kPrintHeld : messages::kPrintJobHeld, job);
+    case IPP_JSTATE_CANCELED:
+    case IPP_JSTATE_ABORTED:
+        return result(PrintStatus::Failed, failed, job);
+    case IPP_JSTATE_PENDING:
+        if (queueStopped(dest.name))
+            return result(PrintStatus::Held, messages::kPrintHeld, job);
+        break;
+    default:
+        break;
+    }
+    return result(PrintStatus::Accepted, messages::kPrintSent, job);
+}
+
+// The options a print dialog leaves in the printer's CUPS engine (pairs of
+// name and value: pages per sheet, banners, job priority...); Qt keeps them
+// under this engine property.
+constexpr auto kCupsOptionsProperty = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+void addDialogOptions(Options &options, QPrinter &printer)
+{
+    const QStringList pairs = printer.printEngine()->property(kCupsOptionsProperty).toStringList();
+    for (qsizetype i = 0; i + 1 < pairs.size(); i += 2)
+        options.add(pairs[i].toUtf8().constData(), pairs[i + 1].toUtf8());
+    options.add("copies", QByteArray::number(std::max(1, printer.copyCount())));
+    if (printer.copyCount() > 1)
+        options.add("multiple-document-handling", printer.collateCopies() ? "separate-documents-collated-copies"
+                                                                          : "separate-documents-uncollated-copies");
+    switch (printer.duplex()) {
+    case QPrinter::DuplexNone:
+        options.add("sides", "one-sided");
+        break;
+    case QPrinter::DuplexAuto:
+    case QPrinter::DuplexLongSide:
+        options.add("sides", "two-sided-long-edge");
+        break;
+    case QPrinter::DuplexShortSide:
+        options.add("sides", "two-sided-short-edge");
+        break;
+    }
+    if (printer.colorMode() == QPrinter::GrayScale)
+        options.add("print-color-mode", "monochrome");
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0)
+        options.add("page-ranges", QByteArray::number(printer.fromPage()) + '-' +
+                                       QByteArray::number(std::max(printer.fromPage(), printer.toPage())));
+}
+
+bool paintReportNow(QPainter &painter, QPagedPaintDevice &device, const Report &report)
+{
+    paintReport(painter, device, report, QLocale(), QDateTime::currentDateTime());
+    return true;
+}
+
+} // namespace
+
+QString documentName(std::string_view caption)
+{
+    return QStringLiteral("Velmora - ") + text(caption).simplified();
+}
+
+void paintForm(QPainter &painter, const FormWidget &form, const QRectF &target)
+{
+    const QSize design = form.designSize();
+    if (design.isEmpty() || target.isEmpty())
+        return;
+    const double scale = std::min(target.width() / design.width(), target.height() / design.height());
+    painter.save();
+    // Centred across the page, at its top.
+    painter.translate(target.left() + (target.width() - design.width() * scale) / 2, target.top());
+    painter.scale(scale, scale);
+    form.canvas()->render(&painter, QPoint(), QRegion(QRect(QPoint(), design)),
+                          QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    painter.restore();
+}
+
+PrintResult printForm(const Window &window)
+{
+    const Dest dest = findDest(QString());
+    if (!dest)
+        return result(PrintStatus::NoPrinter, messages::kNoDefaultPrinter);
+
+    // The orientation in which the window comes out larger.
+    const QSizeF design(designSize(window.def()));
+    const QMarginsF margins(10, 10, 10, 10);
+    QPageLayout layout(defaultPaper(*dest), QPageLayout::Portrait, margins, QPageLayout::Millimeter);
+    const auto fit = [&](const QPageLayout &l) {
+        const QSizeF area = l.paintRect(QPageLayout::Millimeter).size();
+        return std::min(area.width() / design.width(), area.height() / design.height());
+    };
+    QPageLayout landscape = layout;
+    landscape.setOrientation(QPageLayout::Landscape);
+    if (fit(landscape) > fit(layout))
+        layout = landscape;
+
+    const QString title = documentName(window.def().caption);
+    const QByteArray pdf = renderPdf(layout, title, [&window](QPainter &painter, QPagedPaintDevice &device) {
+        paintWindow(painter, window, QRectF(0, 0, device.width(), device.height()));
+        return true;
+    });
+    if (pdf.isEmpty())
+        return result(PrintStatus::Failed, messages::kPrintFailed);
+    Options options;
+    return submit(*dest, title, pdf, options, messages::kPrintFailed);
+}
+
+std::optional<PrintResult> printDocument(QPrinter &printer, const QString &title, const PaintDocument &paint)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        // "Print to file" in the dialog: Qt writes the file itself.
+        if (printer.creator().isEmpty())
+            printer.setCreator(QStringLiteral("Velmora"));
+        QPainter painter;
+        if (!painter.begin(&printer))
+            return result(PrintStatus::Failed, messages::kPdfWriteFailed);
+        const bool whole = paint(painter, printer);
+        const bool ended = painter.end();
+        if (!whole) {
+            // Stopped part-way: no half document stays behind.
+            QFile::remove(printer.outputFileName());
+            return std::nullopt;
+        }
+        if (!ended)
+            return result(PrintStatus::Failed, messages::kPdfWriteFailed);
+        return result(PrintStatus::SavedToFile, messages::kPrintSavedToFile);
+    }
+    const Dest dest = findDest(printer.printerName());
+    if (!dest)
+        return result(PrintStatus::NoPrinter, messages::kNoDefaultPrinter);
+    const QString name = printer.docName().isEmpty() ? title : printer.docName();
+    bool stopped = false;
+    const QByteArray pdf = renderPdf(printer.pageLayout(), name, paint, &stopped);
+    if (stopped)
+        return std::nullopt;
+    if (pdf.isEmpty())
+        return result(PrintStatus::Failed, messages::kReportPrintFailed);
+    Options options;
+    addDialogOptions(options, printer);
+    return submit(*dest, name, pdf, options, messages::kReportPrintFailed);
+}
+
+std::optional<PrintResult> printDocumentOnDefault(const QString &title, const PaintDocument &paint)
+{
+    const Dest dest = findDest(QString());
+    if (!dest)
+        return result(PrintStatus::NoPrinter, messages::kNoDefaultPrinter);
+    bool stopped = false;
+    const QByteArray pdf = renderPdf(reportLayout(), title, paint, &stopped);
+    if (stopped)
+        return std::nullopt;
+    if (pdf.isEmpty())
+        return result(PrintStatus::Failed, messages::kReportPrintFailed);
+    Options options;
+    return submit(*dest, title, pdf, options, messages::kReportPrintFailed);
+}
+
+void prepareDocumentPrinter(QPrinter &printer, const QString &title)
+{
+    printer.setDocName(title);
+    printer.setCreator(QStringLiteral("Velmora"));
+    printer.setPageLayout(reportLayout());
+}
+
+PrintResult printReport(const Report &report, QPrinter &printer)
+{
+    // A report is painted whole: it never stops part-way.
+    return *printDocument(
+        printer, documentName(report.caption),
+        [&report](QPainter &painter, QPagedPaintDevice &device) { return paintReportNow(painter, device, report); });
+}
+
+PrintResult printReportOnDefault(const Report &report)
+{
+    return *printDocumentOnDefault(
+        documentName(report.caption),
+        [&report](QPainter &painter, QPagedPaintDevice &device) { return paintReportNow(painter, device, report); });
+}
+
+namespace {
+
+// A printer for the dialogs, set up for the report.
+void prepare(QPrinter &printer, const Report &report)
+{
+    prepareDocumentPrinter(printer, documentName(report.caption));
+}
+
+} // namespace
+
+std::optional<PrintResult> printReportWithDialog(QWidget *parent, const Report &report)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    prepare(printer, report);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(text(messages::kPrintDialogTitle));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return printReport(report, printer);
+}
+
+std::optional<PrintResult> previewReport(QWidget *parent, const Report &report)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    prepare(printer, report);
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setWindowTitle(text(messages::kPreviewDialogTitle));
+    std::optional<PrintResult> printed;
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter *target) {
+        // The preview draws through its own engine (a picture); the print
+        // button of the preview asks again with the printer's real engine,
+        // and then the report goes to the print server like any other job.
+        if (target->paintEngine() && target->paintEngine()->type() != QPaintEngine::Picture) {
+            printed = printReport(report, *target);
+            return;
+        }
+        QPainter painter;
+        if (painter.begin(target)) {
+            paintReportNow(painter, *target, report);
+            painter.end();
+        }
+    });
+    dialog.exec();
+    return printed;
+}
+
+QString writePdfDocument(const QString &path, const QString &title, const PaintDocument &paint)
+{
+    const QFileInfo target(path);
+    if (target.isDir())
+        return text(messages::kPdfIsAFolder);
+    // The nearest part of the path that exists tells why the folder cannot
+    // hold the file.
+    const QFileInfo folder(target.absolutePath());
+    if (!folder.exists()) {
+        QFileInfo up(folder.absolutePath());
+        while (!up.exists() && !up.isRoot() && up.absoluteFilePath() != up.absolutePath())
+            up = QFileInfo(up.absolutePath());
+        return text(up.exists() && !up.isDir() ? messages::kPdfNotAFolder : messages::kPdfFolderMissing);
+    }
+    if (!folder.isDir())
+        return text(messages::kPdfNotAFolder);
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return text(file.error() == QFileDevice::ResourceError ? messages::kPdfDiskFull
+                                                               : messages::kPdfFolderUnwritable);
+    bool painted = false;
+    bool whole = true;
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(kResolution);
+        writer.setPageLayout(reportLayout());
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("Velmora"));
+        QPainter painter;
+        if (painter.begin(&writer)) {
+            whole = paint(painter, writer);
+            painted = painter.end();
+        }
+    }
+    // A write that failed part-way leaves the error set; commit then throws
+    // the temporary file away and the old file stays.
+    const QFileDevice::FileError writeError = file.error();
+    if (!whole) {
+        file.cancelWriting(); // stopped by the user: nothing is written
+        return {};
+    }
+    if (!painted || writeError != QFileDevice::NoError) {
+        file.cancelWriting(); // the temporary file goes with file
+        return text(writeError == QFileDevice::ResourceError ? messages::kPdfDiskFull : messages::kPdfWriteFailed);
+    }
+    if (!file.commit())
+        return text(file.error() == QFileDevice::ResourceError ? messages::kPdfDiskFull : messages::kPdfWriteFailed);
+    return {};
+}
+
+QString exportPdf(const Report &report, const QString &path, const QLocale &locale)
+{
+    return writePdfDocument(path, text(report.caption).simplified(), [&](QPainter &painter, QPagedPaintDevice &device) {
+        paintReport(painter, device, report, locale, QDateTime::currentDateTime());
+        return true;
+    });
+}
+
+} // namespace velmora::gui

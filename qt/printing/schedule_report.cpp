@@ -1,0 +1,404 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "qt/printing/schedule_report.h"
+#include "qt/dialogs/dialog_look.h"
+
+#include "qt/app/separators.h"
+#include "qt/printing/report_painter.h"
+#include "shell/application.h"
+#include "shell/messages.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFontMetricsF>
+#include <QMessageBox>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QPushButton>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace velmora::gui {
+
+namespace {
+
+QString text(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+const QColor kInk(0x20, 0x40, 0x80);
+const QColor kHeaderFill(0xDD, 0xE4, 0xF0);
+const QColor kStripe(0xF3, 0xF5, 0xF9);
+const QColor kRule(0xC8, 0xC8, 0xC8);
+
+// The table's columns as fractions of the printable width; every column is
+// right-aligned, as figures are read.
+constexpr std::array<double, 5> kColumnShare = {0.12, 0.22, 0.22, 0.22, 0.22};
+
+// Where everything stands on the pages, in device pixels. The first page holds
+// the heading and the summary above the table; the others only the table. The
+// number of pages follows from it before anything is painted, so that every
+// page can say "di n".
+class Geometry {
+public:
+    Geometry(QPagedPaintDevice &device, const Schedule &schedule, std::size_t summaryLines, double headingHeight)
+        : width_(device.width()), mm_(device.logicalDpiY() / 25.4), title_(reportFont(15, true)),
+          caption_(reportFont(10)), value_(reportFont(10, true)), table_(reportFont(9)), header_(reportFont(9, true)),
+          footer_(reportFont(8.5))
+    {
+        const QFontMetricsF title(title_, &device), summary(value_, &device), table(table_, &device),
+            header(header_, &device), footer(footer_, &device);
+        summaryRow_ = summary.height() * 1.6;
+        rowHeight_ = table.height() * 1.45;
+        headerHeight_ = header.height() * 1.8;
+        footerHeight_ = footer.height() + mm(4);
+        tableBottom_ = device.height() - footerHeight_;
+        double y = headingHeight + title.height() + mm(4) + summaryRow_ * static_cast<double>(summaryLines) + mm(6);
+        for (const ScheduleNote &note : scheduleNotes(schedule)) {
+            const double h = QFontMetricsF(value_, &device)
+                                 .boundingRect(QRectF(0, 0, width_, 1e9), Qt::TextWordWrap, note.text)
+                                 .height();
+            notes_.push_back(h);
+            y += h + mm(4);
+        }
+        firstTableTop_ = y;
+        firstRows_ = rowsBetween(firstTableTop_);
+        otherRows_ = std::max<std::int64_t>(1, rowsBetween(0));
+        const std::int64_t rest = std::max<std::int64_t>(0, schedule.rowCount() - firstRows_);
+        pages_ = 1 + (rest + otherRows_ - 1) / otherRows_;
+    }
+
+    double mm(double millimetres) const { return millimetres * mm_; }
+    double width() const { return width_; }
+    int pages() const { return static_cast<int>(std::min<std::int64_t>(pages_, INT32_MAX)); }
+    std::int64_t firstRows() const { return firstRows_; }
+    std::int64_t otherRows() const { return otherRows_; }
+    double firstTableTop() const { return firstTableTop_; }
+    double summaryRow() const { return summaryRow_; }
+    // The height of each of the schedule's notes.
+    const std::vector<double> &notes() const { return notes_; }
+    double rowHeight() const { return rowHeight_; }
+    double headerHeight() const { return headerHeight_; }
+    double tableBottom() const { return tableBottom_; }
+    double footerHeight() const { return footerHeight_; }
+    const QFont &title() const { return title_; }
+    const QFont &caption() const { return caption_; }
+    const QFont &value() const { return value_; }
+    const QFont &table() const { return table_; }
+    const QFont &header() const { return header_; }
+    const QFont &footer() const { return footer_; }
+
+private:
+    std::int64_t rowsBetween(double top) const
+    {
+        const double room = tableBottom_ - top - headerHeight_;
+        return room < rowHeight_ ? 0 : static_cast<std::int64_t>(std::floor(room / rowHeight_));
+    }
+
+    double width_;
+    double mm_;
+    QFont title_, caption_, value_, table_, header_, footer_;
+    std::vector<double> notes_;
+    double summaryRow_ = 0, rowHeight_ = 0, headerHeight_ = 0, footerHeight_ = 0, tableBottom_ = 0;
+    double firstTableTop_ = 0;
+    std::int64_t firstRows_ = 0, otherRows_ = 1, pages_ = 1;
+};
+
+// Paints one page's table, footer included, from the cursor.
+class TablePainter {
+public:
+    TablePainter(QPainter &painter, const Geometry &g, const AmountFormat &amounts)
+        : painter_(painter), g_(g), amounts_(amounts), table_(g.table(), painter.device()), pad_(g.mm(1.5))
+    {
+        double x = 0;
+        for (std::size_t c = 0; c < kColumnShare.size(); ++c) {
+            x += kColumnShare[c] * g.width();
+            right_[c] = x - pad_;
+        }
+        baseline_ = (g.rowHeight() + table_.ascent() - table_.descent()) / 2;
+    }
+
+    void header(double top)
+    {
+        static const std::array<std::string_view, 5> captions = {messages::kColumnPeriod, messages::kColumnInstalment,
+                                                                 messages::kColumnPrincipal, messages::kColumnInterest,
+                                                                 messages::kColumnBalance};
+        painter_.fillRect(QRectF(0, top, g_.width(), g_.headerHeight()), kHeaderFill);
+        painter_.setFont(g_.header());
+        painter_.setPen(kInk);
+        double left = 0;
+        for (std::size_t c = 0; c < captions.size(); ++c) {
+            const QRectF cell(left, top, right_[c] - left, g_.headerHeight());
+            painter_.drawText(cell, Qt::AlignRight | Qt::AlignVCenter, text(captions[c]));
+            left = right_[c] + pad_;
+        }
+        painter_.setPen(QPen(kInk, g_.mm(0.3)));
+        painter_.drawLine(QPointF(0, top + g_.headerHeight()), QPointF(g_.width(), top + g_.headerHeight()));
+    }
+
+    void row(const ScheduleRow &r, double top, bool stripe)
+    {
+        if (stripe)
+            painter_.fillRect(QRectF(0, top, g_.width(), g_.rowHeight()), kStripe);
+        painter_.setFont(g_.table());
+        painter_.setPen(Qt::black);
+        const double y = top + baseline_;
+        cell(0, y, QString::number(r.period));
+        const Cents amounts[] = {r.instalment, r.principal, r.interest, r.balance};
+        for (std::size_t c = 0; c < 4; ++c) {
+            char buffer[AmountFormat::kMaxChars];
+            char *end = amounts_.write(buffer, amounts[c]);
+            cell(c + 1, y, QString::fromUtf8(buffer, static_cast<qsizetype>(end - buffer)));
+        }
+    }
+
+    void footer(QPagedPaintDevice &device, int page, int pages)
+    {
+        painter_.setFont(g_.footer());
+        painter_.setPen(QColor(0x50, 0x50, 0x50));
+        const QRectF box(0, device.height() - g_.footerHeight(), g_.width(), g_.footerHeight());
+        painter_.drawText(box, Qt::AlignHCenter | Qt::AlignBottom,
+                          text(messages::kPageOf).arg(QString::number(page), QString::number(pages)));
+    }
+
+private:
+    void cell(std::size_t column, double baseline, const QString &s)
+    {
+        painter_.drawText(QPointF(right_[column] - table_.horizontalAdvance(s), baseline), s);
+    }
+
+    QPainter &painter_;
+    const Geometry &g_;
+    const AmountFormat &amounts_;
+    QFontMetricsF table_;
+    double pad_;
+    double baseline_ = 0;
+    std::array<double, 5> right_{};
+};
+
+// The first page above the table: the title, the summary, the notes (the
+// warning of a growing debt, a loan repaid early).
+void paintSummary(QPainter &painter, const Geometry &g, const std::vector<SummaryLine> &lines,
+                  const std::vector<ScheduleNote> &notes, double top)
+{
+    double y = top;
+    const QFontMetricsF title(g.title(), painter.device());
+    painter.setFont(g.title());
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(0, y, g.width(), title.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     text(messages::kScheduleTitle));
+    y += title.height() + g.mm(4);
+    const double captionWidth = g.width() * 0.55;
+    for (const SummaryLine &line : lines) {
+        const QRectF row(0, y, g.width(), g.summaryRow());
+        painter.setFont(g.caption());
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(0, y, captionWidth, g.summaryRow()), Qt::AlignLeft | Qt::AlignVCenter, line.caption);
+        painter.setFont(g.value());
+        painter.drawText(row.adjusted(captionWidth, 0, 0, 0), Qt::AlignRight | Qt::AlignVCenter, line.value);
+        y += g.summaryRow();
+        painter.setPen(QPen(kRule, g.mm(0.2)));
+        painter.drawLine(QPointF(0, y), QPointF(g.width(), y));
+    }
+    y += g.mm(6);
+    for (std::size_t k = 0; k < notes.size() && k < g.notes().size(); ++k) {
+        painter.setFont(g.value());
+        painter.setPen(notes[k].warning ? QColor(0xC0, 0x00, 0x00) : QColor(Qt::black));
+        painter.drawText(QRectF(0, y, g.width(), g.notes()[k]), Qt::AlignLeft | Qt::TextWordWrap, notes[k].text);
+        y += g.notes()[k] + g.mm(4);
+    }
+}
+
+QString scheduleTitle()
+{
+    return text(messages::kScheduleTitle);
+}
+
+} // namespace
+
+std::vector<SummaryLine> summaryLines(const Schedule &schedule, const AmountFormat &amounts)
+{
+    const ScheduleSummary &s = schedule.summary();
+    const auto amount = [&](Cents c) { return QString::fromStdString(amounts.text(c)); };
+    std::vector<SummaryLine> lines;
+    const auto add = [&](const char *name, std::string_view caption, const QString &value) {
+        lines.push_back({name, text(caption), value});
+    };
+    add("capital", messages::kSummaryCapital, amount(s.capital));
+    add("rate", messages::kSummaryRate, QString::fromStdString(s.rate) + " %");
+    add("perYear", messages::kSummaryPerYear, QString::fromStdString(s.perYear));
+    add("instalments", messages::kSummaryInstalments, QString::number(s.instalments));
+    add("instalment", messages::kSummaryInstalment, amount(s.instalment));
+    if (s.lastInstalment)
+        add("lastInstalment", messages::kSummaryLastInstalment, amount(*s.lastInstalment));
+    if (s.kind == ScheduleKind::FirstPeriods)
+        add("finalBalance", messages::kSummaryFinalBalance, amount(s.finalBalance));
+    add("totalPaid", messages::kSummaryTotalPaid, amount(s.totalPaid));
+    add("totalInterest", messages::kSummaryTotalInterest, amount(s.totalInterest));
+    if (!schedule.extras().empty()) {
+        add("extraPaid", messages::kSummaryExtraPaid, amount(s.extraPaid));
+        add("interestSaved", messages::kSummaryInterestSaved, amount(s.interestSaved));
+    }
+    const WindowDef *def = findWindowDef(s.form);
+    add("form", messages::kSummaryForm, def ? text(def->caption) : QString::fromStdString(s.form));
+    return lines;
+}
+
+std::vector<ScheduleNote> scheduleNotes(const Schedule &schedule)
+{
+    std::vector<ScheduleNote> notes;
+    if (schedule.summary().debtGrows)
+        notes.push_back({"debtGrows", text(messages::kScheduleDebtGrows), true});
+    if (const std::string early = repaidEarlyText(schedule.summary()); !early.empty())
+        notes.push_back({"repaidEarly", QString::fromStdString(early), false});
+    return notes;
+}
+
+int estimatedSchedulePages(const Schedule &schedule)
+{
+    // The first page's heading is about as tall as its brand line.
+    QBuffer nowhere;
+    nowhere.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&nowhere);
+    writer.setResolution(1200);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 15, 20, 15),
+                                     QPageLayout::Millimeter));
+    const double heading = QFontMetricsF(reportFont(20, true), &writer).height() + writer.logicalDpiY() / 25.4 * 5;
+    const std::size_t lines = summaryLines(schedule, AmountFormat(Separators{}, Grouping::Thousands)).size();
+    return Geometry(writer, schedule, lines, heading).pages();
+}
+
+bool paintSchedule(QPainter &painter, QPagedPaintDevice &device, const Schedule &schedule, const QLocale &locale,
+                   const DocumentProgress &progress)
+{
+    painter.save();
+    const AmountFormat amounts(separatorsOf(locale), Grouping::Thousands);
+    const std::vector<SummaryLine> lines = summaryLines(schedule, amounts);
+    const double heading = paintReportHeading(painter, device, locale, QDateTime::currentDateTime());
+    const Geometry g(device, schedule, lines.size(), heading);
+    paintSummary(painter, g, lines, scheduleNotes(schedule), heading);
+
+    TablePainter table(painter, g, amounts);
+    const std::int64_t total = schedule.rowCount();
+    const int pages = g.pages();
+    ScheduleCursor cursor = schedule.cursor();
+    ScheduleRow row;
+    std::int64_t done = 0;
+    bool whole = true;
+    for (int page = 1; page <= pages; ++page) {
+        if (page > 1)
+            device.newPage();
+        const double top = page == 1 ? g.firstTableTop() : 0;
+        const std::int64_t rows = page == 1 ? g.firstRows() : g.otherRows();
+        if (rows > 0 && done < total) {
+            table.header(top);
+            double y = top + g.headerHeight();
+            for (std::int64_t k = 0; k < rows && cursor.next(row); ++k, ++done) {
+                table.row(row, y, k % 2 == 1);
+                y += g.rowHeight();
+            }
+        }
+        table.footer(device, page, pages);
+        if (progress && !progress(done, total)) {
+            whole = false;
+            break;
+        }
+    }
+    painter.restore();
+    return whole;
+}
+
+QString exportSchedulePdf(const Schedule &schedule, const QString &path, const QLocale &locale,
+                          const DocumentProgress &progress)
+{
+    return writePdfDocument(path, scheduleTitle(), [&](QPainter &painter, QPagedPaintDevice &device) {
+        return paintSchedule(painter, device, schedule, locale, progress);
+    });
+}
+
+std::optional<PrintResult> printScheduleOnDefault(const Schedule &schedule, const QLocale &locale,
+                                                  const DocumentProgress &progress)
+{
+    return printDocumentOnDefault(documentName(messages::kScheduleTitle),
+                                  [&](QPainter &painter, QPagedPaintDevice &device) {
+                                      return paintSchedule(painter, device, schedule, locale, progress);
+                                  });
+}
+
+std::optional<PrintResult> printSchedule(QWidget *parent, const Schedule &schedule, const QLocale &locale)
+{
+    if (!confirmLongSchedule(parent, schedule, locale))
+        return std::nullopt;
+    QPrinter printer(QPrinter::HighResolution);
+    prepareDocumentPrinter(printer, documentName(messages::kScheduleTitle));
+    QPrintDialog dialog(&printer, parent);
+    dialog.setObjectName("printDialog");
+    dialog.setWindowTitle(text(messages::kPrintDialogTitle));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    DocumentProgressDialog shown(parent, schedule.rowCount());
+    const DocumentProgress progress = shown.progress();
+    return printDocument(printer, documentName(messages::kScheduleTitle),
+                         [&](QPainter &painter, QPagedPaintDevice &device) {
+                             return paintSchedule(painter, device, schedule, locale, progress);
+                         });
+}
+
+bool confirmLongSchedule(QWidget *parent, const Schedule &schedule, const QLocale &locale)
+{
+    if (schedule.rowCount() <= kAskAboveRows)
+        return true;
+    QMessageBox box(QMessageBox::Question, scheduleTitle(),
+                    text(messages::kLongScheduleQuestion)
+                        .arg(locale.toString(static_cast<qlonglong>(schedule.rowCount())),
+                             locale.toString(estimatedSchedulePages(schedule))),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    setDialogLook(box, scheduleTitle());
+    box.setObjectName("longScheduleQuestion");
+    box.button(QMessageBox::Yes)->setText(text(messages::kYes));
+    box.button(QMessageBox::No)->setText(text(messages::kNo));
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+DocumentProgressDialog::DocumentProgressDialog(QWidget *parent, std::int64_t rows)
+{
+    if (rows <= kDocumentProgressRows)
+        return;
+    dialog_ = std::make_unique<QProgressDialog>(text(messages::kPdfProgress), text(messages::kCancel), 0,
+                                                static_cast<int>(std::min<std::int64_t>(rows, INT32_MAX)), parent);
+    dialog_->setObjectName("pdfProgress");
+    dialog_->setWindowTitle(scheduleTitle());
+    dialog_->setWindowModality(Qt::WindowModal);
+    dialog_->setMinimumDuration(300);
+    dialog_->setAutoReset(false);
+    dialog_->setAutoClose(false);
+}
+
+DocumentProgressDialog::~DocumentProgressDialog() = default;
+
+DocumentProgress DocumentProgressDialog::progress()
+{
+    QProgressDialog *dialog = dialog_.get();
+    if (!dialog)
+        return {};
+    return [dialog](std::int64_t done, std::int64_t) {
+        dialog->setValue(static_cast<int>(std::min<std::int64_t>(done, dialog->maximum())));
+        QCoreApplication::processEvents();
+        return !dialog->wasCanceled();
+    };
+}
+
+bool DocumentProgressDialog::cancelled() const
+{
+    return dialog_ && dialog_->wasCanceled();
+}
+
+} // namespace velmora::gui

@@ -1,0 +1,644 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "qt/tools/history_window.h"
+
+#include "history/workbook.h"
+#include "qt/dialogs/dialog_look.h"
+
+#include "qt/app/history_setting.h"
+
+#include "qt/app/separators.h"
+#include "qt/dialogs/files.h"
+#include "qt/tools/text_cells.h"
+#include "qt/window/text.h"
+#include "shell/messages.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <climits>
+
+namespace velmora::gui {
+namespace {
+
+namespace msg = velmora::messages;
+
+QString text(const std::string &s)
+{
+    return QString::fromStdString(s);
+}
+
+// How long typing must pause before the search runs.
+constexpr int kSearchDelayMs = 250;
+// Column widths are measured on at most this many rows, never on all of them.
+constexpr int kWidthSample = 50;
+
+// A cell of the copied text: tabs and line breaks would split the entry.
+QString flat(QString s)
+{
+    for (QChar &c : s)
+        if (c == u'\t' || c == u'\n' || c == u'\r')
+            c = u' ';
+    return s;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- HistoryModel
+
+HistoryModel::HistoryModel(const history::Store *store, const QLocale &locale, QObject *parent)
+    : QAbstractTableModel(parent), store_(store), locale_(locale),
+      timeFormat_(withFourDigitYear(locale.dateTimeFormat(QLocale::ShortFormat)))
+{
+    reload();
+}
+
+void HistoryModel::setFilter(const QString &text)
+{
+    filter_ = text;
+    reload();
+}
+
+void HistoryModel::reload()
+{
+    beginResetModel();
+    blocks_.clear();
+    readOrder_.clear();
+    const std::int64_t n = store_ ? store_->count(history::Filter{filter_.toStdString()}) : 0;
+    seen_ = now();
+    rows_ = static_cast<int>(std::clamp<std::int64_t>(n, 0, INT_MAX));
+    endResetModel();
+}
+
+HistoryModel::Seen HistoryModel::now() const
+{
+    if (!store_)
+        return {};
+    Seen s;
+    s.changes = store_->changes();
+    s.entries = store_->count({});
+    const std::vector<history::Record> newest = store_->page({}, 0, 1);
+    s.newest = newest.empty() ? 0 : newest.front().id;
+    return s;
+}
+
+bool HistoryModel::outdated() const
+{
+    return store_ && !(now() == seen_);
+}
+
+const history::Record *HistoryModel::recordAt(int row) const
+{
+    if (!store_ || row < 0 || row >= rows_)
+        return nullptr;
+    const qint64 block = row / kBlock;
+    auto it = blocks_.find(block);
+    if (it == blocks_.end()) {
+        if (readOrder_.size() >= kBlocksKept) {
+            blocks_.remove(readOrder_.front());
+            readOrder_.pop_front();
+        }
+        it = blocks_.insert(block, store_->page(history::Filter{filter_.toStdString()}, block * kBlock, kBlock));
+        readOrder_.push_back(block);
+    }
+    const std::size_t at = static_cast<std::size_t>(row - block * kBlock);
+    // Another program may have removed entries since the count: a short block.
+    return at < it->size() ? &(*it)[at] : nullptr;
+}
+
+QString HistoryModel::timeText(const std::string &utc) const
+{
+    const QDateTime when = QDateTime::fromString(text(utc), Qt::ISODate);
+    if (!when.isValid())
+        return text(utc);
+    return locale_.toString(when.toLocalTime(), timeFormat_);
+}
+
+QString HistoryModel::cellText(const history::Record &record, int column) const
+{
+    switch (column) {
+    case Time:
+        return timeText(record.time);
+    case Topic:
+        return text(record.caption);
+    case Result:
+        return text(record.result);
+    case Data: {
+        QStringList answers;
+        for (const std::string &a : record.answers)
+            answers << text(a);
+        return answers.join(QStringLiteral("; "));
+    }
+    default:
+        return {};
+    }
+}
+
+int HistoryModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : rows_;
+}
+
+int HistoryModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant HistoryModel::data(const QModelIndex &index, int role) const
+{
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
+        return {};
+    const history::Record *r = recordAt(index.row());
+    if (!r)
+        return {};
+    if (role == Qt::ToolTipRole) {
+        // The whole entry: the answers one a line and the formula.
+        if (index.column() != Data)
+            return {};
+        QStringList lines;
+        for (const std::string &a : r->answers)
+            lines << text(a);
+        if (!r->formula.empty())
+            lines << text(r->formula);
+        return lines.join(u'\n');
+    }
+    return cellText(*r, index.column());
+}
+
+QVariant HistoryModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    // clang-format off
+    switch (section) {
+    case Time: return fromUtf8(msg::kHistoryColumnTime);
+    case Topic: return fromUtf8(msg::kHistoryColumnTopic);
+    case Result: return fromUtf8(msg::kHistoryColumnResult);
+    case Data: return fromUtf8(msg::kHistoryColumnData);
+    default: return {};
+    }
+    // clang-format on
+}
+
+// --------------------------------------------------------------- HistoryWindow
+
+HistoryWindow::HistoryWindow(history::Keeper &keeper, Reopen reopen, const QLocale &locale, QWidget *parent)
+    : QWidget(parent), keeper_(keeper), reopen_(std::move(reopen)), locale_(locale)
+{
+    setWindowFlag(Qt::Window);
+    setObjectName("History");
+    setWindowTitle(fromUtf8(msg::kHistoryTitle));
+
+    store_ = keeper_.store();
+    // A damaged file moved aside, or a newer file opened read-only, is told
+    // here once; a history that stays read-only keeps its note.
+    QString notice = text(keeper_.takeNotice());
+    note_ = notice;
+    if (!store_)
+        note_ = fromUtf8(msg::kHistoryCannotKeep);
+    else if (store_->readOnly() && note_.isEmpty())
+        note_ = store_->notice().empty() ? fromUtf8(msg::kHistoryReadOnly) : text(store_->notice());
+
+    auto *layout = new QVBoxLayout(this);
+    auto *note = new QLabel(note_);
+    note->setObjectName("note");
+    note->setWordWrap(true);
+    note->setVisible(!note_.isEmpty());
+
+    model_ = new HistoryModel(store_, locale_, this);
+
+    searchDelay_ = new QTimer(this);
+    searchDelay_->setSingleShot(true);
+    searchDelay_->setInterval(kSearchDelayMs);
+    connect(searchDelay_, &QTimer::timeout, this, &HistoryWindow::applySearch);
+
+    auto *buttons = new QHBoxLayout;
+    auto button = [&](const char *name, std::string_view caption, auto slot) {
+        auto *b = new QPushButton(fromUtf8(caption));
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, slot);
+        buttons->addWidget(b);
+        return b;
+    };
+
+    if (store_) {
+        auto *top = new QHBoxLayout;
+        search_ = new QLineEdit;
+        search_->setObjectName("search");
+        search_->setPlaceholderText(fromUtf8(msg::kHistorySearch));
+        search_->setClearButtonEnabled(true);
+        connect(search_, &QLineEdit::textChanged, searchDelay_, qOverload<>(&QTimer::start));
+        connect(search_, &QLineEdit::returnPressed, this, &HistoryWindow::applySearch);
+        top->addWidget(search_, 1);
+        count_ = new QLabel;
+        count_->setObjectName("count");
+        top->addWidget(count_);
+        layout->addLayout(top);
+        layout->addWidget(note);
+
+        table_ = new QTableView;
+        table_->setObjectName("table");
+        table_->setModel(model_);
+        table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+        table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        table_->setWordWrap(false);
+        table_->setItemDelegate(new TextCellDelegate(table_));
+        table_->verticalHeader()->hide();
+        // Fixed heights, and widths from a sample: nothing measures every row.
+        table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+        table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+        table_->horizontalHeader()->setStretchLastSection(true);
+        table_->installEventFilter(this);
+        connect(table_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+            selectRow(index.row());
+            reopenSelected();
+        });
+        connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &HistoryWindow::updateActions);
+        connect(model_, &QAbstractItemModel::modelReset, this, &HistoryWindow::updateActions);
+        layout->addWidget(table_, 1);
+
+        reopenButton_ = button("reopen", msg::kHistoryReopen, &HistoryWindow::reopenSelected);
+        copyButton_ = button("copy", msg::kActionCopy, &HistoryWindow::copySelection);
+        exportButton_ = button("exportCsv", msg::kActionExportCsv, &HistoryWindow::exportCsvWithDialog);
+        exportXlsxButton_ = button("exportXlsx", msg::kActionExportXlsx, &HistoryWindow::exportXlsxWithDialog);
+        deleteButton_ = button("delete", msg::kHistoryDelete, [this] {
+            if (const QString failure = removeSelected(); !failure.isEmpty())
+                warn(failure);
+        });
+        clearButton_ = button("clear", msg::kHistoryClear, &HistoryWindow::askClearHistory);
+    } else {
+        layout->addWidget(note);
+        layout->addStretch(1);
+    }
+    buttons->addStretch(1);
+
+    dontKeep_ = new QCheckBox(fromUtf8(msg::kHistoryDontKeep));
+    dontKeep_->setObjectName("dontKeep");
+    // The setting is the user's choice; applying it here as well keeps the
+    // keeper in step even if nothing applied it at start.
+    dontKeep_->setChecked(!historyRecordingEnabled());
+    keeper_.setRecording(!dontKeep_->isChecked());
+    connect(dontKeep_, &QCheckBox::toggled, this, &HistoryWindow::setDontKeep);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(dontKeep_);
+    bottom->addStretch(1);
+    auto *close = new QPushButton(fromUtf8(msg::kActionClose));
+    close->setObjectName("close");
+    close->setAutoDefault(false);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    bottom->addWidget(close);
+
+    if (store_)
+        layout->addLayout(buttons);
+    else
+        delete buttons;
+    layout->addLayout(bottom);
+
+    updateCount();
+    updateActions();
+    sizeColumns();
+    resize(900, 540);
+}
+
+HistoryWindow::~HistoryWindow() = default;
+
+bool HistoryWindow::readOnly() const
+{
+    return !store_ || store_->readOnly();
+}
+
+QString HistoryWindow::noteText() const
+{
+    return note_;
+}
+
+int HistoryWindow::rowCount() const
+{
+    return model_->rowCount();
+}
+
+void HistoryWindow::reload()
+{
+    model_->reload();
+    updateCount();
+}
+
+void HistoryWindow::setSearch(const QString &text)
+{
+    if (!search_)
+        return;
+    const QSignalBlocker quiet(search_);
+    search_->setText(text);
+    applySearch();
+}
+
+void HistoryWindow::applySearch()
+{
+    searchDelay_->stop();
+    if (!search_ || search_->text() == model_->filter())
+        return;
+    model_->setFilter(search_->text());
+    updateCount();
+    if (table_)
+        table_->scrollToTop();
+}
+
+bool HistoryWindow::selectRow(int row)
+{
+    if (!table_ || row < 0 || row >= model_->rowCount())
+        return false;
+    const QModelIndex index = model_->index(row, 0);
+    table_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    table_->scrollTo(index);
+    return true;
+}
+
+std::vector<int> HistoryWindow::selectedRows() const
+{
+    std::vector<int> rows;
+    if (!table_)
+        return rows;
+    for (const QItemSelectionRange &range : table_->selectionModel()->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.push_back(row);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+bool HistoryWindow::reopenSelected()
+{
+    const std::vector<int> rows = selectedRows();
+    if (rows.empty())
+        return false;
+    // The current row when it is among the selected ones, else the newest.
+    const int current = table_->currentIndex().row();
+    const int row = std::binary_search(rows.begin(), rows.end(), current) ? current : rows.front();
+    const history::Record *r = model_->recordAt(row);
+    if (!r)
+        return false;
+    // A copy: the callback may record or reload, which frees the block.
+    const history::Record record = *r;
+    if (reopen_)
+        reopen_(record);
+    return true;
+}
+
+QString HistoryWindow::selectionText() const
+{
+    const std::vector<int> rows = selectedRows();
+    if (rows.empty())
+        return {};
+    QStringList lines;
+    QStringList header;
+    for (int c = 0; c < HistoryModel::ColumnCount; ++c)
+        header << model_->headerData(c, Qt::Horizontal).toString();
+    lines << header.join(u'\t');
+    for (int row : rows) {
+        const history::Record *r = model_->recordAt(row);
+        if (!r)
+            continue;
+        QStringList cells;
+        for (int c = 0; c < HistoryModel::ColumnCount; ++c)
+            cells << flat(model_->cellText(*r, c));
+        lines << cells.join(u'\t');
+    }
+    return lines.join(u'\n') + u'\n';
+}
+
+void HistoryWindow::copySelection()
+{
+    const QString t = selectionText();
+    if (!t.isEmpty())
+        QApplication::clipboard()->setText(t);
+}
+
+std::vector<history::Record> HistoryWindow::shownRecords() const
+{
+    std::vector<history::Record> records;
+    if (store_) {
+        const history::Filter filter{model_->filter().toStdString()};
+        records = store_->page(filter, 0, store_->count(filter));
+    }
+    return records;
+}
+
+QString HistoryWindow::exportCsv(const QString &path)
+{
+    const std::string failure = history::writeCsv(std::filesystem::path(QFile::encodeName(path).toStdString()),
+                                                  shownRecords(), separatorsOf(locale_).decimal);
+    return text(failure);
+}
+
+QString HistoryWindow::exportXlsx(const QString &path)
+{
+    const std::string failure = history::writeWorkbook(std::filesystem::path(QFile::encodeName(path).toStdString()),
+                                                       shownRecords(), separatorsOf(locale_));
+    return text(failure);
+}
+
+void HistoryWindow::exportXlsxWithDialog()
+{
+    const QString path = QFileDialog::getSaveFileName(this, fromUtf8(msg::kActionExportXlsx),
+                                                      QDir(documentsFolder()).filePath(fromUtf8(msg::kHistoryXlsxName)),
+                                                      fromUtf8(msg::kXlsxFilter));
+    if (path.isEmpty())
+        return;
+    if (const QString failure = exportXlsx(path); !failure.isEmpty())
+        warn(failure);
+}
+
+void HistoryWindow::exportCsvWithDialog()
+{
+    const QString path = QFileDialog::getSaveFileName(this, fromUtf8(msg::kActionExportCsv),
+                                                      QDir(documentsFolder()).filePath(fromUtf8(msg::kHistoryCsvName)),
+                                                      fromUtf8(msg::kCsvFilter));
+    if (path.isEmpty())
+        return;
+    if (const QString failure = exportCsv(path); !failure.isEmpty())
+        warn(failure);
+}
+
+QString HistoryWindow::removeSelected()
+{
+    if (!store_ || store_->readOnly())
+        return {};
+    const std::vector<int> rows = selectedRows();
+    if (rows.empty())
+        return {};
+    // The ids first: removing changes which record each row shows.
+    std::vector<std::int64_t> ids;
+    ids.reserve(rows.size());
+    for (int row : rows)
+        if (const history::Record *r = model_->recordAt(row))
+            ids.push_back(r->id);
+    QString failure;
+    for (std::int64_t id : ids)
+        if (!store_->remove(id)) {
+            failure = store_->notice().empty() ? fromUtf8(msg::kHistoryDeleteFailed) : text(store_->notice());
+            break;
+        }
+    reload();
+    // The entry that took the place of the first one removed.
+    selectRow(std::min(rows.front(), model_->rowCount() - 1));
+    return failure;
+}
+
+QString HistoryWindow::clearHistory()
+{
+    if (!store_ || store_->readOnly())
+        return {};
+    QString failure;
+    if (!store_->clear())
+        failure = store_->notice().empty() ? fromUtf8(msg::kHistoryDeleteFailed) : text(store_->notice());
+    if (failure.isEmpty() && search_) {
+        // Nothing is left to search in.
+        const QSignalBlocker quiet(search_);
+        search_->clear();
+        model_->setFilter({});
+    }
+    reload();
+    return failure;
+}
+
+void HistoryWindow::askClearHistory()
+{
+    if (!store_ || store_->readOnly())
+        return;
+    QMessageBox box(QMessageBox::Question, fromUtf8(msg::kHistoryTitle), fromUtf8(msg::kHistoryClearQuestion),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    setDialogLook(box, fromUtf8(msg::kHistoryTitle));
+    box.setObjectName("clearQuestion");
+    box.button(QMessageBox::Yes)->setText(fromUtf8(msg::kHistoryYes));
+    box.button(QMessageBox::No)->setText(fromUtf8(msg::kHistoryNo));
+    // Clearing cannot be undone: a stray Enter answers "No".
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    if (box.exec() != QMessageBox::Yes)
+        return;
+    if (const QString failure = clearHistory(); !failure.isEmpty())
+        warn(failure);
+}
+
+void HistoryWindow::setDontKeep(bool checked)
+{
+    setHistoryRecordingEnabled(!checked);
+    keeper_.setRecording(!checked);
+}
+
+void HistoryWindow::updateActions()
+{
+    if (!table_)
+        return;
+    const bool selected = table_->selectionModel()->hasSelection();
+    const bool writable = !store_->readOnly();
+    reopenButton_->setEnabled(selected);
+    copyButton_->setEnabled(selected);
+    exportButton_->setEnabled(model_->rowCount() > 0);
+    exportXlsxButton_->setEnabled(model_->rowCount() > 0);
+    deleteButton_->setEnabled(writable && selected);
+    clearButton_->setEnabled(writable && (model_->rowCount() > 0 || !model_->filter().isEmpty()));
+}
+
+void HistoryWindow::updateCount()
+{
+    if (!count_)
+        return;
+    const int n = model_->rowCount();
+    if (n > 0)
+        count_->setText(fromUtf8(msg::kHistoryEntries) + locale_.toString(n));
+    else
+        count_->setText(fromUtf8(model_->filter().isEmpty() ? msg::kHistoryEmpty : msg::kHistoryNoMatch));
+}
+
+void HistoryWindow::sizeColumns()
+{
+    if (!table_)
+        return;
+    const QFontMetrics metrics = table_->fontMetrics();
+    const int padding = 2 * metrics.averageCharWidth() + 8;
+    // clang-format off
+    struct Limits { int column; int least; int most; };
+    const Limits limits[] = {
+        {HistoryModel::Time,   metrics.horizontalAdvance(model_->timeText("2026-12-22T22:22:22Z")), 320},
+        {HistoryModel::Topic,  metrics.horizontalAdvance(fromUtf8(msg::kHistoryColumnTopic)), 340},
+        {HistoryModel::Result, metrics.horizontalAdvance(fromUtf8(msg::kHistoryColumnResult)), 220},
+    };
+    // clang-format on
+    const int sample = std::min(model_->rowCount(), kWidthSample);
+    for (const Limits &l : limits) {
+        int width = l.least;
+        for (int row = 0; row < sample; ++row)
+            if (const history::Record *r = model_->recordAt(row))
+                width = std::max(width, metrics.horizontalAdvance(model_->cellText(*r, l.column)));
+        table_->setColumnWidth(l.column, std::min(width + padding, l.most));
+    }
+}
+
+void HistoryWindow::warn(const QString &sentence)
+{
+    QMessageBox box(QMessageBox::Warning, fromUtf8(msg::kHistoryTitle), sentence, QMessageBox::Ok, this);
+    setDialogLook(box, fromUtf8(msg::kHistoryTitle));
+    box.exec();
+}
+
+void HistoryWindow::refresh()
+{
+    if (model_->outdated())
+        reload();
+}
+
+bool HistoryWindow::event(QEvent *event)
+{
+    // Back to the window after computing elsewhere, in this program or
+    // another one: what was recorded meanwhile shows.
+    if (event->type() == QEvent::WindowActivate)
+        refresh();
+    return QWidget::event(event);
+}
+
+void HistoryWindow::showEvent(QShowEvent *event)
+{
+    // Results recorded while the window was hidden, or since it was made
+    // ahead of its first show, appear when it shows.
+    refresh();
+    QWidget::showEvent(event);
+}
+
+bool HistoryWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == table_ && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            const QModelIndex current = table_->currentIndex();
+            if (current.isValid() && !table_->selectionModel()->isRowSelected(current.row()))
+                selectRow(current.row());
+            reopenSelected();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace velmora::gui

@@ -1,0 +1,179 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window "Cronologia": every recorded result, newest first, with a search,
+// reopening, copy, CSV export, removal and clearing. The table reads the store
+// a block of rows at a time, so a history of any length opens at once.
+#pragma once
+
+#include "history/keeper.h"
+#include "history/store.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QLocale>
+#include <QWidget>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QTimer;
+
+namespace velmora::gui {
+
+// The records of a store that match a filter, as a table. A thin adapter: the
+// row count comes from Store::count, the rows from Store::page in blocks, of
+// which only the last few read are kept.
+class HistoryModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { Time, Topic, Result, Data, ColumnCount };
+
+    // store may be null (no history): the table is empty.
+    HistoryModel(const history::Store *store, const QLocale &locale, QObject *parent = nullptr);
+
+    // Shows the records matching text (all when empty).
+    void setFilter(const QString &text);
+    QString filter() const { return filter_; }
+    // Counts again and forgets the rows read: the store changed.
+    void reload();
+    // Whether the store has changed since the rows were counted: written
+    // through this store, or by another program (its entries counted, and
+    // the newest of them, differ).
+    bool outdated() const;
+
+    // The record of a row, or null outside the table. The pointer is good
+    // until the next call that reads the store.
+    const history::Record *recordAt(int row) const;
+    // A cell's text as the table shows it.
+    QString cellText(const history::Record &record, int column) const;
+    // The recorded UTC time in the user's format and time zone, the year in
+    // four digits.
+    QString timeText(const std::string &utc) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    static constexpr int kBlock = 200;
+
+private:
+    static constexpr std::size_t kBlocksKept = 16;
+
+    const history::Store *store_;
+    QLocale locale_;
+    QString timeFormat_;
+    QString filter_;
+    int rows_ = 0;
+    // What the store held when counted: its changes(), every entry and the
+    // newest one's id.
+    struct Seen {
+        std::int64_t changes = 0;
+        std::int64_t entries = 0;
+        std::int64_t newest = 0;
+        bool operator==(const Seen &) const = default;
+    };
+    Seen now() const;
+    Seen seen_;
+    mutable QHash<qint64, std::vector<history::Record>> blocks_;
+    mutable std::deque<qint64> readOrder_; // oldest read first
+};
+
+class HistoryWindow : public QWidget {
+    Q_OBJECT
+public:
+    using Reopen = std::function<void(const history::Record &)>;
+
+    // Shows the keeper's history (opening its store if not open yet); reopen
+    // is called with the record the user chose to see again. Dates and the
+    // CSV's decimal separator follow locale.
+    HistoryWindow(history::Keeper &keeper, Reopen reopen, const QLocale &locale, QWidget *parent = nullptr);
+    ~HistoryWindow() override;
+
+    // Whether there is a history to show, and whether it may be changed.
+    bool available() const { return store_ != nullptr; }
+    bool readOnly() const;
+    // The note shown above the table (a read-only or unavailable history, a
+    // damaged file moved aside), or empty.
+    QString noteText() const;
+
+    QTableView *table() const { return table_; }
+    HistoryModel *model() const { return model_; }
+    QLineEdit *searchField() const { return search_; }
+
+    // The rows shown now (those matching the search).
+    int rowCount() const;
+    // The selected rows as tab-separated text: a header line, then one line
+    // per entry (time, topic, result, data).
+    QString selectionText() const;
+
+public slots:
+    // Reads the store again (after results were recorded); the search stays.
+    void reload();
+    // Reads it again when it changed since it was read, also by another
+    // program; called when the window shows, gets the focus, or the program
+    // records a result.
+    void refresh();
+    // Applies a search at once, without waiting for typing to pause.
+    void setSearch(const QString &text);
+    // Selects row (0 = newest shown) and scrolls to it; false outside the table.
+    bool selectRow(int row);
+    // Reopens the entry of the current row; false when no row is selected.
+    bool reopenSelected();
+    // Writes every entry shown to path as CSV; the Italian sentence of a
+    // failure, or empty.
+    QString exportCsv(const QString &path);
+    void exportCsvWithDialog();
+    // The same records as a spreadsheet workbook.
+    QString exportXlsx(const QString &path);
+    void exportXlsxWithDialog();
+    void copySelection();
+    // Removes the selected entries; the Italian sentence of a failure, or empty.
+    QString removeSelected();
+    // Removes every entry without asking; the sentence of a failure, or empty.
+    QString clearHistory();
+    // Asks "Cancellare tutta la cronologia?" and clears on "Sì".
+    void askClearHistory();
+
+protected:
+    bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setDontKeep(bool checked);
+    void applySearch();
+    void updateActions();
+    void updateCount();
+    void sizeColumns();
+    void warn(const QString &sentence);
+    std::vector<int> selectedRows() const;
+    // Every record the search shows, newest first.
+    std::vector<history::Record> shownRecords() const;
+
+    history::Keeper &keeper_;
+    history::Store *store_ = nullptr;
+    Reopen reopen_;
+    QLocale locale_;
+    QString note_;
+    HistoryModel *model_ = nullptr;
+    QTableView *table_ = nullptr;
+    QLineEdit *search_ = nullptr;
+    QTimer *searchDelay_ = nullptr;
+    QLabel *count_ = nullptr;
+    QPushButton *reopenButton_ = nullptr;
+    QPushButton *copyButton_ = nullptr;
+    QPushButton *exportButton_ = nullptr;
+    QPushButton *exportXlsxButton_ = nullptr;
+    QPushButton *deleteButton_ = nullptr;
+    QPushButton *clearButton_ = nullptr;
+    QCheckBox *dontKeep_ = nullptr;
+};
+
+} // namespace velmora::gui

@@ -1,0 +1,728 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "qt/tools/schedule_window.h"
+
+#include "export/schedule_workbook.h"
+#include "qt/dialogs/dialog_look.h"
+
+#include "qt/app/separators.h"
+#include "qt/chart/schedule_chart.h"
+#include "qt/dialogs/files.h"
+#include "qt/printing/schedule_report.h"
+#include "qt/tools/text_cells.h"
+#include "qt/window/draw_ahead.h"
+#include "shell/application.h"
+#include "shell/messages.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+namespace velmora::gui {
+namespace {
+
+QString text(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QString text(const std::string &s)
+{
+    return QString::fromStdString(s);
+}
+
+// Above this many rows the export shows its progress.
+constexpr std::int64_t kProgressRows = 100000;
+// Above this many periods the chart plots a point a year, never one a period.
+constexpr std::int64_t kPeriodPoints = 3000;
+// At most this many points on the debt line and bars in the chart.
+constexpr std::int64_t kMaxLinePoints = 2000;
+constexpr std::int64_t kMaxBars = 60;
+
+} // namespace
+
+ScheduleModel::ScheduleModel(const Schedule &schedule, Separators separators, QObject *parent)
+    : QAbstractTableModel(parent), schedule_(&schedule), amounts_(separators, Grouping::Thousands)
+{
+}
+
+void ScheduleModel::setSchedule(const Schedule &schedule)
+{
+    beginResetModel();
+    schedule_ = &schedule;
+    blockFirst_ = 0;
+    years_.clear();
+    endResetModel();
+}
+
+void ScheduleModel::setSubtotals(bool on)
+{
+    if (on == subtotals_)
+        return;
+    beginResetModel();
+    subtotals_ = on;
+    endResetModel();
+}
+
+std::int64_t ScheduleModel::periodOf(int line) const
+{
+    const TableLine l = schedule_->tableLine(line, subtotals_);
+    return l.subtotal ? 0 : l.index;
+}
+
+int ScheduleModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(schedule_->tableLineCount(subtotals_));
+}
+
+int ScheduleModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QString ScheduleModel::amountText(Cents cents) const
+{
+    return text(amounts_.text(cents));
+}
+
+const ScheduleRow &ScheduleModel::rowOf(std::int64_t period) const
+{
+    if (blockFirst_ == 0 || period < blockFirst_ || period >= blockFirst_ + static_cast<std::int64_t>(block_.size())) {
+        blockFirst_ = (period - 1) / kBlock * kBlock + 1;
+        block_.clear();
+        ScheduleCursor c = schedule_->cursor(blockFirst_);
+        ScheduleRow r;
+        while (static_cast<std::int64_t>(block_.size()) < kBlock && c.next(r))
+            block_.push_back(r);
+    }
+    return block_[static_cast<std::size_t>(period - blockFirst_)];
+}
+
+const RowTotals &ScheduleModel::yearOf(std::int64_t year) const
+{
+    auto it = years_.constFind(year);
+    if (it != years_.constEnd())
+        return *it;
+    if (years_.size() > 512)
+        years_.clear();
+    return *years_.insert(year, schedule_->year(year));
+}
+
+QVariant ScheduleModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const TableLine line = schedule_->tableLine(index.row(), subtotals_);
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    if (role == Qt::FontRole && line.subtotal) {
+        QFont bold;
+        bold.setBold(true);
+        return bold;
+    }
+    if (role != Qt::DisplayRole)
+        return {};
+    if (line.subtotal) {
+        const RowTotals &y = yearOf(line.index);
+        switch (index.column()) {
+        case Period:
+            return text(messages::kSubtotalYear) + QString::number(line.index);
+        case Instalment:
+            return amountText(y.instalments);
+        case Principal:
+            return amountText(y.principal);
+        case Interest:
+            return amountText(y.interest);
+        case Balance:
+            return amountText(y.balance);
+        }
+        return {};
+    }
+    const ScheduleRow &r = rowOf(line.index);
+    switch (index.column()) {
+    case Period:
+        return QString::number(r.period);
+    case Instalment:
+        return amountText(r.instalment);
+    case Principal:
+        return amountText(r.principal);
+    case Interest:
+        return amountText(r.interest);
+    case Balance:
+        return amountText(r.balance);
+    }
+    return {};
+}
+
+QVariant ScheduleModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    switch (section) {
+    case Period:
+        return text(messages::kColumnPeriod);
+    case Instalment:
+        return text(messages::kColumnInstalment);
+    case Principal:
+        return text(messages::kColumnPrincipal);
+    case Interest:
+        return text(messages::kColumnInterest);
+    case Balance:
+        return text(messages::kColumnBalance);
+    }
+    return {};
+}
+
+ScheduleWindow::ScheduleWindow(Schedule schedule, const QLocale &locale, QWidget *parent)
+    : QWidget(parent), base_(schedule.extras().empty() ? schedule : schedule.withExtras({})),
+      current_(std::move(schedule)), locale_(locale), separators_(separatorsOf(locale))
+{
+    setObjectName("Schedule");
+    setWindowTitle(text(messages::kScheduleTitle));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    auto *layout = new QVBoxLayout(this);
+
+    auto *top = new QHBoxLayout;
+    auto *summaryBox = new QWidget;
+    summaryBox->setObjectName("summary");
+    summary_ = new QFormLayout(summaryBox);
+    top->addWidget(summaryBox, 1);
+
+    extrasBox_ = new QWidget;
+    auto *extrasLayout = new QVBoxLayout(extrasBox_);
+    extrasLayout->setContentsMargins(0, 0, 0, 0);
+    extrasLayout->addWidget(new QLabel(text(messages::kExtraListTitle)));
+    extrasList_ = new QListWidget;
+    extrasList_->setObjectName("extras");
+    extrasLayout->addWidget(extrasList_);
+    auto *remove = new QPushButton(text(messages::kActionRemoveExtra));
+    remove->setObjectName("removeExtra");
+    connect(remove, &QPushButton::clicked, this, [this] {
+        if (extrasList_->currentRow() >= 0)
+            removeExtraRepayment(extrasList_->currentRow());
+    });
+    extrasLayout->addWidget(remove);
+    top->addWidget(extrasBox_);
+    layout->addLayout(top);
+
+    warning_ = new QLabel(text(messages::kScheduleDebtGrows));
+    warning_->setObjectName("debtGrows");
+    // Dark red and bold, from the label's own palette and font: a style
+    // sheet would put a style of its own between the label and the program's.
+    QPalette warningColours = warning_->palette();
+    warningColours.setColor(QPalette::WindowText, QColor(0xC0, 0x00, 0x00));
+    warning_->setPalette(warningColours);
+    QFont warningFont = warning_->font();
+    warningFont.setBold(true);
+    warning_->setFont(warningFont);
+    layout->addWidget(warning_);
+    early_ = new QLabel;
+    early_->setObjectName("repaidEarly");
+    early_->setWordWrap(true);
+    early_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(early_);
+
+    auto *buttons = new QHBoxLayout;
+    const auto button = [&](const char *name, std::string_view caption, auto slot) {
+        auto *b = new QPushButton(text(caption));
+        b->setObjectName(name);
+        connect(b, &QPushButton::clicked, this, slot);
+        buttons->addWidget(b);
+        return b;
+    };
+    button("exportCsv", messages::kActionExportCsv, &ScheduleWindow::exportCsvWithDialog);
+    button("exportXlsx", messages::kActionExportXlsx, &ScheduleWindow::exportXlsxWithDialog);
+    button("exportPdf", messages::kActionExportPdf, &ScheduleWindow::exportPdfWithDialog);
+    button("print", messages::kActionPrint, &ScheduleWindow::printWithDialog);
+    button("copy", messages::kActionCopy, &ScheduleWindow::copySelection);
+    button("extra", messages::kActionExtra, &ScheduleWindow::openExtraDialog);
+    subtotals_ = new QCheckBox(text(messages::kActionSubtotals));
+    subtotals_->setObjectName("subtotals");
+    connect(subtotals_, &QCheckBox::toggled, this, &ScheduleWindow::setSubtotals);
+    buttons->addWidget(subtotals_);
+    buttons->addStretch(1);
+    button("close", messages::kActionClose, &QWidget::close);
+    layout->addLayout(buttons);
+    status_ = new QLabel;
+    status_->setObjectName("status");
+    status_->hide();
+    layout->addWidget(status_);
+
+    auto *split = new QSplitter(Qt::Vertical);
+    model_ = new ScheduleModel(current_, separators_, this);
+    table_ = new QTableView;
+    table_->setObjectName("table");
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    table_->setWordWrap(false);
+    table_->setItemDelegate(new TextCellDelegate(table_));
+    table_->verticalHeader()->hide();
+    // Fixed heights and widths set from a sample: nothing measures every row.
+    // Set before the model comes, so that the header makes its sections once
+    // with them instead of going over a million sections again for each.
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+    table_->setModel(model_);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    // The chart waits for the table's first paint.
+    table_->viewport()->installEventFilter(this);
+    split->addWidget(table_);
+
+    // The chart's place, kept from the start so that the table does not
+    // move when the chart comes: the chart module (Qt Charts) is loaded with
+    // the first chart, after the window has been painted.
+    chartPlace_ = new QWidget;
+    chartPlace_->setObjectName("chartPlace");
+    chartPlace_->setMinimumHeight(220);
+    auto *chartLayout = new QVBoxLayout(chartPlace_);
+    chartLayout->setContentsMargins(0, 0, 0, 0);
+    split->addWidget(chartPlace_);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    layout->addWidget(split, 1);
+
+    // The model already shows the schedule.
+    showSchedule();
+    resize(900, 720);
+}
+
+ScheduleWindow::~ScheduleWindow() = default;
+
+QString ScheduleWindow::amount(Cents cents) const
+{
+    return model_->amountText(cents);
+}
+
+void ScheduleWindow::setSchedule(Schedule schedule)
+{
+    base_ = schedule.extras().empty() ? schedule : schedule.withExtras({});
+    current_ = std::move(schedule);
+    status_->hide();
+    // Another loan's chart is not shown over this one's table: the chart
+    // comes back drawn anew once the table has been painted, as in a new
+    // window (and not before the window shows, when it is hidden now).
+    if (chart_)
+        chart_->hide();
+    if (!isVisible())
+        painted_ = false;
+    refresh();
+    table_->scrollToTop();
+}
+
+void ScheduleWindow::refresh()
+{
+    model_->setSchedule(current_);
+    showSchedule();
+}
+
+void ScheduleWindow::showSchedule()
+{
+    fillSummary();
+    warning_->setVisible(current_.summary().debtGrows);
+    const std::string early = repaidEarlyText(current_.summary());
+    early_->setText(QString::fromStdString(early));
+    early_->setVisible(!early.empty());
+    extrasList_->clear();
+    for (const ExtraRepayment &e : current_.extras()) {
+        const std::string_view mode =
+            e.mode == ExtraMode::ShorterTerm ? messages::kExtraShorterTerm : messages::kExtraLowerInstalment;
+        extrasList_->addItem(text(messages::kExtraAfterPeriod) + " " + QString::number(e.afterPeriod) + ": " +
+                             text(current_.numbers().labelText(e.amount)) + " (" + text(mode) + ")");
+    }
+    extrasBox_->setVisible(!current_.extras().empty());
+    sizeColumns();
+    // The chart reads every row once: it is drawn after the table has been
+    // painted, so that the rows show first.
+    chartPending_ = true;
+    if (painted_)
+        queueChart();
+}
+
+void ScheduleWindow::queueChart()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (!chartPending_)
+            return;
+        chartPending_ = false;
+        fillChart();
+    });
+}
+
+bool ScheduleWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!painted_ && watched == table_->viewport() && event->type() == QEvent::Paint) {
+        painted_ = true;
+        if (chartPending_)
+            queueChart();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ScheduleWindow::fillSummary()
+{
+    while (summary_->rowCount() > 0)
+        summary_->removeRow(0);
+    for (const SummaryLine &line : summaryLines(current_, AmountFormat(separators_, Grouping::Thousands))) {
+        auto *label = new QLabel(line.value);
+        label->setObjectName(QString("summary.") + line.name);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        summary_->addRow(line.caption + ":", label);
+    }
+}
+
+QString ScheduleWindow::summaryText() const
+{
+    QString out;
+    for (int r = 0; r < summary_->rowCount(); ++r) {
+        const auto *caption = qobject_cast<QLabel *>(summary_->itemAt(r, QFormLayout::LabelRole)->widget());
+        const auto *value = qobject_cast<QLabel *>(summary_->itemAt(r, QFormLayout::FieldRole)->widget());
+        out += caption->text() + " " + value->text() + "\n";
+    }
+    return out;
+}
+
+void ScheduleWindow::sizeColumns()
+{
+    // The widest texts a column can hold: the totals are the largest amounts.
+    const ScheduleSummary &s = current_.summary();
+    const QFontMetrics fm(table_->font());
+    const Cents widest = std::max({s.totalPaid, s.capital, std::abs(s.finalBalance), s.totalInterest});
+    const int amountWidth = fm.horizontalAdvance(amount(-widest)) + 24;
+    const int periodWidth = std::max(fm.horizontalAdvance(text(messages::kSubtotalYear) + "00000"),
+                                     fm.horizontalAdvance(text(messages::kColumnPeriod))) +
+                            24;
+    table_->setColumnWidth(ScheduleModel::Period, periodWidth);
+    for (int c = ScheduleModel::Instalment; c < ScheduleModel::ColumnCount; ++c)
+        table_->setColumnWidth(c, std::max(amountWidth, table_->horizontalHeader()->sectionSizeHint(c)));
+}
+
+void ScheduleWindow::fillChart()
+{
+    if (!chart_ && chartPlace_->isVisibleTo(this)) {
+        chart_ = makeChartView(chartPlace_);
+        if (chart_)
+            chartPlace_->layout()->addWidget(chart_);
+        else
+            chartPlace_->hide(); // without the chart module the window shows the table alone
+    }
+    if (!chart_)
+        return;
+    ChartData data;
+    data.debtName = text(messages::kChartDebt);
+    data.principalName = text(messages::kColumnPrincipal);
+    data.interestName = text(messages::kColumnInterest);
+    const std::int64_t rows = current_.rowCount();
+    const std::int64_t perYear = current_.periodsPerYear();
+    const std::int64_t years = current_.yearCount();
+
+    const auto unitsPer = [](std::int64_t count, std::int64_t max) {
+        return std::max<std::int64_t>(1, (count + max - 1) / max);
+    };
+    // One pass over the rows, by periods for a short schedule, otherwise by
+    // years, or by runs of years when there are more years than the line has
+    // points: the totals kept never exceed kMaxLinePoints.
+    const bool byPeriod = rows <= kPeriodPoints;
+    const std::int64_t yearsPerUnit = byPeriod ? 1 : unitsPer(years, kMaxLinePoints);
+    const std::vector<RowTotals> units = current_.groups(byPeriod ? 1 : perYear * yearsPerUnit);
+
+    data.debt.emplace_back(0, static_cast<double>(current_.summary().capital) / 100);
+    const std::int64_t lineStep = unitsPer(static_cast<std::int64_t>(units.size()), kMaxLinePoints);
+    for (std::size_t k = 0; k < units.size(); ++k) {
+        if ((k + 1) % lineStep != 0 && k + 1 != units.size())
+            continue;
+        const std::int64_t x = byPeriod
+                                   ? static_cast<std::int64_t>(k + 1)
+                                   : std::min<std::int64_t>(years, static_cast<std::int64_t>(k + 1) * yearsPerUnit);
+        data.debt.emplace_back(static_cast<double>(x), static_cast<double>(units[k].balance) / 100);
+    }
+    data.lineAxis = text(byPeriod ? messages::kChartPeriodAxis : messages::kChartYearAxis);
+    data.lineEnd = static_cast<double>(byPeriod ? static_cast<std::int64_t>(units.size()) : years);
+
+    // Interest against principal, stacked, a bar for each year or run of
+    // years (a whole number of the units above).
+    const std::vector<RowTotals> yearly = byPeriod ? current_.groups(perYear) : units;
+    const std::int64_t yearsPerBar = yearsPerUnit * unitsPer(unitsPer(years, kMaxBars), yearsPerUnit);
+    const auto perBar = static_cast<std::size_t>(yearsPerBar / yearsPerUnit);
+    for (std::size_t k = 0; k < yearly.size(); k += perBar) {
+        Cents p = 0, i = 0;
+        const std::size_t end = std::min(yearly.size(), k + perBar);
+        for (std::size_t j = k; j < end; ++j) {
+            p += yearly[j].principal;
+            i += yearly[j].interest;
+        }
+        data.principal.push_back(static_cast<double>(p) / 100);
+        data.interest.push_back(static_cast<double>(i) / 100);
+        const std::int64_t first = static_cast<std::int64_t>(k) * yearsPerUnit + 1;
+        const std::int64_t last = std::min<std::int64_t>(years, static_cast<std::int64_t>(end) * yearsPerUnit);
+        data.categories << (first == last ? QString::number(first) : QString("%1-%2").arg(first).arg(last));
+    }
+    data.barAxis = text(messages::kChartYearAxis);
+    showChart(chart_, data);
+    chart_->show();
+    // In a window made ahead and not shown yet, the chart is sized and drawn
+    // now rather than when the window is shown.
+    drawAhead(*this);
+}
+
+void ScheduleWindow::setSubtotals(bool on)
+{
+    if (subtotals_->isChecked() != on)
+        subtotals_->setChecked(on);
+    model_->setSubtotals(on);
+}
+
+QString ScheduleWindow::exportFile(const QString &path, bool workbook)
+{
+    const std::int64_t rows = current_.rowCount();
+    QProgressDialog *dialog = nullptr;
+    if (rows > kProgressRows) {
+        dialog = new QProgressDialog(text(workbook ? messages::kXlsxProgress : messages::kCsvProgress),
+                                     text(messages::kCancel), 0, static_cast<int>(rows), this);
+        dialog->setWindowTitle(text(messages::kScheduleTitle));
+        dialog->setObjectName(workbook ? "xlsxProgress" : "csvProgress");
+        dialog->setWindowModality(Qt::WindowModal);
+        dialog->setMinimumDuration(300);
+    }
+    const ExportProgress progress = [dialog](std::int64_t done, std::int64_t) {
+        if (!dialog)
+            return true;
+        dialog->setValue(static_cast<int>(done));
+        QCoreApplication::processEvents();
+        return !dialog->wasCanceled();
+    };
+    const std::filesystem::path file(QFile::encodeName(path).toStdString());
+    const ExportResult r = workbook ? writeScheduleWorkbook(current_, file, separators_, model_->subtotals(), progress)
+                                    : writeScheduleCsv(current_, file, separators_, progress);
+    delete dialog;
+    lastExport_ = r.status;
+    if (workbook && r.status == ExportStatus::Written)
+        showStatus(text(messages::kXlsxWritten));
+    return r.status == ExportStatus::Failed ? text(r.message) : QString();
+}
+
+QString ScheduleWindow::exportCsv(const QString &path)
+{
+    return exportFile(path, false);
+}
+
+QString ScheduleWindow::exportXlsx(const QString &path)
+{
+    return exportFile(path, true);
+}
+
+void ScheduleWindow::exportXlsxWithDialog()
+{
+    const QString path = QFileDialog::getSaveFileName(this, text(messages::kActionExportXlsx),
+                                                      suggestedFile(messages::kScheduleTitle, QStringLiteral(".xlsx")),
+                                                      text(messages::kXlsxFilter));
+    if (path.isEmpty())
+        return;
+    const QString failure = exportXlsx(path);
+    if (!failure.isEmpty()) {
+        QMessageBox box(QMessageBox::Warning, text(messages::kScheduleTitle), failure, QMessageBox::Ok, this);
+        setDialogLook(box, text(messages::kScheduleTitle));
+        box.exec();
+    }
+}
+
+void ScheduleWindow::exportCsvWithDialog()
+{
+    const QString path = QFileDialog::getSaveFileName(this, text(messages::kActionExportCsv),
+                                                      suggestedFile(messages::kScheduleTitle, QStringLiteral(".csv")),
+                                                      text(messages::kCsvFilter));
+    if (path.isEmpty())
+        return;
+    const QString failure = exportCsv(path);
+    if (!failure.isEmpty()) {
+        QMessageBox box(QMessageBox::Warning, text(messages::kScheduleTitle), failure, QMessageBox::Ok, this);
+        setDialogLook(box, text(messages::kScheduleTitle));
+        box.exec();
+    }
+}
+
+QString ScheduleWindow::exportPdf(const QString &path)
+{
+    DocumentProgressDialog progress(this, current_.rowCount());
+    const QString failure = exportSchedulePdf(current_, path, locale_, progress.progress());
+    lastExport_ = !failure.isEmpty()     ? ExportStatus::Failed
+                  : progress.cancelled() ? ExportStatus::Cancelled
+                                         : ExportStatus::Written;
+    if (lastExport_ == ExportStatus::Written)
+        showStatus(text(messages::kPdfWritten));
+    return failure;
+}
+
+void ScheduleWindow::exportPdfWithDialog()
+{
+    if (!confirmLongSchedule(this, current_, locale_))
+        return;
+    const QString path = QFileDialog::getSaveFileName(this, text(messages::kActionExportPdf),
+                                                      suggestedFile(messages::kScheduleTitle, QStringLiteral(".pdf")),
+                                                      text(messages::kPdfFilter));
+    if (path.isEmpty())
+        return;
+    const QString failure = exportPdf(path);
+    if (!failure.isEmpty()) {
+        QMessageBox box(QMessageBox::Warning, text(messages::kScheduleTitle), failure, QMessageBox::Ok, this);
+        setDialogLook(box, text(messages::kScheduleTitle));
+        box.exec();
+    }
+}
+
+std::optional<PrintResult> ScheduleWindow::printOnDefault()
+{
+    DocumentProgressDialog progress(this, current_.rowCount());
+    std::optional<PrintResult> result = printScheduleOnDefault(current_, locale_, progress.progress());
+    // A script reads the outcome from the result: no box to click away.
+    if (result)
+        showStatus(result->message);
+    return result;
+}
+
+void ScheduleWindow::printWithDialog()
+{
+    if (const std::optional<PrintResult> result = printSchedule(this, current_, locale_))
+        showPrintResult(*result);
+}
+
+void ScheduleWindow::showPrintResult(const PrintResult &result)
+{
+    if (result.status == PrintStatus::Accepted || result.status == PrintStatus::SavedToFile) {
+        // A confirmation needs no click.
+        showStatus(result.message);
+        return;
+    }
+    QMessageBox box(QMessageBox::Warning, text(messages::kScheduleTitle), result.message, QMessageBox::Ok, this);
+    setDialogLook(box, text(messages::kScheduleTitle));
+    box.exec();
+}
+
+void ScheduleWindow::showStatus(const QString &message)
+{
+    status_->setText(message);
+    status_->show();
+    QTimer::singleShot(6000, status_, [label = status_, message] {
+        if (label->text() == message)
+            label->hide();
+    });
+}
+
+QString ScheduleWindow::statusText() const
+{
+    return status_->isHidden() ? QString() : status_->text();
+}
+
+QString ScheduleWindow::selectionText() const
+{
+    std::vector<std::int64_t> periods;
+    for (const QItemSelectionRange &range : table_->selectionModel()->selection())
+        for (int line = range.top(); line <= range.bottom(); ++line)
+            if (const std::int64_t p = model_->periodOf(line))
+                periods.push_back(p);
+    std::sort(periods.begin(), periods.end());
+    periods.erase(std::unique(periods.begin(), periods.end()), periods.end());
+    if (periods.empty())
+        return {};
+    return text(copyRowsText(current_, periods, separators_));
+}
+
+void ScheduleWindow::copySelection()
+{
+    const QString t = selectionText();
+    if (!t.isEmpty())
+        QApplication::clipboard()->setText(t);
+}
+
+QString ScheduleWindow::showExtras(std::vector<ExtraRepayment> extras)
+{
+    try {
+        current_ = base_.withExtras(std::move(extras));
+    } catch (const CalcFailure &failure) {
+        return QString::fromUtf8(failure.what());
+    }
+    refresh();
+    return {};
+}
+
+QString ScheduleWindow::addExtraRepayment(qint64 afterPeriod, const QString &amount, ExtraMode mode)
+{
+    std::vector<ExtraRepayment> extras = current_.extras();
+    extras.push_back({afterPeriod, CalcValue(amount.toStdString()), mode});
+    return showExtras(std::move(extras));
+}
+
+void ScheduleWindow::removeExtraRepayment(int index)
+{
+    std::vector<ExtraRepayment> extras = current_.extras();
+    if (index < 0 || index >= static_cast<int>(extras.size()))
+        return;
+    extras.erase(extras.begin() + index);
+    showExtras(std::move(extras));
+}
+
+void ScheduleWindow::openExtraDialog()
+{
+    QDialog dialog(this);
+    dialog.setObjectName("extraDialog");
+    dialog.setWindowTitle(text(messages::kExtraTitle));
+    auto *form = new QFormLayout(&dialog);
+    auto *period = new QSpinBox;
+    period->setObjectName("afterPeriod");
+    period->setRange(1, static_cast<int>(std::max<std::int64_t>(1, current_.rowCount() - 1)));
+    form->addRow(text(messages::kExtraAfterPeriod), period);
+    auto *amountEdit = new QLineEdit;
+    amountEdit->setObjectName("amount");
+    form->addRow(text(messages::kExtraAmount), amountEdit);
+    auto *shorter = new QRadioButton(text(messages::kExtraShorterTerm));
+    shorter->setObjectName("shorterTerm");
+    shorter->setChecked(true);
+    auto *lower = new QRadioButton(text(messages::kExtraLowerInstalment));
+    lower->setObjectName("lowerInstalment");
+    form->addRow(shorter);
+    form->addRow(lower);
+    auto *box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    box->button(QDialogButtonBox::Cancel)->setText(text(messages::kCancel));
+    form->addRow(box);
+    connect(box, &QDialogButtonBox::accepted, &dialog, [&] {
+        const QString failure =
+            addExtraRepayment(period->value(), amountEdit->text(),
+                              lower->isChecked() ? ExtraMode::LowerInstalment : ExtraMode::ShorterTerm);
+        if (failure.isEmpty()) {
+            dialog.accept();
+            return;
+        }
+        QMessageBox message(QMessageBox::Warning, text(messages::kExtraTitle), failure, QMessageBox::Ok, &dialog);
+        message.exec();
+    });
+    connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    dialog.exec();
+}
+
+} // namespace velmora::gui

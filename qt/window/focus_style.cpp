@@ -1,0 +1,173 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "qt/window/focus_style.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QStyleOption>
+
+namespace velmora::gui {
+
+namespace {
+
+constexpr int kFrameWidth = 2;
+
+void drawFocusFrame(QPainter &painter, const QRect &outer, const QColor &color)
+{
+    const QRect inner = outer.adjusted(kFrameWidth, kFrameWidth, -kFrameWidth, -kFrameWidth);
+    painter.save();
+    painter.setClipRegion(QRegion(outer).subtracted(QRegion(inner)));
+    painter.fillRect(outer, color);
+    painter.restore();
+}
+
+// A style's icon, asked of the style the first time it is needed.
+class DeferredStyleIcon : public QIconEngine {
+public:
+    DeferredStyleIcon(const QStyle *style, QStyle::StandardPixmap which)
+        : style_(const_cast<QStyle *>(style)), which_(which)
+    {
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    QIconEngine *clone() const override { return new DeferredStyleIcon(*this); }
+
+private:
+    const QIcon &icon()
+    {
+        if (!read_) {
+            read_ = true;
+            if (style_)
+                icon_ = style_->standardIcon(which_);
+        }
+        return icon_;
+    }
+
+    QPointer<QStyle> style_;
+    QStyle::StandardPixmap which_;
+    bool read_ = false;
+    QIcon icon_;
+};
+
+} // namespace
+
+bool FocusFrameStyle::drawCachedIndicator(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                                          const QWidget *widget) const
+{
+    // An option's round indicator is an antialiased path, drawn anew for each
+    // of the menu's eighteen options: drawn once per look into a pixmap, then
+    // copied. The look is all the style reads: state, size, colours, scale.
+    const QRect rect = option->rect;
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    if (rect.isEmpty() || rect.width() > 64 || rect.height() > 64)
+        return false;
+    const QPalette &p = option->palette;
+    const IndicatorLook look{
+        int(element),
+        uint(option->state &
+             (State_On | State_Off | State_NoChange | State_Sunken | State_Enabled | State_MouseOver | State_HasFocus)),
+        rect.size(),
+        ratio,
+        {p.color(QPalette::Base).rgba(), p.color(QPalette::Text).rgba(), p.color(QPalette::Window).rgba(),
+         p.color(QPalette::Highlight).rgba(), p.color(QPalette::WindowText).rgba()}};
+    const QPixmap *found = nullptr;
+    for (const auto &[kept, pixmap] : indicators_)
+        if (kept == look)
+            found = &pixmap;
+    if (!found) {
+        // A handful of looks in a run; a bound all the same.
+        if (indicators_.size() >= 32)
+            indicators_.clear();
+        QPixmap pixmap(rect.size() * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter cached(&pixmap);
+        QStyleOption moved = *option;
+        moved.rect = QRect(QPoint(0, 0), rect.size());
+        QProxyStyle::drawPrimitive(element, &moved, &cached, widget);
+        cached.end();
+        indicators_.emplace_back(look, std::move(pixmap));
+        found = &indicators_.back().second;
+    }
+    painter->drawPixmap(rect.topLeft(), *found);
+    return true;
+}
+
+QColor focusFrameColor(const QColor &background)
+{
+    // Relative luminance in the sRGB weights; the half-way point splits the
+    // windows' colours (pale fills, yellow, green) from the dark ones.
+    const double luminance = 0.2126 * background.redF() + 0.7152 * background.greenF() + 0.0722 * background.blueF();
+    return luminance < 0.5 ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+void FocusFrameStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                                  const QWidget *widget) const
+{
+    QProxyStyle::drawControl(element, option, painter, widget);
+    if (!(option->state & State_HasFocus))
+        return;
+    switch (element) {
+    case CE_PushButton:
+        // Inside the button's own bevel.
+        drawFocusFrame(*painter, option->rect.adjusted(3, 3, -3, -3),
+                       focusFrameColor(option->palette.color(QPalette::Button)));
+        break;
+    case CE_CheckBox:
+    case CE_RadioButton: {
+        // Round the whole coloured area, which is what reacts to a click.
+        const QPalette::ColorRole role = widget ? widget->backgroundRole() : QPalette::Window;
+        drawFocusFrame(*painter, option->rect, focusFrameColor(option->palette.color(role)));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void FocusFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                                    const QWidget *widget) const
+{
+    // Buttons, check boxes and options get the frame above instead of the
+    // style's faint one.
+    if (element == PE_FrameFocusRect && qobject_cast<const QAbstractButton *>(widget))
+        return;
+    if (element == PE_IndicatorRadioButton && drawCachedIndicator(element, option, painter, widget))
+        return;
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+QIcon FocusFrameStyle::standardIcon(StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const
+{
+    if (icon == SP_ToolBarHorizontalExtensionButton || icon == SP_ToolBarVerticalExtensionButton)
+        return QIcon(new DeferredStyleIcon(baseStyle(), icon));
+    return QProxyStyle::standardIcon(icon, option, widget);
+}
+
+void installFocusFrameStyle()
+{
+    if (qobject_cast<FocusFrameStyle *>(QApplication::style()))
+        return;
+    // The proxy takes the current style over; the application owns the proxy.
+    QApplication::setStyle(new FocusFrameStyle(QApplication::style()->name()));
+}
+
+} // namespace velmora::gui

@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "qt/window/main_window.h"
+
+#include "qt/app/appearance.h"
+#include "qt/window/accessibility.h"
+#include "qt/window/form_widget.h"
+
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QStackedWidget>
+#include <QWindow>
+
+namespace velmora::gui {
+
+namespace {
+
+// Where the window goes when the user takes it out of the maximised state; its
+// size then is the first page's (the menu's) design client size.
+constexpr int kNormalLeft = 120;
+constexpr int kNormalTop = 465;
+
+} // namespace
+
+MainWindow::MainWindow(std::function<void()> closeRequested) : closeRequested_(std::move(closeRequested))
+{
+    setObjectName(QStringLiteral("velmora"));
+    installAccessibility(*this);
+    stack_ = new QStackedWidget(this);
+    setCentralWidget(stack_);
+}
+
+void MainWindow::addForm(FormWidget *form)
+{
+    // The page gets its whole design size below the menu bar, so that it is
+    // laid out at its own scale (no fonts fitted to a smaller one) until the
+    // window is maximised.
+    if (stack_->count() == 0) {
+        const QSize size = form->size() + QSize(0, menuBar()->sizeHint().height());
+        setGeometry(QRect(QPoint(twipsToPixels(kNormalLeft), twipsToPixels(kNormalTop)), size));
+    }
+    stack_->addWidget(form);
+}
+
+FormWidget *MainWindow::currentForm() const
+{
+    return qobject_cast<FormWidget *>(stack_->currentWidget());
+}
+
+void MainWindow::showForm(FormWidget &form)
+{
+    stack_->setCurrentWidget(&form);
+    setWindowTitle(form.caption());
+    // A page that was not shown since the window changed size has not been
+    // laid out for it yet.
+    if (isVisible())
+        fitCurrentForm();
+    if (!isVisible() || !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        showMaximized();
+        // A new native window: a new screen may scale the pages differently.
+        if (QWindow *handle = windowHandle())
+            connect(handle, &QWindow::screenChanged, this, &MainWindow::fitCurrentForm, Qt::UniqueConnection);
+    }
+    if (!isActiveWindow()) {
+        raise();
+        activateWindow();
+    }
+    form.focusStart();
+}
+
+void MainWindow::fitCurrentForm()
+{
+    if (FormWidget *form = currentForm()) {
+        form->resize(stack_->size());
+        form->setLayoutScale(fittingScale(form->designSize(), stack_->size()));
+    }
+}
+
+void MainWindow::hideForm(FormWidget &form)
+{
+    if (currentForm() == &form)
+        hide();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    closeRequested_();
+}
+
+} // namespace velmora::gui

@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "qt/window/menu_bar.h"
+
+#include "qt/app/appearance.h"
+#include "qt/window/text.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QKeySequence>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+namespace velmora::gui {
+
+namespace {
+
+// The platform's standard shortcut of an action, where it has one.
+QKeySequence shortcutOf(MenuAction action)
+{
+    switch (action) {
+    case MenuAction::Copy:
+        return QKeySequence::Copy;
+    case MenuAction::Print:
+        return QKeySequence::Print;
+    case MenuAction::Close:
+        return QKeySequence::Close;
+    case MenuAction::Quit:
+        return QKeySequence::Quit;
+    case MenuAction::Help:
+        return QKeySequence::HelpContents;
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+MenuBar::MenuBar(QMainWindow &window, Application &app, std::function<std::string()> currentForm, Opened opened)
+    : QObject(&window), app_(app), currentForm_(std::move(currentForm)), opened_(std::move(opened))
+{
+    QMenuBar *bar = window.menuBar();
+    bar->setFont(windowFont());
+    for (const MenuItem &item : menuItems()) {
+        QMenu *menu = nullptr;
+        for (const auto &[title, m] : menus_)
+            if (title == item.menu)
+                menu = m;
+        if (!menu) {
+            menu = bar->addMenu(fromUtf8(menuTitleText(item.menu)));
+            menus_.emplace_back(item.menu, menu);
+            // Enabled states change with results; they are read when a menu opens.
+            connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+                update();
+                opening_ = menu;
+            });
+            menu->installEventFilter(this);
+        }
+        // Quit stands apart from the window's own actions, as on every desktop.
+        if (item.action == MenuAction::Quit)
+            menu->addSeparator();
+        QAction *action = menu->addAction(fromUtf8(item.text));
+        action->setObjectName(fromUtf8(item.script));
+        action->setShortcut(shortcutOf(item.action));
+        const MenuAction chosen = item.action;
+        connect(action, &QAction::triggered, this, [this, chosen] {
+            const std::string form = currentForm_();
+            if (!form.empty())
+                app_.menu(form, chosen);
+        });
+        actions_.emplace_back(item.action, action);
+    }
+}
+
+bool MenuBar::eventFilter(QObject *watched, QEvent *event)
+{
+    // After the menu's first paint, once that frame is on screen: whatever
+    // opened does then does not hold the menu back.
+    if (event->type() == QEvent::Paint && watched == opening_) {
+        opening_ = nullptr;
+        QTimer::singleShot(0, this, [this, menu = static_cast<QMenu *>(watched)] {
+            if (!opened_ || !menu->isVisible())
+                return;
+            std::vector<MenuAction> enabled;
+            for (const auto &[action, qaction] : actions_)
+                if (qaction->isEnabled() && qaction->isVisible() && menu->actions().contains(qaction))
+                    enabled.push_back(action);
+            opened_(enabled);
+        });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void MenuBar::update()
+{
+    const std::string form = currentForm_();
+    for (const auto &[action, qaction] : actions_) {
+        const bool has = !form.empty() && app_.hasMenu(form, action);
+        qaction->setVisible(has);
+        qaction->setEnabled(has && app_.menuEnabled(form, action));
+    }
+    // A menu with nothing to show is left out (Modifica on the topic menu).
+    for (const auto &[title, menu] : menus_) {
+        bool any = false;
+        for (const auto &[action, qaction] : actions_)
+            any = any || (menuItem(action).menu == title && qaction->isVisible());
+        menu->menuAction()->setVisible(any);
+    }
+}
+
+} // namespace velmora::gui

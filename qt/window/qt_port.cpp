@@ -1,0 +1,553 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "qt/window/qt_port.h"
+
+#include "qt/dialogs/dialog_look.h"
+#include "qt/window/draw_ahead.h"
+#include "qt/window/focus_style.h"
+#include "qt/window/form_widget.h"
+#include "qt/window/main_window.h"
+#include "qt/window/text.h"
+
+#include "calculators/loan/window_schedule.h"
+#include "qt/dialogs/files.h"
+#include "qt/dialogs/help_dialogs.h"
+#include "qt/window/menu_bar.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLayout>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPointer>
+#include <QShortcut>
+#include <QStandardPaths>
+#include <QStatusBar>
+
+#include <stdexcept>
+
+namespace velmora::gui {
+
+namespace {
+
+void setUpPrompt(QInputDialog &dialog)
+{
+    setDialogLook(dialog);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextEchoMode(QLineEdit::Normal);
+    // The whole program speaks Italian, whatever the desktop's language.
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(fromUtf8(messages::kCancel));
+}
+
+std::optional<std::string> runPrompt(QInputDialog &dialog, std::string_view prompt)
+{
+    dialog.setLabelText(fromUtf8(prompt));
+    dialog.setTextValue(QString());
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue().toStdString();
+}
+
+void setUpMessageBox(QMessageBox &box)
+{
+    setDialogLook(box);
+    box.setIcon(QMessageBox::NoIcon);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+}
+
+} // namespace
+
+QtPort::QtPort(std::function<void()> quitAction, ExtrasSource extras)
+    : quitAction_(std::move(quitAction)), extrasSource_(extras)
+{
+    if (!quitAction_)
+        quitAction_ = [] { QCoreApplication::exit(0); };
+    installFocusFrameStyle();
+}
+
+// The main window deletes the pages and the dialogs with itself.
+QtPort::~QtPort() = default;
+
+MainWindow &QtPort::ensureMainWindow()
+{
+    if (!mainWindow_) {
+        // The close box does what the shown window's own close does.
+        mainWindow_ = std::make_unique<MainWindow>([this] {
+            if (FormWidget *f = mainWindow_->currentForm())
+                app_->close(f->formName());
+        });
+        menuBar_ = new MenuBar(
+            *mainWindow_, *app_,
+            [this] {
+                const FormWidget *f = mainWindow_->currentForm();
+                return f ? f->formName() : std::string();
+            },
+            // A menu on screen means one of its actions may come: its
+            // windows are made then, while the user reads the menu, rather
+            // than once the action is chosen.
+            [this](const std::vector<MenuAction> &actions) { prepareWindows(actions); });
+    }
+    return *mainWindow_;
+}
+
+FormWidget *QtPort::form(std::string_view name) const
+{
+    for (FormWidget *f : forms_)
+        if (f->formName() == name)
+            return f;
+    return nullptr;
+}
+
+void QtPort::created(const Window &window)
+{
+    if (!app_)
+        throw std::logic_error("QtPort used before attach()");
+    if (form(window.name()))
+        return;
+    auto *f = new FormWidget(window, *app_);
+    ensureMainWindow().addForm(f);
+    forms_.push_back(f);
+}
+
+void QtPort::shown(const Window &window)
+{
+    scheduleReadyFor_ = nullptr;
+    if (FormWidget *f = form(window.name())) {
+        mainWindow_->showForm(*f);
+        menuBar_->update();
+    }
+}
+
+void QtPort::hidden(const Window &window)
+{
+    scheduleReadyFor_ = nullptr;
+    if (FormWidget *f = form(window.name()))
+        mainWindow_->hideForm(*f);
+}
+
+void QtPort::captionChanged(const Window &window, const ControlState &control)
+{
+    scheduleReadyFor_ = nullptr;
+    if (FormWidget *f = form(window.name()))
+        f->setCaption(control);
+}
+
+void QtPort::valueChanged(const Window &window, const ControlState &control)
+{
+    scheduleReadyFor_ = nullptr;
+    if (FormWidget *f = form(window.name()))
+        f->setValue(control);
+}
+
+void QtPort::resultChanged(const Window &)
+{
+    // A schedule window made ahead shows the result it was made on.
+    scheduleReadyFor_ = nullptr;
+    // A result enables actions (the schedule) also for their shortcuts.
+    if (menuBar_)
+        menuBar_->update();
+}
+
+QInputDialog &QtPort::promptDialog()
+{
+    if (!prompt_) {
+        prompt_ = new QInputDialog(&ensureMainWindow());
+        setUpPrompt(*prompt_);
+    }
+    return *prompt_;
+}
+
+QMessageBox &QtPort::messageBox()
+{
+    if (!messageBox_) {
+        messageBox_ = new QMessageBox(&ensureMainWindow());
+        setUpMessageBox(*messageBox_);
+    }
+    return *messageBox_;
+}
+
+void QtPort::giveFocusBack(QWidget *before)
+{
+    // Some window managers leave the focus nowhere after a dialog closes, and
+    // Qt then picks the window's first button: back to the one that had it.
+    if (!mainWindow_ || !mainWindow_->isVisible() || QApplication::activeModalWidget())
+        return;
+    mainWindow_->activateWindow();
+    if (before && before->isVisible() && before->window() == mainWindow_.get())
+        before->setFocus(Qt::OtherFocusReason);
+}
+
+std::optional<std::string> QtPort::ask(const Window &, std::string_view prompt)
+{
+    QInputDialog &reused = promptDialog();
+    if (!reused.isVisible()) {
+        const QPointer<QWidget> before = mainWindow_->focusWidget();
+        std::optional<std::string> answer = runPrompt(reused, prompt);
+        giveFocusBack(before);
+        return answer;
+    }
+    // Asked again while the prompt is open (from inside its event loop): a
+    // prompt of its own, over the first.
+    QInputDialog nested(&reused);
+    setUpPrompt(nested);
+    return runPrompt(nested, prompt);
+}
+
+void QtPort::message(const Window &, std::string_view text)
+{
+    showMessage(text);
+}
+
+void QtPort::showMessage(std::string_view text)
+{
+    QMessageBox &reused = messageBox();
+    if (!reused.isVisible()) {
+        const QPointer<QWidget> before = mainWindow_->focusWidget();
+        reused.setText(fromUtf8(text));
+        reused.exec();
+        giveFocusBack(before);
+        return;
+    }
+    QMessageBox nested(&reused);
+    setUpMessageBox(nested);
+    nested.setText(fromUtf8(text));
+    nested.exec();
+}
+
+PrintOutcome QtPort::print(const Window &window)
+{
+    // Drawn from the model, not from the widgets: vector text, no screen image.
+    Extras *extras = this->extras();
+    if (!extras)
+        return PrintOutcome::Failed;
+    const PrintResult result = extras->printForm(window);
+    // A job waiting on a paused printer counts as printed for the core, which
+    // then says nothing: say here that it waits.
+    if (result.status == PrintStatus::Held)
+        message(window, result.message.toStdString());
+    else if (result.status == PrintStatus::Accepted)
+        showStatus(result.message);
+    return result.outcome();
+}
+
+void QtPort::showStatus(const QString &text)
+{
+    // A few seconds, no click needed.
+    if (mainWindow_)
+        mainWindow_->statusBar()->showMessage(text, 5000);
+}
+
+void QtPort::tellPrintResult(const Window &window, const PrintResult &result)
+{
+    switch (result.status) {
+    case PrintStatus::Accepted:
+    case PrintStatus::SavedToFile:
+        showStatus(result.message);
+        break;
+    default:
+        message(window, result.message.toStdString());
+        break;
+    }
+}
+
+namespace {
+
+// A window of its own opens centred over the program's window, not where the
+// window manager happens to put it (over the menu bar).
+void placeOver(QWidget &window, const QWidget &over)
+{
+    QRect frame = window.frameGeometry();
+    frame.moveCenter(over.frameGeometry().center());
+    window.move(frame.topLeft());
+}
+
+// Closing a window of its own (its close box, its "Chiudi", Esc as for a
+// dialog) hides it. Qt would also destroy its native window, and opening it
+// again would then make and map a new one; kept, it is only mapped.
+class HideOnClose : public QObject {
+public:
+    explicit HideOnClose(QWidget &window) : QObject(&window), window_(window) { window.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != &window_ || event->type() != QEvent::Close)
+            return false;
+        event->ignore();
+        window_.hide();
+        return true;
+    }
+
+private:
+    QWidget &window_;
+};
+
+void hideOnClose(QWidget &window)
+{
+    new HideOnClose(window);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), &window);
+    QObject::connect(escape, &QShortcut::activated, &window, &QWidget::close);
+}
+
+void present(QWidget &window)
+{
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+} // namespace
+
+std::optional<std::string> QtPort::askSavePath(const Window &, std::string_view suggestedName, FileKind kind)
+{
+    const bool pdf = kind == FileKind::Pdf;
+    const bool xlsx = kind == FileKind::Xlsx;
+    const QString extension = pdf ? QStringLiteral(".pdf") : xlsx ? QStringLiteral(".xlsx") : QStringLiteral(".csv");
+    QString title = pdf ? QStringLiteral("Esporta PDF") : QStringLiteral("Esporta CSV");
+    QString filter = pdf ? QStringLiteral("Documenti PDF (*.pdf)") : QStringLiteral("File CSV (*.csv)");
+    if (xlsx) {
+        // The action's text without its mnemonic and ellipsis.
+        title = fromUtf8(messages::kActionExportXlsx).remove(QChar(0x2026));
+        filter = fromUtf8(messages::kXlsxFilter);
+    }
+    QFileDialog dialog(&ensureMainWindow(), title, documentsFolder(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(extension.mid(1));
+    dialog.selectFile(suggestedFile(suggestedName, extension));
+    dialog.setLabelText(QFileDialog::Accept, fromUtf8(messages::kSave));
+    dialog.setLabelText(QFileDialog::Reject, fromUtf8(messages::kCancel));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().front().toStdString();
+}
+
+std::string QtPort::writePdf(const Window &, const Report &report, const std::string &path)
+{
+    Extras *extras = this->extras();
+    if (!extras)
+        return std::string(messages::kExtrasMissing);
+    return extras->exportPdf(report, QString::fromStdString(path), QLocale::system()).toStdString();
+}
+
+std::string QtPort::writeWorkbook(const Window &, const Report &report, const std::string &path)
+{
+    Extras *extras = this->extras();
+    if (!extras)
+        return std::string(messages::kExtrasMissing);
+    const Separators separators = app_ ? app_->numbers().separators() : Separators{};
+    const std::string failure = extras->exportWorkbook(report, path, separators);
+    if (failure.empty())
+        showStatus(fromUtf8(messages::kXlsxWritten));
+    return failure;
+}
+
+void QtPort::printReport(const Window &window, const Report &report, bool preview)
+{
+    Extras *extras = this->extras();
+    if (!extras)
+        return;
+    const std::optional<PrintResult> result = preview ? extras->previewReport(&ensureMainWindow(), report)
+                                                      : extras->printReportWithDialog(&ensureMainWindow(), report);
+    if (result)
+        tellPrintResult(window, *result);
+}
+
+void QtPort::printReportOnDefault(const Window &window, const Report &report)
+{
+    if (Extras *extras = this->extras())
+        tellPrintResult(window, extras->printReportOnDefault(report));
+}
+
+void QtPort::copy(const Window &, const Report &report, const std::string &plainText)
+{
+    putOnClipboard(report, plainText);
+    showStatus(fromUtf8(messages::kCopied));
+}
+
+void QtPort::openSchedule(const Window &window)
+{
+    // Made while the menu was open, on this window's result: shown as it is.
+    if (schedule_ && scheduleReadyFor_ == &window) {
+        scheduleReadyFor_ = nullptr;
+        placeOver(*schedule_, ensureMainWindow());
+        present(*schedule_);
+        return;
+    }
+    try {
+        showSchedule(scheduleOf(window));
+    } catch (const CalcFailure &failure) {
+        message(window, failure.what());
+    }
+}
+
+void QtPort::showSchedule(Schedule schedule)
+{
+    Extras *extras = this->extras();
+    if (!extras)
+        return;
+    scheduleReadyFor_ = nullptr;
+    putSchedule(*extras, std::move(schedule));
+    present(*schedule_);
+}
+
+void QtPort::putSchedule(Extras &extras, Schedule schedule)
+{
+    // One window for the run, given the new schedule when asked again: no new
+    // window to make and map.
+    if (schedule_) {
+        extras.setSchedule(*schedule_, std::move(schedule));
+    } else {
+        schedule_ = extras.scheduleWindow(std::move(schedule), QLocale::system());
+        hideOnClose(*schedule_);
+    }
+    placeOver(*schedule_, ensureMainWindow());
+}
+
+// A schedule is made ahead only when that stays quick (about 5 ms for this
+// many periods): a longer one is built when it is asked for, so that a menu
+// opened over it is never held up.
+constexpr std::int64_t kAheadPeriods = 100000;
+
+void QtPort::prepareWindows(const std::vector<MenuAction> &actions)
+{
+    // Nothing here is said to the user: the action itself, if chosen, says
+    // what is missing or refused.
+    if (!loadExtras() || !mainWindow_ || !app_)
+        return;
+    const FormWidget *shown = mainWindow_->currentForm();
+    const Window *window = shown ? app_->window(shown->formName()) : nullptr;
+    for (const MenuAction action : actions) {
+        if (action == MenuAction::Schedule && window && scheduleReadyFor_ != window &&
+            !(schedule_ && schedule_->isVisible()) && app_->menuEnabled(window->name(), action)) {
+            std::optional<Schedule> schedule = scheduleUpTo(*window, kAheadPeriods);
+            if (!schedule)
+                continue;
+            putSchedule(*extras_, std::move(*schedule));
+            drawAhead(*schedule_);
+            scheduleReadyFor_ = window;
+        } else if (action == MenuAction::History && !historyWindow_ && makeHistoryWindow()) {
+            drawAhead(*historyWindow_);
+        }
+    }
+}
+
+QWidget *QtPort::scheduleWindow() const
+{
+    return schedule_.get();
+}
+
+QWidget *QtPort::historyWindow() const
+{
+    return historyWindow_.get();
+}
+
+std::string QtPort::scheduleAction(std::string_view action, const std::string &path)
+{
+    // An open schedule window came from the extras.
+    if (!schedule_ || !extras_)
+        return {};
+    if (action == "close") {
+        scheduleReadyFor_ = nullptr;
+        schedule_.reset();
+    } else if (action == "pdf") {
+        return extras_->exportSchedulePdf(*schedule_, QString::fromStdString(path)).toStdString();
+    } else if (action == "subtotals" || action == "nosubtotals") {
+        if (auto *box = schedule_->findChild<QCheckBox *>(QStringLiteral("subtotals")))
+            box->setChecked(action == "subtotals");
+    } else if (action == "print") {
+        const std::optional<PrintResult> result = extras_->printScheduleOnDefault(*schedule_);
+        if (result && result->outcome() != PrintOutcome::Printed)
+            return result->message.toStdString();
+    }
+    return {};
+}
+
+void QtPort::openHistory(const Window &window)
+{
+    if (!historyWindow_) {
+        if (!extras())
+            return;
+        if (!makeHistoryWindow()) {
+            message(window, messages::kHistoryCannotKeep);
+            return;
+        }
+    }
+    present(*historyWindow_);
+}
+
+bool QtPort::makeHistoryWindow()
+{
+    history::Keeper *keeper = loadExtras() ? this->keeper() : nullptr;
+    if (!keeper)
+        return false;
+    // One window for the run, shown again (and reloaded) when asked for.
+    historyWindow_ = extras_->historyWindow(
+        *keeper,
+        [this](std::string_view form, const ResultRecord &result) { return app_ && app_->reopen(form, result); },
+        QLocale::system());
+    hideOnClose(*historyWindow_);
+    placeOver(*historyWindow_, ensureMainWindow());
+    return true;
+}
+
+history::Keeper *QtPort::keeper()
+{
+    if (history_)
+        return history_;
+    if (!programHistory_ && useProgramHistory_ && extras())
+        programHistory_ = extras_->openHistory();
+    return programHistory_.get();
+}
+
+void QtPort::record(const Window &window, const ResultRecord &result)
+{
+    // Without the extras there is no history to keep, and the calculation
+    // goes on: the history's own menu says what is missing.
+    if (!loadExtras())
+        return;
+    if (history::Keeper *k = keeper())
+        if (const std::string notice = extras_->record(*k, window, result); !notice.empty())
+            message(window, notice);
+    // An open history shows the new result (once it is in the file).
+    if (historyWindow_ && historyWindow_->isVisible())
+        QMetaObject::invokeMethod(historyWindow_.get(), "refresh", Qt::QueuedConnection);
+}
+
+Extras *QtPort::loadExtras()
+{
+    if (!extras_ && extrasSource_)
+        extras_ = extrasSource_();
+    return extras_;
+}
+
+Extras *QtPort::extras()
+{
+    if (!loadExtras())
+        showMessage(messages::kExtrasMissing);
+    return extras_;
+}
+
+void QtPort::showHelp(const Window &)
+{
+    showGuide(&ensureMainWindow());
+}
+
+void QtPort::showAbout(const Window &)
+{
+    gui::showAbout(&ensureMainWindow());
+}
+
+void QtPort::quit()
+{
+    if (mainWindow_)
+        mainWindow_->hide();
+    quitAction_();
+}
+
+} // namespace velmora::gui

@@ -1,0 +1,143 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "calculators/loan/schedule.h"
+#include "qt/app/extras.h"
+#include "shell/application.h"
+#include "shell/port.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QInputDialog;
+class QWidget;
+class QMessageBox;
+class QWidget;
+
+namespace velmora::history {
+class Keeper;
+}
+
+namespace velmora::gui {
+
+class FormWidget;
+class MainWindow;
+class MenuBar;
+
+// The core's port onto Qt Widgets: one top-level window whose pages are the
+// core's windows, dialogs and printing. The pages are created from their
+// models on the core's request and live until the port is destroyed; showing
+// and hiding a core window switches the page shown.
+class QtPort : public Port {
+public:
+    // quitAction ends the program; by default it leaves the event loop.
+    // Printing, the schedule and history windows come from extras, asked for
+    // the first time one is needed.
+    explicit QtPort(std::function<void()> quitAction = {}, ExtrasSource extras = &extrasModule);
+    ~QtPort() override;
+
+    // The application that receives the user's actions; set before start().
+    void attach(Application &app) { app_ = &app; }
+
+    // The window's widget, or nullptr when it is not created.
+    FormWidget *form(std::string_view name) const;
+    // The program's top-level window (created with the first core window), or
+    // nullptr before it.
+    MainWindow *mainWindow() const { return mainWindow_.get(); }
+
+    void created(const Window &window) override;
+    void shown(const Window &window) override;
+    void hidden(const Window &window) override;
+    void captionChanged(const Window &window, const ControlState &control) override;
+    void resultChanged(const Window &window) override;
+    void valueChanged(const Window &window, const ControlState &control) override;
+    std::optional<std::string> ask(const Window &window, std::string_view prompt) override;
+    void message(const Window &window, std::string_view text) override;
+    PrintOutcome print(const Window &window) override;
+    void quit() override;
+
+    std::optional<std::string> askSavePath(const Window &window, std::string_view suggestedName,
+                                           FileKind kind) override;
+    std::string writePdf(const Window &window, const Report &report, const std::string &path) override;
+    std::string writeWorkbook(const Window &window, const Report &report, const std::string &path) override;
+    void printReport(const Window &window, const Report &report, bool preview) override;
+    void copy(const Window &window, const Report &report, const std::string &plainText) override;
+    void openSchedule(const Window &window) override;
+    void openHistory(const Window &window) override;
+    void showHelp(const Window &window) override;
+    void showAbout(const Window &window) override;
+
+    // The report on the default printer, as if the print dialog's OK had been
+    // pressed (scripts).
+    void printReportOnDefault(const Window &window, const Report &report);
+
+    // An action of the open schedule window, for scripts: "pdf" to path,
+    // "print" on the default printer, "close", "subtotals" and "nosubtotals"
+    // to tick or untick its yearly subtotals. "" or a failure sentence.
+    std::string scheduleAction(std::string_view action, const std::string &path);
+
+    // The history the "Cronologia" window shows and results are recorded in;
+    // none: the window says so.
+    void setHistory(history::Keeper *keeper) { history_ = keeper; }
+    // Or the program's own history, from the extras when first needed.
+    void useProgramHistory() { useProgramHistory_ = true; }
+    // Records a result just shown in the history, telling the user of a
+    // fault once.
+    void record(const Window &window, const ResultRecord &result);
+
+    // The schedule and history windows, or nullptr when not open.
+    QWidget *scheduleWindow() const;
+    QWidget *historyWindow() const;
+
+    // Opens the schedule window on a schedule already built (the script
+    // driver builds it for its own commands).
+    void showSchedule(Schedule schedule);
+
+private:
+    // Tells what became of a print: a confirmation that needs no click, or a
+    // message for anything else.
+    void tellPrintResult(const Window &window, const PrintResult &result);
+    void showStatus(const QString &text);
+    MainWindow &ensureMainWindow();
+    QInputDialog &promptDialog();
+    QMessageBox &messageBox();
+    void giveFocusBack(QWidget *before);
+    // The extras, or nullptr after telling the user that they are missing;
+    // loadExtras says nothing.
+    Extras *extras();
+    Extras *loadExtras();
+    history::Keeper *keeper();
+    void showMessage(std::string_view text);
+    // Makes, while a menu is open, the windows of its actions that are not
+    // made yet (the schedule of the window shown, the history), not shown.
+    void prepareWindows(const std::vector<MenuAction> &actions);
+    // schedule_ on schedule (made if need be), placed, not shown.
+    void putSchedule(Extras &extras, Schedule schedule);
+    // The history window, quietly; false when there is no history to show.
+    bool makeHistoryWindow();
+
+    Application *app_ = nullptr;
+    std::function<void()> quitAction_;
+    // Owns the pages and the two dialogs below (as Qt children).
+    std::unique_ptr<MainWindow> mainWindow_;
+    std::vector<FormWidget *> forms_;
+    // One prompt and one message box for the whole run, reused each time.
+    QInputDialog *prompt_ = nullptr;
+    QMessageBox *messageBox_ = nullptr;
+    MenuBar *menuBar_ = nullptr;
+    history::Keeper *history_ = nullptr;
+    bool useProgramHistory_ = false;
+    Extras::KeeperPtr programHistory_{nullptr, nullptr};
+    ExtrasSource extrasSource_;
+    Extras *extras_ = nullptr;
+    std::unique_ptr<QWidget> schedule_;
+    // The window whose result schedule_ was made on ahead and not shown yet;
+    // any change of result or window forgets it.
+    const Window *scheduleReadyFor_ = nullptr;
+    std::unique_ptr<QWidget> historyWindow_;
+};
+
+} // namespace velmora::gui

@@ -1,0 +1,301 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The loan plan: the worked figures lenders and the rules publish, the French
+// plan "come la finestra" against the loan windows' schedule, rate changes,
+// early repayments, costs and the TAEG, and the fields' refusals.
+#include "calculators/loan/plan.h"
+#include "calculators/loan/plan_fields.h"
+#include "calculators/loan/schedule.h"
+#include "shell/messages.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace velmora::testing {
+namespace {
+
+constexpr Separators kItalian{U',', U'.'};
+
+PlanConditions conditions(std::initializer_list<std::pair<const char *, const char *>> fields)
+{
+    PlanConditions c;
+    for (const auto &[key, value] : fields)
+        setPlanField(c, *planFieldNamed(key), value, kItalian);
+    return c;
+}
+
+std::string money(Cents c)
+{
+    return centsText(c, kItalian);
+}
+
+TEST(PlanExamples, PublishedFigures)
+{
+    // All'italiana: 50 000, ten half-yearly instalments at 6 % a year.
+    {
+        const Plan p = Plan::compute(
+            conditions({{"capital", "50000"}, {"rate", "6"}, {"perYear", "2"}, {"term", "5"}, {"method", "italiana"}}));
+        ASSERT_EQ(p.rows().size(), 10u);
+        EXPECT_EQ(p.rows()[0].principal, 500000);
+        EXPECT_EQ(p.rows()[0].interest, 150000);
+        EXPECT_EQ(p.rows()[0].instalment, 650000);
+        EXPECT_EQ(p.rows()[9].balance, 0);
+        EXPECT_EQ(p.rows()[9].interest, 15000); // 5 000 at 3 %
+    }
+    // Preammortamento tecnico: 100 000 at 7 % for 28 days gives 536,99.
+    for (const char *apart : {"0", "1"}) {
+        const Plan p = Plan::compute(conditions({{"capital", "100000"},
+                                                 {"rate", "7"},
+                                                 {"perYear", "12"},
+                                                 {"term", "10"},
+                                                 {"preTechnical", "28"},
+                                                 {"preTechnicalApart", apart}}));
+        const Plan plain =
+            Plan::compute(conditions({{"capital", "100000"}, {"rate", "7"}, {"perYear", "12"}, {"term", "10"}}));
+        if (apart[0] == '1') {
+            EXPECT_EQ(p.rows()[0].number, 0);
+            EXPECT_EQ(p.rows()[0].interest, 53699);
+            EXPECT_EQ(p.rows()[1].instalment, plain.rows()[0].instalment);
+        } else {
+            EXPECT_EQ(p.rows()[0].interest, plain.rows()[0].interest + 53699);
+        }
+        EXPECT_EQ(p.summary().interest, plain.summary().interest + 53699);
+    }
+    // A rate change after 12 of 120 monthly instalments, keeping the term:
+    // 1 012,45 at 4 %, the balance 91 699,52, then 1 034,15 at 4,5 % over
+    // the 108 instalments left.
+    {
+        PlanConditions c = conditions({{"capital", "100000"}, {"rate", "4"}, {"perYear", "12"}, {"term", "10"}});
+        c.rateChanges.push_back(readRateChange("12", "4,5", "term", kItalian));
+        const Plan p = Plan::compute(c);
+        EXPECT_EQ(money(p.rows()[0].instalment), "1.012,45");
+        EXPECT_EQ(money(p.rows()[11].balance), "91.699,52");
+        EXPECT_EQ(money(p.rows()[12].instalment), "1.034,15");
+        EXPECT_EQ(p.rows()[12].tan, 450000000);
+        EXPECT_EQ(p.rows().size(), 120u);
+    }
+    // Exact cents: 69 972,00 at 3,5 % a month is 204,085 of interest, 204,09.
+    {
+        const Plan p =
+            Plan::compute(conditions({{"capital", "69972"}, {"rate", "3,5"}, {"perYear", "12"}, {"term", "20"}}));
+        EXPECT_EQ(p.rows()[0].interest, 20409);
+    }
+}
+
+TEST(PlanExamples, TaegOfPublishedFlows)
+{
+    struct Case {
+        const char *name;
+        TaegFlows flows;
+        std::int64_t taeg;
+    };
+    const Case cases[] = {
+        {"1200 after 546 days", {100000, 546.0 / 365, 120000, 1, {}}, 1296},
+        {"the same, 50 withheld", {95000, 546.0 / 365, 120000, 1, {}}, 1690},
+        {"600 after one year and two", {100000, 0, 0, 1, {60000, 60000}}, 1307},
+        {"no interest", {100000, 0, 0, 12, std::vector<Cents>(10, 10000)}, 0},
+        {"less back than lent", {100000, 0, 0, 1, {50000, 40000}}, -1000 + 0},
+    };
+    for (const Case &k : cases) {
+        int evaluations = 0;
+        const auto taeg = computeTaeg(k.flows, &evaluations);
+        ASSERT_TRUE(taeg) << k.name;
+        if (std::string(k.name) != "less back than lent")
+            EXPECT_EQ(*taeg, k.taeg) << k.name;
+        else
+            EXPECT_LT(*taeg, 0);
+        EXPECT_LE(evaluations, 40) << k.name;
+    }
+    // Nothing left of what is lent: no TAEG.
+    EXPECT_FALSE(computeTaeg({0, 0, 0, 12, {1000}}));
+}
+
+// "Come la finestra", a French plan is the loan windows' schedule row by row.
+TEST(PlanWindowRounding, FrenchPlanIsTheWindowsSchedule)
+{
+    const struct {
+        const char *payment, *capital, *rate, *perYear, *years;
+    } loans[] = {
+        {"1012,45", "100000", "4", "12", "10"},
+        {"665,3", "120000", "3,3", "12", "25"},
+        {"2000", "90000", "5,25", "4", "15"}, // a payment of the user's, the last settling the rest
+        {"3000", "50000", "0", "2", "8"},
+    };
+    for (const auto &l : loans) {
+        const LoanTerms terms{ScheduleKind::TermGiven,
+                              CalcValue(l.payment),
+                              CalcValue(l.capital),
+                              CalcValue(l.rate),
+                              CalcValue(l.perYear),
+                              CalcValue(l.years),
+                              "Form16"};
+        const Numbers n(kItalian);
+        const Schedule s = Schedule::build(terms, n);
+        const std::optional<PlanConditions> c = planConditionsOf(terms, n);
+        ASSERT_TRUE(c);
+        const Plan p = Plan::compute(*c);
+        ASSERT_EQ(static_cast<std::int64_t>(p.rows().size()), s.rowCount()) << l.capital;
+        for (std::int64_t k = 1; k <= s.rowCount(); ++k) {
+            const ScheduleRow a = s.row(k);
+            const PlanRow &b = p.rows()[static_cast<std::size_t>(k - 1)];
+            ASSERT_EQ(b.instalment, a.instalment) << l.capital << " row " << k;
+            ASSERT_EQ(b.interest, a.interest) << l.capital << " row " << k;
+            ASSERT_EQ(b.balance, a.balance) << l.capital << " row " << k;
+        }
+        EXPECT_EQ(p.summary().interest, s.summary().totalInterest);
+    }
+}
+
+TEST(PlanRateChanges, KeepingTheInstalment)
+{
+    PlanConditions c = conditions({{"capital", "100000"}, {"rate", "4"}, {"perYear", "12"}, {"term", "10"}});
+    // Lower: the same instalment ends sooner. Higher: later.
+    c.rateChanges = {readRateChange("24", "2", "instalment", kItalian)};
+    const Plan lower = Plan::compute(c);
+    EXPECT_LT(lower.rows().size(), 120u);
+    EXPECT_EQ(lower.rows()[30].instalment, lower.rows()[0].instalment);
+    c.rateChanges = {readRateChange("24", "6", "instalment", kItalian)};
+    const Plan higher = Plan::compute(c);
+    EXPECT_GT(higher.rows().size(), 120u);
+    EXPECT_EQ(higher.summary().instalmentShortFrom, 0);
+    // 13 % a year on about 83 000 is more than 1 012,45 a month: said, term kept.
+    c.rateChanges = {readRateChange("24", "15", "instalment", kItalian)};
+    const Plan shortPlan = Plan::compute(c);
+    EXPECT_EQ(shortPlan.summary().instalmentShortFrom, 25);
+    EXPECT_EQ(shortPlan.rows().size(), 120u);
+    EXPECT_GT(shortPlan.rows()[24].instalment, shortPlan.rows()[0].instalment);
+    EXPECT_EQ(shortPlan.rows().back().balance, 0);
+    // After the last instalment: refused, naming both.
+    c.rateChanges = {readRateChange("120", "5", "term", kItalian)};
+    try {
+        (void)Plan::compute(c);
+        FAIL();
+    } catch (const CalcFailure &f) {
+        EXPECT_EQ(std::string(f.what()),
+                  "La variazione di tasso dopo la rata 120 non è possibile: il piano va dalla rata 1 alla rata 120.");
+    }
+}
+
+TEST(PlanExtras, ShorterTermAndLowerInstalmentNetOfPenalty)
+{
+    PlanConditions c = conditions({{"capital", "100000"}, {"rate", "4"}, {"perYear", "12"}, {"term", "10"}});
+    const Plan plain = Plan::compute(c);
+    c.penaltyPercent = kPercentUnit; // 1 %
+    c.extras = {readExtra("24", "20000", "term", kItalian)};
+    const Plan shorter = Plan::compute(c);
+    EXPECT_LT(shorter.rows().size(), 120u);
+    EXPECT_EQ(shorter.rows()[23].extra, 2000000);
+    EXPECT_EQ(shorter.rows()[23].costs, 20000);
+    EXPECT_EQ(shorter.summary().penalties, 20000);
+    EXPECT_EQ(shorter.summary().interestSaved, plain.summary().interest - shorter.summary().interest - 20000);
+    EXPECT_EQ(shorter.rows()[30].instalment, plain.rows()[30].instalment);
+
+    c.extras = {readExtra("24", "20000", "instalment", kItalian)};
+    const Plan lower = Plan::compute(c);
+    EXPECT_EQ(lower.rows().size(), 120u);
+    EXPECT_LT(lower.rows()[30].instalment, plain.rows()[30].instalment);
+    EXPECT_GT(shorter.summary().interestSaved, lower.summary().interestSaved);
+
+    // More than the debt repays the debt, and the plan ends there.
+    c.extras = {readExtra("24", "1000000", "term", kItalian)};
+    const Plan all = Plan::compute(c);
+    EXPECT_EQ(all.rows().size(), 24u);
+    EXPECT_EQ(all.rows().back().balance, 0);
+    EXPECT_EQ(all.rows().back().extra, plain.rows()[23].balance);
+}
+
+TEST(PlanCosts, TotalsAndTaeg)
+{
+    // 10 000 over 12 months at 0 %: every cent of cost is the TAEG's.
+    PlanConditions c = conditions({{"capital", "10000"},
+                                   {"rate", "0"},
+                                   {"perYear", "12"},
+                                   {"term", "1"},
+                                   {"feeUpfront", "100"},
+                                   {"feeInstalment", "2"},
+                                   {"insurancePremium", "50"},
+                                   {"taxPercent", "0,25"},
+                                   {"statementCost", "3"}});
+    const Plan p = Plan::compute(c);
+    const PlanSummary &s = p.summary();
+    EXPECT_EQ(s.paidOut, 1000000 - 10000 - 2500);
+    EXPECT_EQ(s.upfrontApart, 5000);
+    EXPECT_EQ(s.totalDue, 1000000 + 12 * 200 + 300 + 5000);
+    EXPECT_EQ(s.totalCost, s.totalDue - s.paidOut);
+    EXPECT_EQ(s.totalCost, 10000 + 2500 + 5000 + 2400 + 300);
+    ASSERT_TRUE(s.taeg);
+    EXPECT_GT(*s.taeg, 300);
+    EXPECT_LE(s.taegEvaluations, 40);
+    // Paid apart or withheld, the fee costs the same.
+    c.feeWithheld = false;
+    const Plan apart = Plan::compute(c);
+    EXPECT_EQ(apart.summary().taeg, s.taeg);
+    EXPECT_EQ(apart.summary().totalCost, s.totalCost);
+    // A premium paid apart as large as what is paid out: no TAEG, said.
+    c.insurancePremium = s.paidOut + 10000;
+    EXPECT_FALSE(Plan::compute(c).summary().taeg);
+    // Withholding more than the capital gives no plan.
+    c.feeWithheld = true;
+    c.feeUpfront = 1000000;
+    EXPECT_THROW((void)Plan::compute(c), CalcFailure);
+}
+
+TEST(PlanFields, RefusalsNameTheFieldAndChangeNothing)
+{
+    const struct {
+        const char *key, *value, *message;
+    } cases[] = {
+        {"capital", "abc", "Il campo «Capitale» non contiene un numero."},
+        {"capital", "0", "Il campo «Capitale» deve essere maggiore di zero."},
+        {"capital", "10,005", "Il campo «Capitale» ha più cifre decimali di quante il piano ne usi."},
+        {"rate", "-1", "Il campo «TAN» non può essere negativo."},
+        {"rate", "101", "Il campo «TAN» non può superare il 100 %."},
+        {"perYear", "1,5", "Il campo «Rate per anno» deve essere un numero intero."},
+        {"perYear", "0", "Il campo «Rate per anno» deve essere un numero intero da 1 a 365."},
+        {"feeUpfront", "-5", "Il campo «Spese iniziali» non può essere negativo."},
+        {"feeWithheld", "2", "Il campo «Spese iniziali trattenute» accetta solo 0 o 1."},
+        {"method", "tedesca", "Il campo «Metodo» accetta solo francese o italiana."},
+        {"term", "2000000", "Il campo «Durata in anni» è troppo grande."},
+        {"capital", "1e40", "Il campo «Capitale» è troppo grande."},
+    };
+    for (const auto &k : cases) {
+        PlanConditions c = conditions({{"capital", "1000"}, {"rate", "5"}, {"term", "2"}});
+        const PlanConditions before = c;
+        try {
+            setPlanField(c, *planFieldNamed(k.key), k.value, kItalian);
+            ADD_FAILURE() << k.key << " " << k.value;
+        } catch (const CalcFailure &f) {
+            EXPECT_EQ(std::string(f.what()), k.message);
+        }
+        EXPECT_EQ(c.capital, before.capital);
+        EXPECT_EQ(c.tan, before.tan);
+        EXPECT_EQ(c.termMilli, before.termMilli);
+    }
+    // Typed in the user's format, shown back the same way.
+    PlanConditions c;
+    setPlanField(c, PlanField::Capital, "1.234.567,8", kItalian);
+    EXPECT_EQ(c.capital, 123456780);
+    EXPECT_EQ(planFieldText(c, PlanField::Capital, kItalian), "1234567,8");
+    // 12 a year for 1,001 years is not a whole number of instalments.
+    c = conditions({{"capital", "1000"}, {"rate", "5"}, {"term", "1,001"}});
+    EXPECT_THROW((void)Plan::compute(c), CalcFailure);
+    c = conditions({{"capital", "1000"}, {"rate", "5"}, {"term", "100000"}});
+    EXPECT_THROW((void)Plan::compute(c), CalcFailure); // 1 200 000 instalments
+}
+
+TEST(PlanTermComputed, InstalmentGiven)
+{
+    const Plan p =
+        Plan::compute(conditions({{"capital", "10000"}, {"rate", "6"}, {"perYear", "12"}, {"instalment", "500"}}));
+    EXPECT_EQ(p.rows().size(), 22u);
+    EXPECT_LE(p.rows().back().instalment, 50000);
+    EXPECT_EQ(p.rows().back().balance, 0);
+    // An instalment below the interest never repays the loan.
+    EXPECT_THROW((void)Plan::compute(
+                     conditions({{"capital", "100000"}, {"rate", "12"}, {"perYear", "12"}, {"instalment", "1000"}})),
+                 CalcFailure);
+}
+
+} // namespace
+} // namespace velmora::testing
