@@ -339,7 +339,6 @@ inline constexpr std::string_view kSheetHistory = "Cronologia";
 inline constexpr std::string_view kSheetReport = "Risultato";
 inline constexpr std::string_view kColumnItem = "Voce";
 inline constexpr std::string_view kColumnValue = "Valore";
-inline constexpr std::string_view kColumnExtra = "Rimborso anticipato";
 inline constexpr std::string_view kRowTotal = "Totale";
 inline constexpr std::string_view kSummaryTotalPrincipal = "Totale quota capitale";
 inline constexpr std::string_view kScheduleWorkbookTitle = "Piano di ammortamento";
