@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/schedule_workbook.h"
 
+#include "export/atomic_file.h"
 #include "export/workbook.h"
 #include "shell/messages.h"
 
@@ -36,7 +37,7 @@ ExportResult writeScheduleWorkbook(const Schedule &schedule, const std::filesyst
     // The header, every line of the table and the total.
     const std::int64_t totalRow = 1 + schedule.tableLineCount(subtotals);
     if (totalRow + 1 > kSheetMaxRows)
-        return {ExportStatus::Failed, std::string(msg::kFileNotWritten) + std::string(msg::kWorkbookTooManyRows)};
+        return {ExportStatus::Failed, fileFailureMessage(path, msg::kWorkbookTooManyRows)};
 
     Workbook book(path, {std::string(msg::kScheduleWorkbookTitle), s.form}, separators);
 

@@ -8,15 +8,11 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <ctime>
-#include <fcntl.h>
 #include <map>
-#include <sys/stat.h>
 #include <tuple>
-#include <unistd.h>
 
 namespace velmora {
 
@@ -169,26 +165,27 @@ std::string columnLetters(int column)
 } // namespace
 
 // Everything of a workbook being written: the library's workbook, its
-// formats, the temporary file it goes to and the first failure met.
+// formats, the file it goes to and the first failure met.
 class WorkbookParts {
 public:
     WorkbookParts(const std::filesystem::path &target, const WorkbookInfo &info, Separators separators)
         : target_(target), tag_(localeTag(separators)), info_(info)
     {
-        std::error_code ec;
-        if (std::filesystem::is_directory(target, ec)) {
-            fail(EISDIR);
+        try {
+            file_.emplace(target);
+        } catch (const FileFailure &failure) {
+            message_ = failure.what();
             return;
         }
-        if (!reserveTemp())
-            return;
         lxw_workbook_options options{};
         // Rows go to the file as they are written, not kept: a million rows
         // take a few megabytes. It costs shared strings (each text is written
-        // where it stands) and writing each sheet's rows in order.
+        // where it stands, so a text repeated on many rows takes room each
+        // time) and writing each sheet's rows in order.
         options.constant_memory = LXW_TRUE;
         options.use_zip64 = LXW_TRUE;
-        book_ = workbook_new_opt(temp_.c_str(), &options);
+        // The library writes the temporary file in place, by its name.
+        book_ = workbook_new_opt(file_->temporaryPath().c_str(), &options);
         if (!book_) {
             fail(ENOMEM);
             return;
@@ -245,23 +242,22 @@ public:
         if (e == LXW_NO_ERROR || failed())
             return;
         if (e == LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE)
-            message_ = std::string(messages::kFileNotWritten) + std::string(messages::kWorkbookTooManyRows);
+            message_ = fileFailureMessage(target_, messages::kWorkbookTooManyRows);
         else if (e == LXW_ERROR_MEMORY_MALLOC_FAILED)
             fail(ENOMEM);
         else
-            message_ =
-                std::string(messages::kFileNotWritten) + std::string(messages::kWorkbookFault) + lxw_strerror(e) + ").";
+            message_ = fileFailureMessage(target_, std::string(messages::kWorkbookFault) + lxw_strerror(e) + ").");
     }
 
     void fail(int error)
     {
         if (!failed())
-            message_ = fileFailureMessage(error);
+            message_ = fileFailureMessage(target_, error);
     }
 
     ExportResult commit()
     {
-        if (!book_ && !failed())
+        if (!failed() && !book_)
             fail(ENOMEM);
         if (failed()) {
             discard();
@@ -271,92 +267,41 @@ public:
         const lxw_error closed = workbook_close(book_);
         book_ = nullptr;
         if (closed != LXW_NO_ERROR) {
+            // A file the library could not create or write says why in errno.
             const int error = errno;
             if (error != 0 && closed != LXW_ERROR_MEMORY_MALLOC_FAILED)
                 fail(error);
             check(closed);
         } else {
-            finishFile();
+            try {
+                file_->commit();
+            } catch (const FileFailure &failure) {
+                message_ = failure.what();
+            }
         }
         if (failed()) {
-            removeTemp();
+            discard();
             return {ExportStatus::Failed, message_};
         }
+        file_.reset();
         return {ExportStatus::Written, {}};
     }
 
     void discard()
     {
         if (book_) {
-            // The library writes what it has when closed; the file is removed.
+            // The library writes what it has when closed; the file is then given up.
             workbook_close(book_);
             book_ = nullptr;
         }
-        removeTemp();
+        if (file_)
+            file_->discard();
+        file_.reset();
     }
 
 private:
-    // A new name in the target's folder, so that the rename is atomic; made
-    // with 0666 so that the umask gives the file the user's usual mode.
-    bool reserveTemp()
-    {
-        static std::atomic<unsigned> serial{0};
-        const std::filesystem::path folder =
-            target_.parent_path().empty() ? std::filesystem::path(".") : target_.parent_path();
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string name = ".";
-            name.append(target_.filename().string()).append(".tmp-").append(std::to_string(::getpid()));
-            name.append("-").append(std::to_string(serial++));
-            const std::filesystem::path temp = folder / name;
-            const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd >= 0) {
-                ::close(fd);
-                temp_ = temp;
-                return true;
-            }
-            if (errno != EEXIST) {
-                fail(errno);
-                return false;
-            }
-        }
-        fail(EEXIST);
-        return false;
-    }
-
-    // The library has closed the file: flushed to the disk, renamed over the
-    // target, the folder flushed so that the rename is kept.
-    void finishFile()
-    {
-        const int fd = ::open(temp_.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0 || ::fsync(fd) != 0) {
-            fail(errno);
-            if (fd >= 0)
-                ::close(fd);
-            return;
-        }
-        ::close(fd);
-        if (::rename(temp_.c_str(), target_.c_str()) != 0) {
-            fail(errno);
-            return;
-        }
-        temp_.clear();
-        const std::filesystem::path folder =
-            target_.parent_path().empty() ? std::filesystem::path(".") : target_.parent_path();
-        if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-            ::fsync(dir);
-            ::close(dir);
-        }
-    }
-
-    void removeTemp()
-    {
-        if (!temp_.empty())
-            ::unlink(temp_.c_str());
-        temp_.clear();
-    }
-
     std::filesystem::path target_;
-    std::filesystem::path temp_;
+    std::optional<AtomicFile> file_;
     std::string tag_;
     WorkbookInfo info_;
     lxw_doc_properties properties_{};

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/workbook.h"
 
+#include "export/atomic_file.h"
 #include "export/workbook.h"
 #include "shell/messages.h"
 
-#include <cstdio>
+#include <cerrno>
+#include <ctime>
 
 namespace velmora::history {
 
@@ -12,38 +14,45 @@ namespace msg = velmora::messages;
 
 namespace {
 
-// "2026-12-22T10:00:00Z" as a date, or the text itself.
-Cell timeCell(const std::string &time)
+// "2026-12-22T10:00:00Z" as a date in the local time zone (a spreadsheet's
+// dates have none), or the text itself.
+Cell timeCell(const std::string &utc)
 {
-    DateTime d;
-    char zone = 0;
-    int used = 0;
-    if (std::sscanf(time.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c%n", &d.year, &d.month, &d.day, &d.hour, &d.minute,
-                    &d.second, &zone, &used) == 7 &&
-        zone == 'Z' && static_cast<std::size_t>(used) == time.size() && d.month >= 1 && d.month <= 12 && d.day >= 1 &&
-        d.day <= 31 && d.hour < 24 && d.minute < 60 && d.second < 61 && d.year >= 1900)
-        return Cell::date(d);
-    return Cell::text(time);
+    std::tm tm{};
+    const char *end = ::strptime(utc.c_str(), "%Y-%m-%dT%H:%M:%SZ", &tm);
+    std::tm local{};
+    const std::time_t t = end && *end == '\0' ? ::timegm(&tm) : static_cast<std::time_t>(-1);
+    if (t == static_cast<std::time_t>(-1) || !::localtime_r(&t, &local) || local.tm_year < 0)
+        return Cell::text(utc);
+    return Cell::date(
+        {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec});
 }
 
 } // namespace
 
-std::string writeWorkbook(const std::filesystem::path &path, const std::vector<Record> &records, Separators separators)
+std::string writeWorkbook(const std::filesystem::path &path, const Store &store, const Filter &filter,
+                          Separators separators)
 {
     Workbook book(path, {std::string(msg::kHistoryWorkbookTitle), std::string(msg::kAppTitle)}, separators);
-    Sheet &sheet = book.addSheet(msg::kSheetHistory, {{std::string(msg::kHistoryColumnTimeUtc), CellKind::Date},
+    // The CSV's columns, in its order.
+    Sheet &sheet = book.addSheet(msg::kSheetHistory, {{std::string(msg::kHistoryColumnTime), CellKind::Date},
                                                       {std::string(msg::kHistoryColumnWindow), CellKind::Text},
-                                                      {std::string(msg::kHistoryColumnTopic), CellKind::Text},
                                                       {std::string(msg::kHistoryColumnResult), CellKind::Decimal},
                                                       {std::string(msg::kHistoryColumnData), CellKind::Text},
                                                       {std::string(msg::kHistoryColumnFormula), CellKind::Text}});
-    for (const Record &r : records) {
-        std::string answers;
+    std::string answers;
+    const bool read = store.each(filter, [&](const Record &r) {
+        answers.clear();
         for (std::size_t i = 0; i < r.answers.size(); ++i)
-            answers += (i ? "\n" : "") + r.answers[i];
-        sheet.addRow({timeCell(r.time), Cell::text(r.form), Cell::text(r.caption),
+            answers.append(i ? " | " : "").append(r.answers[i]);
+        sheet.addRow({timeCell(r.time), Cell::text(r.caption.empty() ? r.form : r.caption),
                       Cell::shownNumber(r.result, {r.decimal, r.grouping}), Cell::text(answers),
                       Cell::text(r.formula)});
+        return !book.failed();
+    });
+    if (!read && !book.failed()) {
+        book.discard();
+        return fileFailureMessage(path, EIO);
     }
     const ExportResult written = book.commit();
     return written.status == ExportStatus::Written ? std::string() : written.message;

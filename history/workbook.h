@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The history as a spreadsheet workbook: one row per record, its time as a
-// date, its result as a number where it is one.
+// The history as a spreadsheet workbook: the same columns as its CSV, one row
+// per record, its time as a date and its result as a number where it is one.
 #pragma once
 
 #include "history/store.h"
@@ -8,13 +8,14 @@
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
 namespace velmora::history {
 
-// Columns: time (UTC), window, caption, result, answers (one per line),
-// formula; each result read with the separators it was recorded with.
-// Written atomically; returns an Italian sentence on failure, or empty.
-std::string writeWorkbook(const std::filesystem::path &path, const std::vector<Record> &records, Separators separators);
+// The matching records, newest first, streamed from the store: local time (a
+// date), the window's title, result (read with the separators it was recorded
+// with, shown in `separators`), answers (joined by " | "), formula. Written
+// atomically; returns an Italian sentence on failure, or empty.
+std::string writeWorkbook(const std::filesystem::path &path, const Store &store, const Filter &filter,
+                          Separators separators);
 
 } // namespace velmora::history

@@ -463,9 +463,9 @@ Driver::Status Driver::historyMenu(std::string_view action, int n)
             return Status::Continue;
         const std::string path = std::move(savePaths_.front());
         savePaths_.pop_front();
-        const std::vector<history::Record> all = store->page({}, 0, store->count({}));
-        const std::string failure = action == "csv" ? history::writeCsv(path, all, app_.numbers().separators().decimal)
-                                                    : history::writeWorkbook(path, all, app_.numbers().separators());
+        const std::string failure = action == "csv"
+                                        ? history::writeCsv(path, *store, {}, app_.numbers().separators().decimal)
+                                        : history::writeWorkbook(path, *store, {}, app_.numbers().separators());
         if (failure.empty())
             send(Event("file").with("form", "History").with("path", path).with("kind", action));
         else

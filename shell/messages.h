@@ -162,15 +162,6 @@ inline constexpr std::string_view kReportData = "Dati";
 inline constexpr std::string_view kReportFormula = "Formula applicata";
 inline constexpr std::string_view kReportMade = "Creato il";
 // Why a PDF could not be saved; any file already there is left as it was.
-inline constexpr std::string_view kPdfFolderMissing = "La cartella scelta non esiste: il PDF non è stato salvato.";
-inline constexpr std::string_view kPdfNotAFolder =
-    "Il percorso scelto passa per un file, non per una cartella: il PDF non è stato salvato.";
-inline constexpr std::string_view kPdfIsAFolder =
-    "Il nome scelto è quello di una cartella: il PDF non è stato salvato. Scegli un nome di file.";
-inline constexpr std::string_view kPdfFolderUnwritable =
-    "Non è possibile scrivere nella cartella scelta: il PDF non è stato salvato. Scegli un'altra cartella.";
-inline constexpr std::string_view kPdfDiskFull =
-    "Il disco è pieno: il PDF non è stato salvato e un file già presente con lo stesso nome è rimasto com'era.";
 inline constexpr std::string_view kPdfWriteFailed =
     "Non è stato possibile scrivere il PDF: il file non è stato salvato e un file già presente è rimasto com'era.";
 
@@ -248,14 +239,26 @@ inline constexpr std::string_view kCsvFilter = "File CSV (*.csv)";
 inline constexpr std::string_view kCsvProgress = "Esportazione del piano di ammortamento…";
 inline constexpr std::string_view kCancel = "Annulla";
 inline constexpr std::string_view kCsvWritten = "Il piano di ammortamento è stato esportato.";
-// Writing a file: kFileNotWritten, then one reason.
-inline constexpr std::string_view kFileNotWritten = "Il file non è stato scritto: ";
+// Writing a file the user chose: kFileFailedBefore, the path, kFileFailedAfter
+// and one reason. A file already there is always left as it was.
+inline constexpr std::string_view kFileFailedBefore = "Il file «";
+inline constexpr std::string_view kFileFailedAfter = "» non è stato scritto: ";
 inline constexpr std::string_view kFileNoSpace = "il disco è pieno.";
 inline constexpr std::string_view kFileNoPermission = "non è permesso scrivere in quella cartella.";
 inline constexpr std::string_view kFileNoFolder = "la cartella non esiste.";
+inline constexpr std::string_view kFileThroughAFile = "il percorso passa per un file, non per una cartella.";
 inline constexpr std::string_view kFileReadOnly = "il disco è in sola lettura.";
-inline constexpr std::string_view kFileNameTooLong = "il nome del file è troppo lungo.";
-inline constexpr std::string_view kFileIsFolder = "esiste già una cartella con quel nome.";
+inline constexpr std::string_view kFileReadOnlyFile =
+    "il file esistente è protetto dalla scrittura; scegli un altro nome o togli la protezione.";
+inline constexpr std::string_view kFileNameTooLong = "il nome del file è troppo lungo per questo disco.";
+inline constexpr std::string_view kFilePathTooLong = "il percorso è troppo lungo.";
+inline constexpr std::string_view kFileIsFolder = "il nome indica una cartella, non un file.";
+inline constexpr std::string_view kFileNoName = "manca il nome del file (il percorso finisce con «/»).";
+inline constexpr std::string_view kFileIsLink = "il nome indica un collegamento simbolico, non un file.";
+inline constexpr std::string_view kFileNotRegular =
+    "il nome indica un dispositivo, una pipe o un socket, non un file normale.";
+inline constexpr std::string_view kFileIoError = "errore di lettura o scrittura sul disco.";
+inline constexpr std::string_view kFileTooBig = "il file supera la dimensione massima che si può scrivere.";
 // Followed by the system's error number.
 inline constexpr std::string_view kFileSystemError = "errore del sistema n. ";
 // The schedule on paper and in a PDF file.
@@ -307,20 +310,12 @@ inline constexpr std::string_view kHistoryClear = "Cancella cronologia";
 inline constexpr std::string_view kHistoryDontKeep = "Non conservare la cronologia";
 inline constexpr std::string_view kHistoryYes = "Sì";
 inline constexpr std::string_view kHistoryNo = "No";
-inline constexpr std::string_view kHistoryCsvName = "cronologia.csv";
+// The history CSV is named "CRONOLOGIA <date>.csv", as the other exports are.
+inline constexpr std::string_view kHistoryCsvCaption = "CRONOLOGIA";
 inline constexpr std::string_view kHistoryEmpty = "Nessun risultato registrato.";
 inline constexpr std::string_view kHistoryNoMatch = "Nessun risultato corrisponde alla ricerca.";
 // Followed by the number of entries shown.
 inline constexpr std::string_view kHistoryEntries = "Risultati: ";
-// CSV export: the sentence is kCsvFailedBefore, the file, kCsvFailedAfter and the reason.
-inline constexpr std::string_view kCsvFailedBefore = "Il file «";
-inline constexpr std::string_view kCsvFailedAfter = "» non è stato scritto: ";
-inline constexpr std::string_view kCsvNoFolder = "la cartella non esiste.";
-inline constexpr std::string_view kCsvNoPermission = "non si ha il permesso di scrivere in quella cartella.";
-inline constexpr std::string_view kCsvReadOnlyDisk = "il disco è in sola lettura.";
-inline constexpr std::string_view kCsvDiskFull = "il disco è pieno.";
-inline constexpr std::string_view kCsvNotAFile = "il nome indica una cartella, non un file.";
-inline constexpr std::string_view kCsvOtherFault = "errore di scrittura sul disco.";
 
 // Spreadsheet workbooks (.xlsx).
 inline constexpr std::string_view kActionExportXlsx = "Esporta foglio di calcolo (.xlsx)…";
@@ -328,10 +323,10 @@ inline constexpr std::string_view kXlsxFilter = "Cartelle di lavoro Excel (*.xls
 inline constexpr std::string_view kXlsxProgress = "Esportazione del foglio di calcolo…";
 inline constexpr std::string_view kXlsxWritten = "Il foglio di calcolo è stato salvato.";
 inline constexpr std::string_view kWorkbookComment = "Creato da Velmora, calcolatrici finanziarie.";
-// After kFileNotWritten.
+// Reasons after kFileFailedBefore, the path and kFileFailedAfter.
 inline constexpr std::string_view kWorkbookTooManyRows =
     "un foglio di calcolo può contenere al massimo 1.048.576 righe (esporta senza subtotali, o in CSV).";
-// After kFileNotWritten; followed by the library's own words and ").".
+// Followed by the library's own words and ").".
 inline constexpr std::string_view kWorkbookFault = "errore nella scrittura del foglio di calcolo (";
 inline constexpr std::string_view kSheetConditions = "Condizioni";
 inline constexpr std::string_view kSheetPlan = "Piano";
@@ -344,7 +339,6 @@ inline constexpr std::string_view kSummaryTotalPrincipal = "Totale quota capital
 inline constexpr std::string_view kScheduleWorkbookTitle = "Piano di ammortamento";
 inline constexpr std::string_view kHistoryWorkbookTitle = "Cronologia dei calcoli";
 inline constexpr std::string_view kHistoryXlsxName = "cronologia.xlsx";
-inline constexpr std::string_view kHistoryColumnTimeUtc = "Data e ora (UTC)";
 inline constexpr std::string_view kHistoryColumnWindow = "Finestra";
 inline constexpr std::string_view kHistoryColumnFormula = "Formula";
 

@@ -434,27 +434,23 @@ void HistoryWindow::copySelection()
         QApplication::clipboard()->setText(t);
 }
 
-std::vector<history::Record> HistoryWindow::shownRecords() const
-{
-    std::vector<history::Record> records;
-    if (store_) {
-        const history::Filter filter{model_->filter().toStdString()};
-        records = store_->page(filter, 0, store_->count(filter));
-    }
-    return records;
-}
-
 QString HistoryWindow::exportCsv(const QString &path)
 {
-    const std::string failure = history::writeCsv(std::filesystem::path(QFile::encodeName(path).toStdString()),
-                                                  shownRecords(), separatorsOf(locale_).decimal);
+    if (!store_)
+        return fromUtf8(msg::kHistoryCannotKeep);
+    const std::string failure =
+        history::writeCsv(std::filesystem::path(QFile::encodeName(path).toStdString()), *store_,
+                          history::Filter{model_->filter().toStdString()}, separatorsOf(locale_).decimal);
     return text(failure);
 }
 
 QString HistoryWindow::exportXlsx(const QString &path)
 {
-    const std::string failure = history::writeWorkbook(std::filesystem::path(QFile::encodeName(path).toStdString()),
-                                                       shownRecords(), separatorsOf(locale_));
+    if (!store_)
+        return fromUtf8(msg::kHistoryCannotKeep);
+    const std::string failure =
+        history::writeWorkbook(std::filesystem::path(QFile::encodeName(path).toStdString()), *store_,
+                               history::Filter{model_->filter().toStdString()}, separatorsOf(locale_));
     return text(failure);
 }
 
@@ -472,7 +468,7 @@ void HistoryWindow::exportXlsxWithDialog()
 void HistoryWindow::exportCsvWithDialog()
 {
     const QString path = QFileDialog::getSaveFileName(this, fromUtf8(msg::kActionExportCsv),
-                                                      QDir(documentsFolder()).filePath(fromUtf8(msg::kHistoryCsvName)),
+                                                      suggestedFile(msg::kHistoryCsvCaption, QStringLiteral(".csv")),
                                                       fromUtf8(msg::kCsvFilter));
     if (path.isEmpty())
         return;

@@ -154,8 +154,6 @@ private:
     void sizeColumns();
     void warn(const QString &sentence);
     std::vector<int> selectedRows() const;
-    // Every record the search shows, newest first.
-    std::vector<history::Record> shownRecords() const;
 
     history::Keeper &keeper_;
     history::Store *store_ = nullptr;

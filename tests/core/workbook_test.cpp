@@ -4,14 +4,15 @@
 // sees in a written workbook is checked by tests/workbooks/check_workbooks.py
 // with LibreOffice Calc and openpyxl.
 #include "calculators/loan/schedule.h"
+#include "export/atomic_file.h"
 #include "export/schedule_workbook.h"
 #include "export/workbook.h"
-#include "history/workbook.h"
 #include "shell/messages.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -122,19 +123,18 @@ TEST_F(WorkbookFiles, APlaceThatCannotTakeTheFileIsToldAndLeavesNothing)
     fs::create_directory(dir_ / "cartella.xlsx");
     struct Case {
         fs::path target;
-        std::string_view reason;
+        int error;
+        FileRefusal refusal;
     } cases[] = {
-        {dir_ / "manca" / "piano.xlsx", messages::kFileNoFolder},
-        {dir_ / "cartella.xlsx", messages::kFileIsFolder},
+        {dir_ / "manca" / "piano.xlsx", ENOENT, FileRefusal::None},
+        {dir_ / "cartella.xlsx", 0, FileRefusal::Folder},
     };
     const Schedule schedule = plan(12, 2);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.target.string());
         const ExportResult r = writeScheduleWorkbook(schedule, c.target, kItalian, true);
         EXPECT_EQ(r.status, ExportStatus::Failed);
-        EXPECT_EQ(r.message, std::string(messages::kFileNotWritten) + std::string(c.reason));
-        const std::string failure = history::writeWorkbook(c.target, {}, kItalian);
-        EXPECT_EQ(failure, r.message);
+        EXPECT_EQ(r.message, fileFailureMessage(c.target, c.error, c.refusal));
     }
     EXPECT_EQ(names(), std::vector<std::string>{"cartella.xlsx"});
 }
@@ -150,7 +150,7 @@ TEST_F(WorkbookFiles, ARefusedOrCancelledWorkbookLeavesTheOldFileAsItWas)
     ASSERT_GT(longest.tableLineCount(true) + 2, kSheetMaxRows);
     const ExportResult refused = writeScheduleWorkbook(longest, target, kItalian, true);
     EXPECT_EQ(refused.status, ExportStatus::Failed);
-    EXPECT_EQ(refused.message, std::string(messages::kFileNotWritten) + std::string(messages::kWorkbookTooManyRows));
+    EXPECT_EQ(refused.message, fileFailureMessage(target, messages::kWorkbookTooManyRows));
 
     int calls = 0;
     const ExportResult cancelled =

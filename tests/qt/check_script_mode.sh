@@ -63,7 +63,7 @@ timeout 60 "$replay" "$scratch/session.txt" >"$scratch/replay.jsonl" 2>/dev/null
 
 # The same events, but for the PDF: the real program writes it (or says why
 # not), the replay driver only says it would.
-grep -v -e '"kind":"pdf"' -e 'il PDF non è stato salvato' "$scratch/real.jsonl" >"$scratch/real.cmp"
+grep -v -e '"kind":"pdf"' -e 'r.pdf» non è stato scritto' "$scratch/real.jsonl" >"$scratch/real.cmp"
 grep -v '"kind":"pdf"' "$scratch/replay.jsonl" >"$scratch/replay.cmp"
 diff -u "$scratch/replay.cmp" "$scratch/real.cmp" >"$scratch/diff" || fail "events differ: $(head -20 "$scratch/diff")"
 
@@ -74,7 +74,7 @@ grep -q '"event":"clipboard","form":"Form2","text":"VALORE DI UN INVESTIMENTO FU
 grep -q "\"event\":\"file\",\"form\":\"Form16\",\"path\":\"$scratch/rapporto.pdf\",\"kind\":\"pdf\"" "$scratch/real.jsonl" ||
   fail "no file event for the PDF"
 grep -q "Non c'è ancora nulla da copiare" "$scratch/real.jsonl" || fail "copy before a result did not say so"
-grep -q '"event":"message","form":"Form16","title":"Velmora","text":"La cartella scelta non esiste' "$scratch/real.jsonl" ||
+grep -q '"event":"message","form":"Form16","title":"Velmora","text":"Il file «'"$scratch"'/no-such-folder/r.pdf» non è stato scritto: la cartella non esiste.' "$scratch/real.jsonl" ||
   fail "an impossible PDF path gave no message"
 
 if [[ -f $scratch/rapporto.pdf ]]; then
@@ -100,7 +100,7 @@ grep -q '"event":"schedule","from":"Form16","rows":360,.*"instalment":"599,55","
 # The same script from standard input.
 rc=0
 timeout 60 "$velmora" --script - <"$scratch/session.txt" >"$scratch/stdin.jsonl" 2>/dev/null || rc=$?
-[[ $rc -eq 0 ]] && cmp -s <(grep -v -e '"kind":"pdf"' -e 'il PDF non è stato salvato' "$scratch/stdin.jsonl") "$scratch/real.cmp" || fail "--script - differs"
+[[ $rc -eq 0 ]] && cmp -s <(grep -v -e '"kind":"pdf"' -e 'r.pdf» non è stato scritto' "$scratch/stdin.jsonl") "$scratch/real.cmp" || fail "--script - differs"
 
 # A program whose extras module is missing says so and fails; it does not crash.
 mkdir -p "$scratch/alone/bin"

@@ -94,6 +94,11 @@ def cents(text, dec, grp):
     return int((Decimal(t) * 100).to_integral_value())
 
 
+def local_time(iso):
+    """The CSV's local time with its offset ("2026-12-22T11:00:00+01:00") as a date without one."""
+    return datetime.datetime.fromisoformat(iso).replace(tzinfo=None)
+
+
 def recorded_number(text):
     """A number as the history recorded it, in the separators of its time:
     the runs here record either "1.234,56" or "1234.56"."""
@@ -239,10 +244,10 @@ def check_calc(out, facts):
     expect("history header", history[0], records[0])
     expect("history rows", len(history), len(records))
     for k, (got, want) in enumerate(zip(history[1:], records[1:]), 2):
-        when = datetime.datetime.strptime(want[0], "%Y-%m-%dT%H:%M:%SZ").strftime("%d/%m/%Y %H:%M:%S")
-        expect(f"history row {k}", got[:3] + got[4:], [when] + want[1:3] + want[4:])
+        expect(f"history row {k}", got[:2] + got[3:], [local_time(want[0]).strftime("%d/%m/%Y %H:%M:%S")] +
+               want[1:2] + want[3:])
         # In the separators in force now, whichever the record was made in.
-        expect(f"history row {k} result", shown_number(got[3]), recorded_number(want[3]))
+        expect(f"history row {k} result", shown_number(got[2]), recorded_number(want[2]))
 
     if failures:
         sys.exit("\n".join(failures[:40]))
@@ -355,12 +360,11 @@ def check_openpyxl(out, facts):
     expect("history title", (book.properties.title, ws.title), ("Cronologia dei calcoli", "Cronologia"))
     header_and_widths("history", ws, facts["cronologia"][0])
     for k, want in enumerate(facts["cronologia"][1:], 2):
-        when = ws.cell(k, 1).value
-        expect(f"history row {k} time", when, datetime.datetime.strptime(want[0], "%Y-%m-%dT%H:%M:%SZ"))
-        result = ws.cell(k, 4)
+        expect(f"history row {k} time", ws.cell(k, 1).value, local_time(want[0]))
+        result = ws.cell(k, 3)
         expect(f"history row {k} result", (result.data_type, Decimal(str(result.value))),
-               ("n", recorded_number(want[3])))
-        expect(f"history row {k} answers", ws.cell(k, 5).value, want[4])
+               ("n", recorded_number(want[2])))
+        expect(f"history row {k} texts", [ws.cell(k, c).value for c in (2, 4, 5)], [want[1], want[3], want[4]])
 
     if failures:
         sys.exit("\n".join(failures[:40]))
