@@ -373,13 +373,6 @@ inline constexpr std::string_view kPlatformUnavailable = "velmora: impossibile a
 // Followed by the path of the script as given.
 inline constexpr std::string_view kScriptUnreadable = "velmora: impossibile leggere lo script ";
 
-// The program's own modules.
-// Printing, PDF files, the schedule and history windows and script mode come
-// from a module of the program, loaded when first needed.
-inline constexpr std::string_view kExtrasMissing =
-    "Questa funzione non è disponibile: manca una parte del programma (libvelmora-extras.so). Reinstalla "
-    "Velmora.";
-
 // Modal dialogs drawn with a title strip of their own (where the window
 // system's frame would offer minimise and maximise).
 inline constexpr std::string_view kDialogClose = "Chiudi";

@@ -616,8 +616,8 @@ bool HistoryWindow::event(QEvent *event)
 
 void HistoryWindow::showEvent(QShowEvent *event)
 {
-    // Results recorded while the window was hidden, or since it was made
-    // ahead of its first show, appear when it shows.
+    // Results recorded while the window was hidden (also by another
+    // program) appear when it shows again.
     refresh();
     QWidget::showEvent(event);
 }
