@@ -342,6 +342,124 @@ inline constexpr std::string_view kHistoryXlsxName = "cronologia.xlsx";
 inline constexpr std::string_view kHistoryColumnWindow = "Finestra";
 inline constexpr std::string_view kHistoryColumnFormula = "Formula";
 
+// Cash flows.
+inline constexpr std::string_view kFlowsTitle = "FLUSSI DI CASSA";
+inline constexpr std::string_view kFlowsColumnWhen = "Periodo o data";
+inline constexpr std::string_view kFlowsColumnAmount = "Importo";
+inline constexpr std::string_view kFlowsColumnNote = "Nota";
+inline constexpr std::string_view kFlowsRate = "Tasso di attualizzazione (%)";
+inline constexpr std::string_view kFlowsFinance = "Tasso di finanziamento per il TIRM (%)";
+inline constexpr std::string_view kFlowsReinvest = "Tasso di reinvestimento per il TIRM (%)";
+inline constexpr std::string_view kFlowsNpv = "VAN (il primo flusso al tempo 0, non scontato)";
+inline constexpr std::string_view kFlowsNpvSpreadsheet =
+    "VAN come la funzione VAN dei fogli di calcolo (anche il primo flusso scontato di un periodo)";
+inline constexpr std::string_view kFlowsIrr = "TIR";
+inline constexpr std::string_view kFlowsMirr = "TIRM";
+inline constexpr std::string_view kFlowsXnpv = "VAN con le date (giorni/365 dalla prima data)";
+inline constexpr std::string_view kFlowsXirr = "TIR con le date";
+inline constexpr std::string_view kFlowsPayback = "Recupero dell'investimento";
+inline constexpr std::string_view kFlowsDiscountedPayback = "Recupero attualizzato";
+inline constexpr std::string_view kFlowsProfile = "Profilo del VAN";
+inline constexpr std::string_view kFlowsProfileRate = "Tasso (%)";
+inline constexpr std::string_view kFlowsNone = "Nessun flusso: aggiungi almeno un'uscita e un'entrata.";
+inline constexpr std::string_view kFlowsNoRate = "scrivi il tasso di attualizzazione";
+inline constexpr std::string_view kFlowsNoSignChange =
+    "Nessun TIR: i flussi non cambiano mai segno (servono almeno un'uscita e un'entrata), quindi il VAN non si "
+    "annulla a nessun tasso.";
+inline constexpr std::string_view kFlowsNoRoot =
+    "Nessun TIR tra -99,99 % e 10.000 %: il VAN non si annulla a nessun tasso di questo intervallo.";
+inline constexpr std::string_view kFlowsOneRoot = "Il VAN si annulla a un solo tasso: è il tasso di rendimento della serie.";
+// %1 is the number of rates.
+inline constexpr std::string_view kFlowsSeveralRoots =
+    "La serie ha più di un tasso di rendimento: il VAN si annulla a %1 tassi diversi, e nessuno di loro da solo "
+    "è «il» rendimento dell'investimento.";
+inline constexpr std::string_view kFlowsMultipleRoot =
+    "A un tasso indicato come doppio il VAN tocca lo zero senza cambiare segno.";
+inline constexpr std::string_view kFlowsIncomplete =
+    "Attenzione: la ricerca dei tassi non ha potuto esaminare tutto l'intervallo; potrebbero esserci altri tassi.";
+inline constexpr std::string_view kFlowsDoubleRoot = " (doppio)";
+inline constexpr std::string_view kFlowsMirrNeeds =
+    "non calcolabile: servono un flusso negativo, uno positivo, più di un periodo e i due tassi del TIRM";
+inline constexpr std::string_view kFlowsNeedDates = "serve una data per ogni flusso";
+inline constexpr std::string_view kFlowsNever = "mai: i flussi cumulati finiscono sotto zero";
+inline constexpr std::string_view kFlowsPeriod = "periodo ";
+inline constexpr std::string_view kFlowsTooLarge = "troppo grande per essere calcolato";
+inline constexpr std::string_view kFlowsTooMany = "Troppi flussi: una serie ne può avere al massimo 100.000.";
+inline constexpr std::string_view kFlowsNoSuchRow = "Quella riga non c'è nella tabella dei flussi.";
+inline constexpr std::string_view kFlowsAdd = "Aggiungi";
+inline constexpr std::string_view kFlowsRemove = "Rimuovi";
+inline constexpr std::string_view kFlowsUp = "Su";
+inline constexpr std::string_view kFlowsDown = "Giù";
+inline constexpr std::string_view kFlowsPaste = "Incolla";
+inline constexpr std::string_view kFlowsImport = "Importa CSV…";
+inline constexpr std::string_view kFlowsCsvWritten = "I flussi di cassa sono stati esportati.";
+inline constexpr std::string_view kFlowsCsvImported = "I flussi di cassa sono stati importati.";
+inline constexpr std::string_view kFlowsHelp =
+    "Scrivi un flusso per riga: nella prima colonna il periodo (0 è oggi) oppure la data (25/12/2026 o "
+    "2026-12-25), o niente per contare le righe come periodi 0, 1, 2…; nella seconda l'importo, negativo se "
+    "pagato e positivo se incassato. Puoi incollare una colonna o due da un foglio di calcolo.";
+// Where a field is wrong: "Riga 3, colonna 2 (Importo): " then what.
+inline std::string flowsAt(std::size_t row, int column)
+{
+    static constexpr std::string_view names[] = {kFlowsColumnWhen, kFlowsColumnAmount, kFlowsColumnNote};
+    std::string s = "Riga " + std::to_string(row) + ", colonna " + std::to_string(column);
+    if (column >= 1 && column <= 3)
+        s += " (" + std::string(names[column - 1]) + ")";
+    return s + ": ";
+}
+// Each follows flowsAt and the field quoted.
+inline constexpr std::string_view kFlowsNotAmount =
+    " non è un importo: scrivilo come 1.234,56 o -1234,56, con al massimo due decimali e al massimo "
+    "100.000.000.000,00.";
+inline constexpr std::string_view kFlowsNotWhen =
+    " non è né un periodo (un numero intero da 0 a 1.000.000) né una data (25/12/2026 o 2026-12-25, anni dal "
+    "1900 al 9999).";
+inline constexpr std::string_view kFlowsNoteTooLong = "la nota è più lunga di 200 caratteri.";
+// After flowsAt: the row's kind differs from the first row's (%1: what the first row has).
+inline constexpr std::string_view kFlowsMixed =
+    "ogni riga deve indicare il tempo come la prima, che ha %1: tutte un periodo, tutte una data, oppure nessuna.";
+inline constexpr std::string_view kFlowsKindPeriod = "un periodo";
+inline constexpr std::string_view kFlowsKindDate = "una data";
+inline constexpr std::string_view kFlowsKindNothing = "la colonna vuota";
+// After flowsAt: %1 the row's date, %2 the first row's.
+inline constexpr std::string_view kFlowsDateBeforeFirst =
+    "la data %1 viene prima di quella della prima riga (%2): con le date, la prima riga deve avere la data più "
+    "vecchia.";
+// Reading a CSV of flows: the file name quoted, then one reason.
+inline constexpr std::string_view kFlowsCsvNotRead = "Il file non è stato importato: ";
+inline constexpr std::string_view kFlowsCsvNotText = "non è un file di testo CSV (contiene byte non validi in UTF-8).";
+inline constexpr std::string_view kFlowsCsvTooBig = "è più grande di 64 MB.";
+inline constexpr std::string_view kFlowsCsvEmpty = "non contiene nessun flusso.";
+inline constexpr std::string_view kFlowsCsvTooMany = "contiene più di 100.000 flussi (il massimo).";
+inline constexpr std::string_view kFlowsCsvUnreadable = "non si può leggere.";
+inline constexpr std::string_view kFlowsCsvQuote = "le virgolette aperte non sono chiuse.";
+inline constexpr std::string_view kFlowsCsvFields = "una riga ha più di tre colonne.";
+inline constexpr std::string_view kFlowsRateNotValid =
+    " non è un tasso valido: scrivi un numero in per cento maggiore di -100, per esempio 7,5.";
+
+// Days between two dates.
+inline constexpr std::string_view kDaysTitle = "GIORNI TRA DUE DATE";
+inline constexpr std::string_view kDaysFrom = "Dalla data";
+inline constexpr std::string_view kDaysTo = "Alla data";
+inline constexpr std::string_view kDaysActual = "Giorni effettivi";
+inline constexpr std::string_view kDays360European = "Giorni 30/360 europeo";
+inline constexpr std::string_view kDays360Us = "Giorni 30/360 USA (NASD)";
+inline constexpr std::string_view kDaysAct360 = "Frazione d'anno effettivi/360";
+inline constexpr std::string_view kDaysAct365 = "Frazione d'anno effettivi/365";
+inline constexpr std::string_view kDaysAdd = "Aggiungi alla prima data";
+inline constexpr std::string_view kDaysAdded = "Data risultante";
+inline constexpr std::string_view kDaysUnitDays = "giorni";
+inline constexpr std::string_view kDaysUnitMonths = "mesi";
+inline constexpr std::string_view kDaysNotDate =
+    " non è una data: scrivila come 25/12/2026 o 2026-12-25 (anni dal 1900 al 9999).";
+inline constexpr std::string_view kDaysNotCount =
+    " non è un numero intero di giorni o di mesi (da -3.000.000 a 3.000.000).";
+inline constexpr std::string_view kDaysOutOfRange = "la data risultante è fuori dagli anni dal 1900 al 9999";
+inline constexpr std::string_view kDaysMissing = "scrivi le due date";
+// The bill-discount window's help: where its days come from.
+inline constexpr std::string_view kDaysForDiscount =
+    "I giorni fra la data di sconto e la scadenza si contano con Strumenti > Giorni tra due date.";
+
 // Command line.
 inline constexpr std::string_view kUsage = "Uso: velmora [opzioni]";
 inline constexpr std::string_view kProgramSummary =
