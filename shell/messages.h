@@ -96,6 +96,8 @@ inline constexpr std::string_view kPlanOutsideEnd = " non è possibile: il piano
 // Followed by the instalment and a full stop.
 inline constexpr std::string_view kPlanInstalmentShort =
     "Attenzione: al nuovo tasso la rata non copre più gli interessi, quindi è stata mantenuta la durata, dalla rata ";
+inline constexpr std::string_view kPlanTooManyChanges =
+    "Il piano accetta al massimo 30 variazioni di tasso e 30 rimborsi anticipati: rimuovine qualcuno con «Azzera».";
 inline constexpr std::string_view kPlanNoTaeg =
     "Il TAEG non esiste: le spese iniziali non lasciano nulla dell'importo erogato.";
 inline constexpr std::string_view kPlanTaegNone = "non esiste";
