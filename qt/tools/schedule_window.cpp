@@ -9,6 +9,7 @@
 #include "qt/dialogs/files.h"
 #include "qt/printing/schedule_report.h"
 #include "qt/tools/text_cells.h"
+#include "qt/tools/tool_window_keys.h"
 #include "shell/application.h"
 #include "shell/messages.h"
 
@@ -25,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -32,6 +34,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTableView>
@@ -41,6 +44,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <numeric>
 
 namespace velmora::gui {
 namespace {
@@ -220,7 +224,7 @@ ScheduleWindow::ScheduleWindow(Schedule schedule, const QLocale &locale, QWidget
     extrasList_ = new QListWidget;
     extrasList_->setObjectName("extras");
     extrasLayout->addWidget(extrasList_);
-    auto *remove = new QPushButton(text(messages::kActionRemoveExtra));
+    auto *remove = new QPushButton(withMnemonic(messages::kActionRemoveExtra, u'm'));
     remove->setObjectName("removeExtra");
     connect(remove, &QPushButton::clicked, this, [this] {
         if (extrasList_->currentRow() >= 0)
@@ -248,25 +252,32 @@ ScheduleWindow::ScheduleWindow(Schedule schedule, const QLocale &locale, QWidget
     layout->addWidget(early_);
 
     auto *buttons = new QHBoxLayout;
-    const auto button = [&](const char *name, std::string_view caption, auto slot) {
-        auto *b = new QPushButton(text(caption));
+    // Every button has its Alt+letter.
+    const auto button = [&](const char *name, std::string_view caption, QChar key, auto slot) {
+        auto *b = new QPushButton(withMnemonic(caption, key));
         b->setObjectName(name);
         connect(b, &QPushButton::clicked, this, slot);
         buttons->addWidget(b);
         return b;
     };
-    button("exportCsv", messages::kActionExportCsv, &ScheduleWindow::exportCsvWithDialog);
-    button("exportXlsx", messages::kActionExportXlsx, &ScheduleWindow::exportXlsxWithDialog);
-    button("exportPdf", messages::kActionExportPdf, &ScheduleWindow::exportPdfWithDialog);
-    button("print", messages::kActionPrint, &ScheduleWindow::printWithDialog);
-    button("copy", messages::kActionCopy, &ScheduleWindow::copySelection);
-    button("extra", messages::kActionExtra, &ScheduleWindow::openExtraDialog);
-    subtotals_ = new QCheckBox(text(messages::kActionSubtotals));
+    button("exportCsv", messages::kActionExportCsv, u'C', &ScheduleWindow::exportCsvWithDialog);
+    button("exportXlsx", messages::kActionExportXlsx, u'f', &ScheduleWindow::exportXlsxWithDialog);
+    button("exportPdf", messages::kActionExportPdf, u'P', &ScheduleWindow::exportPdfWithDialog);
+    button("print", messages::kActionPrint, u'S', &ScheduleWindow::printWithDialog);
+    button("copy", messages::kActionCopy, u'o', &ScheduleWindow::copySelection);
+    button("extra", messages::kActionExtra, u'R', &ScheduleWindow::openExtraDialog);
+    subtotals_ = new QCheckBox(withMnemonic(messages::kActionSubtotals, u'u'));
     subtotals_->setObjectName("subtotals");
     connect(subtotals_, &QCheckBox::toggled, this, &ScheduleWindow::setSubtotals);
     buttons->addWidget(subtotals_);
     buttons->addStretch(1);
-    button("close", messages::kActionClose, &QWidget::close);
+    button("close", messages::kActionClose, u'h', &QWidget::close);
+    // As in the program's other windows.
+    auto *print = new QShortcut(QKeySequence::Print, this);
+    connect(print, &QShortcut::activated, this, &ScheduleWindow::printWithDialog);
+    auto *close = new QShortcut(QKeySequence::Close, this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
+    announceAsWindow(*this);
     layout->addLayout(buttons);
     status_ = new QLabel;
     status_->setObjectName("status");
@@ -290,6 +301,10 @@ ScheduleWindow::ScheduleWindow(Schedule schedule, const QLocale &locale, QWidget
     table_->setModel(model_);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     table_->horizontalHeader()->setStretchLastSection(true);
+    table_->setAccessibleName(text(messages::kScheduleTableName));
+    leaveTableByTab(*table_);
+    // Ctrl+C copies as the button does.
+    table_->installEventFilter(this);
     // The chart waits for the table's first paint.
     table_->viewport()->installEventFilter(this);
     split->addWidget(table_);
@@ -376,6 +391,11 @@ void ScheduleWindow::queueChart()
 
 bool ScheduleWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == table_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy)) {
+        copySelection();
+        return true;
+    }
     if (!painted_ && watched == table_->viewport() && event->type() == QEvent::Paint) {
         painted_ = true;
         if (chartPending_)
@@ -515,11 +535,12 @@ QString ScheduleWindow::exportFile(const QString &path, bool workbook)
     };
     const std::filesystem::path file(QFile::encodeName(path).toStdString());
     const ExportResult r = workbook ? writeScheduleWorkbook(current_, file, separators_, model_->subtotals(), progress)
-                                    : writeScheduleCsv(current_, file, separators_, progress);
+                                    : writeScheduleCsv(current_, file, separators_, progress, model_->subtotals());
     delete dialog;
     lastExport_ = r.status;
-    if (workbook && r.status == ExportStatus::Written)
-        showStatus(text(messages::kXlsxWritten));
+    if (r.status == ExportStatus::Written)
+        showStatus(
+            text(workbook ? messages::workbookWritten(file.string()) : messages::scheduleCsvWritten(file.string())));
     return r.status == ExportStatus::Failed ? text(r.message) : QString();
 }
 
@@ -571,7 +592,7 @@ QString ScheduleWindow::exportPdf(const QString &path)
                   : progress.cancelled() ? ExportStatus::Cancelled
                                          : ExportStatus::Written;
     if (lastExport_ == ExportStatus::Written)
-        showStatus(text(messages::kPdfWritten));
+        showStatus(text(messages::schedulePdfWritten(path.toStdString())));
     return failure;
 }
 
@@ -649,11 +670,23 @@ QString ScheduleWindow::selectionText() const
     return text(copyRowsText(current_, periods, separators_));
 }
 
+QString ScheduleWindow::copyText() const
+{
+    if (table_->selectionModel()->hasSelection())
+        return selectionText();
+    std::vector<std::int64_t> periods(static_cast<std::size_t>(current_.rowCount()));
+    std::iota(periods.begin(), periods.end(), std::int64_t{1});
+    return text(copyRowsText(current_, periods, separators_));
+}
+
 void ScheduleWindow::copySelection()
 {
-    const QString t = selectionText();
-    if (!t.isEmpty())
-        QApplication::clipboard()->setText(t);
+    const QString t = copyText();
+    // Only subtotal lines selected: the header alone would be copied.
+    if (t.count(u'\n') <= 1)
+        return;
+    QApplication::clipboard()->setText(t);
+    showStatus(text(messages::scheduleRowsCopied(t.count(u'\n') - 1)));
 }
 
 QString ScheduleWindow::showExtras(std::vector<ExtraRepayment> extras)

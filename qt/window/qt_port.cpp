@@ -31,6 +31,7 @@
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -224,6 +225,11 @@ PrintOutcome QtPort::print(const Window &window)
     return result.outcome();
 }
 
+void QtPort::fileWritten(const Window &, const std::string &path, FileKind kind)
+{
+    showStatus(fromUtf8(kind == FileKind::Xlsx ? messages::workbookWritten(path) : messages::reportPdfWritten(path)));
+}
+
 void QtPort::showStatus(const QString &text)
 {
     // A few seconds, no click needed.
@@ -283,6 +289,18 @@ void hideOnClose(QWidget &window)
     QObject::connect(escape, &QShortcut::activated, &window, &QWidget::close);
 }
 
+// F1 and Ctrl+Q in a tool window do what they do in the program's window.
+void addProgramKeys(QWidget &window, Application *app, MainWindow &main)
+{
+    auto *help = new QShortcut(QKeySequence::HelpContents, &window);
+    QObject::connect(help, &QShortcut::activated, &window, [&main] { showGuide(&main); });
+    auto *quit = new QShortcut(QKeySequence::Quit, &window);
+    QObject::connect(quit, &QShortcut::activated, &window, [app, &main] {
+        if (const FormWidget *f = main.currentForm(); f && app)
+            app->menu(f->formName(), MenuAction::Quit);
+    });
+}
+
 void present(QWidget &window)
 {
     window.show();
@@ -324,10 +342,7 @@ std::string QtPort::writeWorkbook(const Window &, const Report &report, const st
 {
     const Separators separators = app_ ? app_->numbers().separators() : Separators{};
     const ExportResult written = writeReportWorkbook(report, path, separators);
-    if (written.status == ExportStatus::Failed)
-        return written.message;
-    showStatus(fromUtf8(messages::kXlsxWritten));
-    return {};
+    return written.status == ExportStatus::Failed ? written.message : std::string();
 }
 
 void QtPort::printReport(const Window &window, const Report &report, bool preview)
@@ -367,6 +382,7 @@ void QtPort::showSchedule(Schedule schedule)
     } else {
         schedule_ = std::make_unique<ScheduleWindow>(std::move(schedule), QLocale::system());
         hideOnClose(*schedule_);
+        addProgramKeys(*schedule_, app_, ensureMainWindow());
     }
     placeOver(*schedule_, ensureMainWindow());
     present(*schedule_);
@@ -424,6 +440,7 @@ void QtPort::openHistory(const Window &window)
             },
             QLocale::system());
         hideOnClose(*historyWindow_);
+        addProgramKeys(*historyWindow_, app_, ensureMainWindow());
         placeOver(*historyWindow_, ensureMainWindow());
     }
     present(*historyWindow_);
@@ -447,7 +464,7 @@ void QtPort::record(const Window &window, const ResultRecord &result)
             message(window, notice);
     // An open history shows the new result (once it is in the file).
     if (historyWindow_ && historyWindow_->isVisible())
-        QMetaObject::invokeMethod(historyWindow_.get(), "refresh", Qt::QueuedConnection);
+        QTimer::singleShot(0, historyWindow_.get(), &HistoryWindow::refresh);
 }
 
 void QtPort::showHelp(const Window &)

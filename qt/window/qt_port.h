@@ -62,6 +62,7 @@ public:
                                            FileKind kind) override;
     std::string writePdf(const Window &window, const Report &report, const std::string &path) override;
     std::string writeWorkbook(const Window &window, const Report &report, const std::string &path) override;
+    void fileWritten(const Window &window, const std::string &path, FileKind kind) override;
     void printReport(const Window &window, const Report &report, bool preview) override;
     void copy(const Window &window, const Report &report, const std::string &plainText) override;
     void openSchedule(const Window &window) override;
