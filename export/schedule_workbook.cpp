@@ -11,20 +11,21 @@ namespace msg = messages;
 
 namespace {
 
-// The plan's columns, the extra repayments' one only where there are any.
-enum PlanColumn { kPeriod, kInstalment, kPrincipal, kInterest, kBalance, kExtra };
+// The plan's columns, those of its CSV.
+enum PlanColumn { kPeriod, kInstalment, kPrincipal, kInterest, kExtra, kBalance };
 
 struct Sums {
     Cents instalment = 0, principal = 0, interest = 0, extra = 0;
 };
 
-std::vector<Cell> sumCells(const Sums &s, Cents balance, bool extras)
+std::vector<Cell> sumCells(const Sums &s, Cents balance)
 {
-    std::vector<Cell> cells{Cell(), Cell::euros(s.instalment), Cell::euros(s.principal), Cell::euros(s.interest),
-                            Cell::euros(balance)};
-    if (extras)
-        cells.push_back(Cell::euros(s.extra));
-    return cells;
+    return {Cell(),
+            Cell::euros(s.instalment),
+            Cell::euros(s.principal),
+            Cell::euros(s.interest),
+            Cell::euros(s.extra),
+            Cell::euros(balance)};
 }
 
 } // namespace
@@ -70,30 +71,27 @@ ExportResult writeScheduleWorkbook(const Schedule &schedule, const std::filesyst
         item(msg::kSummaryInterestSaved, Cell::euros(s.interestSaved));
     item(msg::kSummaryFinalBalance, planTotal(kBalance, s.finalBalance));
 
-    std::vector<Column> columns{{std::string(msg::kColumnPeriod), CellKind::Integer},
-                                {std::string(msg::kColumnInstalment), CellKind::Euro, Summary::Sum},
-                                {std::string(msg::kColumnPrincipal), CellKind::Euro, Summary::Sum},
-                                {std::string(msg::kColumnInterest), CellKind::Euro, Summary::Sum},
-                                {std::string(msg::kColumnBalance), CellKind::Euro, Summary::Last}};
-    if (extras)
-        columns.push_back({std::string(msg::kColumnExtra), CellKind::Euro, Summary::Sum});
-    Sheet &sheet = book.addSheet(plan, std::move(columns));
+    Sheet &sheet = book.addSheet(plan, {{std::string(msg::kColumnPeriod), CellKind::Integer},
+                                        {std::string(msg::kColumnInstalment), CellKind::Euro, Summary::Sum},
+                                        {std::string(msg::kColumnPrincipal), CellKind::Euro, Summary::Sum},
+                                        {std::string(msg::kColumnInterest), CellKind::Euro, Summary::Sum},
+                                        {std::string(msg::kColumnExtra), CellKind::Euro, Summary::Sum},
+                                        {std::string(msg::kColumnBalance), CellKind::Euro, Summary::Last}});
 
     const std::int64_t total = schedule.rowCount();
     const std::int64_t perYear = schedule.periodsPerYear();
     Sums year;
     ScheduleCursor cursor = schedule.cursor(1);
     ScheduleRow row;
-    std::vector<Cell> cells(extras ? 6 : 5);
+    std::vector<Cell> cells(6);
     std::int64_t done = 0;
     while (cursor.next(row)) {
         cells[kPeriod] = Cell::integer(row.period);
         cells[kInstalment] = Cell::euros(row.instalment);
         cells[kPrincipal] = Cell::euros(row.principal);
         cells[kInterest] = Cell::euros(row.interest);
+        cells[kExtra] = Cell::euros(row.extra);
         cells[kBalance] = Cell::euros(row.balance);
-        if (extras)
-            cells[kExtra] = Cell::euros(row.extra);
         sheet.addRow(cells);
         year.instalment += row.instalment;
         year.principal += row.principal;
@@ -101,7 +99,7 @@ ExportResult writeScheduleWorkbook(const Schedule &schedule, const std::filesyst
         year.extra += row.extra;
         if (subtotals && (row.period % perYear == 0 || row.period == total)) {
             const std::int64_t y = (row.period + perYear - 1) / perYear;
-            sheet.addSubtotal(std::string(msg::kSubtotalYear) + std::to_string(y), sumCells(year, row.balance, extras));
+            sheet.addSubtotal(std::string(msg::kSubtotalYear) + std::to_string(y), sumCells(year, row.balance));
             year = {};
         }
         if (++done % kCsvProgressEvery == 0 && progress && !progress(done, total)) {
@@ -110,7 +108,7 @@ ExportResult writeScheduleWorkbook(const Schedule &schedule, const std::filesyst
         }
     }
     sheet.addTotal(msg::kRowTotal,
-                   sumCells({s.totalPaid, s.totalPrincipal, s.totalInterest, s.extraPaid}, s.finalBalance, extras));
+                   sumCells({s.totalPaid, s.totalPrincipal, s.totalInterest, s.extraPaid}, s.finalBalance));
     if (progress && !progress(done, total)) {
         book.discard();
         return {ExportStatus::Cancelled, {}};

@@ -120,7 +120,7 @@ def year_sums(rows, per_year, dec, grp):
     years = []
     for k in range(0, len(rows), per_year):
         chunk = rows[k:k + per_year]
-        years.append([sum(cents(r[c], dec, grp) for r in chunk) for c in (1, 2, 3)] + [cents(chunk[-1][4], dec, grp)])
+        years.append([sum(cents(r[c], dec, grp) for r in chunk) for c in (1, 2, 3, 4)] + [cents(chunk[-1][5], dec, grp)])
     return years
 
 
@@ -131,14 +131,16 @@ def plan_lines(fact):
     per_year = int(Decimal(fact["summary"]["perYear"].replace(grp, "").replace(dec, ".")))
     lines = []
     for k, r in enumerate(rows, 1):
-        lines.append((r[0], [cents(v, dec, grp) for v in r[1:5]]))
+        lines.append((r[0], [cents(v, dec, grp) for v in r[1:6]]))
         if fact["subtotals"] and (k % per_year == 0 or k == len(rows)):
             y = (k + per_year - 1) // per_year
             lines.append((f"Totale anno {y}", year_sums(rows, per_year, dec, grp)[y - 1]))
     s = fact["summary"]
-    # The summary has no total of the principal parts: the rows' sum is the program's.
+    # The summary has no total of the principal parts nor of the extra
+    # repayments: the rows' sums are the program's.
     lines.append(("Totale", [cents(s["paid"], dec, grp), sum(cents(r[2], dec, grp) for r in rows),
-                             cents(s["interest"], dec, grp), cents(s["balance"], dec, grp)]))
+                             cents(s["interest"], dec, grp), sum(cents(r[4], dec, grp) for r in rows),
+                             cents(s["balance"], dec, grp)]))
     return lines
 
 
@@ -203,12 +205,12 @@ def check_calc(out, facts):
         dec, grp = fact["separators"]
         pattern = shown_amount_pattern(dec, grp)
         plan = sheet_csv(out, name, "Piano")
-        expect(f"{name} header", plan[0], ["N. rata", "Rata", "Quota capitale", "Quota interessi", "Debito residuo"])
+        expect(f"{name} header", plan[0], ["N. rata", "Rata", "Quota capitale", "Quota interessi", "Rimborso anticipato", "Debito residuo"])
         lines = plan_lines(fact)
         expect(f"{name} line count", len(plan) - 1, len(lines))
         for k, ((label, want), got) in enumerate(zip(lines, plan[1:]), 2):
             expect(f"{name} row {k} label", got[0].replace(grp, ""), label)
-            for c, (w, g) in enumerate(zip(want, got[1:5]), 1):
+            for c, (w, g) in enumerate(zip(want, got[1:6]), 1):
                 if not pattern.match(g):
                     failures.append(f"{name} row {k} column {c}: {g!r} is not an amount in {dec!r} {grp!r}")
                     continue
@@ -218,7 +220,7 @@ def check_calc(out, facts):
         total = lines[-1][1]
         for caption, want in [("Capitale", cents(s["capital"], dec, grp)), ("Rata", cents(s["instalment"], dec, grp)),
                               ("Totale pagato", total[0]), ("Totale quota capitale", total[1]),
-                              ("Totale interessi", total[2]), ("Debito residuo finale", total[3])]:
+                              ("Totale interessi", total[2]), ("Debito residuo finale", total[4])]:
             expect(f"{name} {caption}", cents(cond[caption], dec, grp), want)
         if s["last"]:
             expect(f"{name} Ultima rata", cents(cond["Ultima rata"], dec, grp), cents(s["last"], dec, grp))
@@ -303,7 +305,7 @@ def check_openpyxl(out, facts):
         expect(f"{name} subject", book.properties.subject, fact["summary"]["from"])
         expect(f"{name} sheets", book.sheetnames, ["Condizioni", "Piano"])
         ws, wc = book["Piano"], cached["Piano"]
-        header_and_widths(name, ws, ["N. rata", "Rata", "Quota capitale", "Quota interessi", "Debito residuo"])
+        header_and_widths(name, ws, ["N. rata", "Rata", "Quota capitale", "Quota interessi", "Rimborso anticipato", "Debito residuo"])
         lines = plan_lines(fact)
         expect(f"{name} rows", ws.max_row - 1, len(lines))
         group_first = 2
@@ -311,12 +313,12 @@ def check_openpyxl(out, facts):
             row, values = ws[k], wc[k]
             summary = not label.isdigit()
             if summary:
-                expect(f"{name} row {k} bold", all(c.font.b for c in row[:5]), True)
+                expect(f"{name} row {k} bold", all(c.font.b for c in row[:6]), True)
                 expect(f"{name} row {k} label", row[0].value, label)
             else:
                 expect(f"{name} row {k} period", (row[0].value, row[0].data_type, row[0].number_format),
                        (int(label), "n", tag + "#,##0"))
-            for c in range(1, 5):
+            for c in range(1, 6):
                 cell = row[c]
                 expect(f"{name} row {k} column {c} format", cell.number_format, euro)
                 if summary:
