@@ -2,7 +2,7 @@
 #include "export/report_workbook.h"
 
 #include "export/workbook.h"
-#include "shell/messages.h"
+#include "messages/messages.h"
 
 #include <ctime>
 

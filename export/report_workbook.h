@@ -4,7 +4,7 @@
 #pragma once
 
 #include "export/schedule_csv.h"
-#include "shell/report.h"
+#include "report/report.h"
 #include "values/calc_value.h"
 
 #include <filesystem>

@@ -2,7 +2,7 @@
 #include "export/workbook.h"
 
 #include "export/atomic_file.h"
-#include "shell/messages.h"
+#include "messages/messages.h"
 #include "values/utf8.h"
 
 #include <xlsxwriter.h>

@@ -3,7 +3,7 @@
 
 #include "export/atomic_file.h"
 #include "export/workbook.h"
-#include "shell/messages.h"
+#include "messages/messages.h"
 
 #include <cerrno>
 #include <ctime>

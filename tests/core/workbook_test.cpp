@@ -7,7 +7,7 @@
 #include "export/atomic_file.h"
 #include "export/schedule_workbook.h"
 #include "export/workbook.h"
-#include "shell/messages.h"
+#include "messages/messages.h"
 
 #include <gtest/gtest.h>
 
