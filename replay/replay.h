@@ -2,6 +2,8 @@
 #pragma once
 
 #include "calculators/loan/schedule.h"
+#include "cashflows/flows.h"
+#include "dates/day_sheet.h"
 #include "history/keeper.h"
 #include "replay/event.h"
 #include "shell/application.h"
@@ -33,6 +35,15 @@ public:
     // failure.
     virtual std::string scheduleAction(std::string_view action, const std::string &path) = 0;
     virtual void closeHistory() = 0;
+    // The cash-flow and days windows: shown with the driver's own model,
+    // told of every change to it, closed; a message over one of them.
+    virtual void showFlows(const cashflows::FlowSheet &) {}
+    virtual void flowsChanged(const cashflows::FlowSheet &) {}
+    virtual void closeFlows() {}
+    virtual void showDays(const dates::DaySheet &) {}
+    virtual void daysChanged(const dates::DaySheet &) {}
+    virtual void closeDays() {}
+    virtual void toolMessage(std::string_view /*form*/, std::string_view /*text*/) {}
 };
 
 // Runs the core with a scripted port: user actions come from script lines,
@@ -75,6 +86,8 @@ private:
     void copy(const Window &window, const Report &report, const std::string &plainText) override;
     void openSchedule(const Window &window) override;
     void openHistory(const Window &window) override;
+    void openFlows(const Window &window) override;
+    void openDays(const Window &window) override;
     void showHelp(const Window &window) override;
     void showAbout(const Window &window) override;
 
@@ -83,6 +96,14 @@ private:
     Status historyMenu(std::string_view action, int line);
     void dumpSchedule();
     void dumpHistory();
+    Status flowsCommand(std::string_view rest, int line);
+    Status flowsMenu(std::string_view action, int line);
+    void dumpFlows();
+    Status daysCommand(std::string_view rest, int line);
+    Status daysMenu(std::string_view action, int line);
+    void dumpDays();
+    // A message over the cash-flow or days window.
+    void toolMessage(std::string_view form, std::string_view text);
     Status reopen(std::string_view k, int line);
     // The history's entries for a listing, newest first, or a script error.
     history::Store *historyStore(int line, Status &status);
@@ -101,6 +122,9 @@ private:
     std::optional<Schedule> schedule_;
     std::string scheduleFrom_;
     bool historyOpen_ = false;
+    // The open cash-flow and days windows' models.
+    std::optional<cashflows::FlowSheet> flows_;
+    std::optional<dates::DaySheet> days_;
     PrintOutcome printOutcome_ = PrintOutcome::Printed;
     Application app_;
 };

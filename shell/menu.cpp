@@ -19,6 +19,8 @@ constexpr MenuItem kItems[] = {
     {MenuAction::Copy,      MenuTitle::Edit,  "&Copia risultati",           "copy"},
     {MenuAction::Schedule,  MenuTitle::Tools, "&Piano di ammortamento…",    "schedule"},
     {MenuAction::History,   MenuTitle::Tools, "&Cronologia…",               "history"},
+    {MenuAction::Flows,     MenuTitle::Tools, "&Flussi di cassa…",          "flows"},
+    {MenuAction::Days,      MenuTitle::Tools, "&Giorni tra due date…",      "days"},
     {MenuAction::Help,      MenuTitle::Help,  "&Guida",                     "help"},
     {MenuAction::About,     MenuTitle::Help,  "&Informazioni su Velmora",   "about"},
 };
@@ -76,6 +78,8 @@ bool hasMenuAction(const WindowDef &def, bool isMenu, MenuAction action)
         return def.roles.loan.has_value();
     case MenuAction::Quit:
     case MenuAction::History:
+    case MenuAction::Flows:
+    case MenuAction::Days:
     case MenuAction::Help:
     case MenuAction::About:
         return true;

@@ -11,7 +11,7 @@ namespace velmora {
 
 struct WindowDef;
 
-enum class MenuAction { ExportPdf, Print, Preview, Close, Quit, Copy, Schedule, History, Help, About };
+enum class MenuAction { ExportPdf, Print, Preview, Close, Quit, Copy, Schedule, History, Flows, Days, Help, About };
 
 enum class MenuTitle { File, Edit, Tools, Help };
 

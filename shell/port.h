@@ -71,6 +71,9 @@ public:
     // Opens the amortisation schedule of a loan window that shows a result.
     virtual void openSchedule(const Window &) {}
     virtual void openHistory(const Window &) {}
+    // Opens the cash-flow window, and the days-between-two-dates window.
+    virtual void openFlows(const Window &) {}
+    virtual void openDays(const Window &) {}
     virtual void showHelp(const Window &) {}
     virtual void showAbout(const Window &) {}
 };
