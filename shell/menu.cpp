@@ -18,6 +18,7 @@ constexpr MenuItem kItems[] = {
     {MenuAction::Quit,      MenuTitle::File,  "&Esci",                      "quit"},
     {MenuAction::Copy,      MenuTitle::Edit,  "&Copia risultati",           "copy"},
     {MenuAction::Schedule,  MenuTitle::Tools, "&Piano di ammortamento…",    "schedule"},
+    {MenuAction::Plan,      MenuTitle::Tools, "Piano di un p&restito…",     "plan"},
     {MenuAction::History,   MenuTitle::Tools, "&Cronologia…",               "history"},
     {MenuAction::Flows,     MenuTitle::Tools, "&Flussi di cassa…",          "flows"},
     {MenuAction::Days,      MenuTitle::Tools, "&Giorni tra due date…",      "days"},
@@ -77,6 +78,7 @@ bool hasMenuAction(const WindowDef &def, bool isMenu, MenuAction action)
     case MenuAction::Schedule:
         return def.roles.loan.has_value();
     case MenuAction::Quit:
+    case MenuAction::Plan:
     case MenuAction::History:
     case MenuAction::Flows:
     case MenuAction::Days:

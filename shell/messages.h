@@ -96,6 +96,8 @@ inline constexpr std::string_view kPlanOutsideEnd = " non è possibile: il piano
 // Followed by the instalment and a full stop.
 inline constexpr std::string_view kPlanInstalmentShort =
     "Attenzione: al nuovo tasso la rata non copre più gli interessi, quindi è stata mantenuta la durata, dalla rata ";
+inline constexpr std::string_view kPlanTooManyChanges =
+    "Il piano accetta al massimo 30 variazioni di tasso e 30 rimborsi anticipati: rimuovine qualcuno con «Azzera».";
 inline constexpr std::string_view kPlanNoTaeg =
     "Il TAEG non esiste: le spese iniziali non lasciano nulla dell'importo erogato.";
 inline constexpr std::string_view kPlanTaegNone = "non esiste";
@@ -136,7 +138,11 @@ inline constexpr std::string_view kPrintJobHeld =
     "Il documento è in coda ma è trattenuto: verrà stampato solo quando il lavoro sarà rilasciato.";
 // The confirmation of a job the queue accepted, shown for a few seconds.
 inline constexpr std::string_view kPrintSent = "Documento inviato alla stampante.";
-inline constexpr std::string_view kPrintSavedToFile = "Documento salvato nel file scelto.";
+// "Stampa su file" in the print dialog: where the document went.
+inline std::string printSavedToFile(std::string_view path)
+{
+    return "Documento stampato nel file «" + std::string(path) + "».";
+}
 inline constexpr std::string_view kPrintDialogTitle = "Stampa";
 inline constexpr std::string_view kPreviewDialogTitle = "Anteprima di stampa";
 
@@ -162,6 +168,11 @@ inline constexpr std::string_view kReportData = "Dati";
 inline constexpr std::string_view kReportFormula = "Formula applicata";
 inline constexpr std::string_view kReportMade = "Creato il";
 // Why a PDF could not be saved; any file already there is left as it was.
+// The short status after "Esporta PDF…" of a window, naming the file.
+inline std::string reportPdfWritten(std::string_view path)
+{
+    return "Documento salvato in «" + std::string(path) + "».";
+}
 inline constexpr std::string_view kPdfWriteFailed =
     "Non è stato possibile scrivere il PDF: il file non è stato salvato e un file già presente è rimasto com'era.";
 
@@ -206,6 +217,14 @@ inline constexpr std::string_view kColumnInterest = "Quota interessi";
 inline constexpr std::string_view kColumnBalance = "Debito residuo";
 // Followed by the year.
 inline constexpr std::string_view kSubtotalYear = "Totale anno ";
+// For screen readers: the table of instalments.
+inline constexpr std::string_view kScheduleTableName = "Rate del piano di ammortamento";
+// The status after "Copia": how many instalments went to the clipboard.
+inline std::string scheduleRowsCopied(std::int64_t rows)
+{
+    return rows == 1 ? std::string("1 rata copiata negli appunti.")
+                     : std::to_string(rows) + " rate copiate negli appunti.";
+}
 // Summary.
 inline constexpr std::string_view kSummaryCapital = "Capitale";
 inline constexpr std::string_view kSummaryRate = "TAN (tasso annuo nominale)";
@@ -238,7 +257,11 @@ inline constexpr std::string_view kChartPeriodAxis = "Rata";
 inline constexpr std::string_view kCsvFilter = "File CSV (*.csv)";
 inline constexpr std::string_view kCsvProgress = "Esportazione del piano di ammortamento…";
 inline constexpr std::string_view kCancel = "Annulla";
-inline constexpr std::string_view kCsvWritten = "Il piano di ammortamento è stato esportato.";
+// The short status after an export, naming the file written.
+inline std::string scheduleCsvWritten(std::string_view path)
+{
+    return "Piano di ammortamento esportato in «" + std::string(path) + "».";
+}
 // Writing a file the user chose: kFileFailedBefore, the path, kFileFailedAfter
 // and one reason. A file already there is always left as it was.
 inline constexpr std::string_view kFileFailedBefore = "Il file «";
@@ -273,7 +296,10 @@ inline constexpr std::string_view kNo = "No";
 inline constexpr std::string_view kPdfProgress = "Preparazione del documento del piano di ammortamento…";
 // At the foot of every page; %1 is the page, %2 the number of pages.
 inline constexpr std::string_view kPageOf = "Pagina %1 di %2";
-inline constexpr std::string_view kPdfWritten = "Il piano di ammortamento è stato salvato in PDF.";
+inline std::string schedulePdfWritten(std::string_view path)
+{
+    return "Piano di ammortamento salvato in «" + std::string(path) + "».";
+}
 
 // History.
 inline constexpr std::string_view kHistoryCannotReopen =
@@ -289,7 +315,40 @@ inline constexpr std::string_view kHistoryNewerVersion = "La cronologia è stata
 inline constexpr std::string_view kHistoryBusy =
     "La cronologia è occupata da un altro programma: il risultato non è stato registrato.";
 inline constexpr std::string_view kHistoryWriteFailed =
-    "Il risultato non è stato registrato nella cronologia: il disco è pieno o non si può scrivere.";
+    "Il risultato non è stato registrato nella cronologia: il disco è pieno.";
+inline constexpr std::string_view kHistoryWriteIo =
+    "Il risultato non è stato registrato nella cronologia: non si è potuto scrivere sul disco.";
+inline constexpr std::string_view kHistoryWriteDamaged =
+    "Il risultato non è stato registrato nella cronologia: il file è danneggiato.";
+// Followed by SQLite's error number.
+inline constexpr std::string_view kHistoryWriteOther =
+    "Il risultato non è stato registrato nella cronologia: errore del database n. ";
+// While results wait in memory: kHistoryPendingBefore, the cause, kHistoryPendingAfter.
+inline constexpr std::string_view kHistoryPendingBefore = "I risultati non vengono registrati nella cronologia (";
+inline constexpr std::string_view kHistoryPendingAfter =
+    "): sono tenuti in memoria e saranno registrati appena possibile.";
+inline constexpr std::string_view kHistoryCauseBusy = "un altro programma la tiene occupata";
+inline constexpr std::string_view kHistoryCauseFull = "il disco è pieno";
+inline constexpr std::string_view kHistoryCauseReadOnly = "il file o il disco è in sola lettura";
+inline constexpr std::string_view kHistoryCauseIo = "errore di lettura o scrittura sul disco";
+inline constexpr std::string_view kHistoryCauseNoPlace = "non c'è un posto dove conservarla";
+inline constexpr std::string_view kHistoryCauseDamaged = "il file è danneggiato";
+// Followed by SQLite's error number.
+inline constexpr std::string_view kHistoryCauseOther = "errore del database n. ";
+// Around the path of a folder or file that is a link or belongs to someone else.
+inline constexpr std::string_view kHistoryNotOurPlaceBefore = "La cronologia non può essere conservata in «";
+inline constexpr std::string_view kHistoryNotOurPlaceAfter =
+    "»: non è una cartella o un file normale dell'utente, e non viene toccato. I calcoli funzionano come sempre, "
+    "ma i risultati non vengono registrati.";
+// Around the path a file that is not a history was kept as.
+inline constexpr std::string_view kHistoryForeignBefore =
+    "Il file della cronologia non era una cronologia di Velmora: è stato conservato come «";
+inline constexpr std::string_view kHistoryForeignAfter = "» e ne è stata iniziata una nuova.";
+inline constexpr std::string_view kHistoryClearedSpaceLater =
+    "La cronologia è stata cancellata; un altro programma la sta usando, quindi lo spazio nel file sarà liberato "
+    "più tardi.";
+inline constexpr std::string_view kHistoryNotCleared =
+    "La cronologia non è stata cancellata: un altro programma la sta usando o il disco non si può scrivere.";
 inline constexpr std::string_view kHistoryDeleteFailed =
     "La cronologia non è stata modificata: un altro programma la sta usando o il disco non si può scrivere.";
 // Around the path of the damaged file that was kept.
@@ -299,6 +358,17 @@ inline constexpr std::string_view kHistoryDamagedAfter = "» e ne è stata inizi
 // The "Cronologia" window.
 inline constexpr std::string_view kHistoryTitle = "Cronologia";
 inline constexpr std::string_view kHistorySearch = "Cerca…";
+// For screen readers: the search field, its clear button and the table.
+inline constexpr std::string_view kHistorySearchName = "Cerca nella cronologia";
+inline constexpr std::string_view kHistoryClearSearch = "Cancella la ricerca";
+inline constexpr std::string_view kHistoryTableName = "Risultati registrati";
+// "Elimina" asks first; the number of entries selected.
+inline std::string historyDeleteQuestion(std::int64_t entries)
+{
+    return entries == 1 ? std::string("Eliminare il risultato scelto dalla cronologia? Non si potrà recuperare.")
+                        : "Eliminare i " + std::to_string(entries) +
+                              " risultati scelti dalla cronologia? Non si potranno recuperare.";
+}
 // Table columns, in order.
 inline constexpr std::string_view kHistoryColumnTime = "Data e ora";
 inline constexpr std::string_view kHistoryColumnTopic = "Argomento";
