@@ -4,6 +4,7 @@
 #include "calculators/loan/window_schedule.h"
 #include "export/flows_csv.h"
 #include "export/plan_csv.h"
+#include "export/plan_workbook.h"
 #include "export/report_workbook.h"
 #include "export/schedule_csv.h"
 #include "export/schedule_workbook.h"
@@ -378,15 +379,16 @@ Driver::Status Driver::planMenu(std::string_view action, int n)
         planMessage(plan_->problem());
         return Status::Continue;
     }
-    if (action == "csv" || (action == "pdf" && frontEnd_)) {
+    if (action == "csv" || action == "xlsx" || (action == "pdf" && frontEnd_)) {
         if (savePaths_.empty())
             return Status::Continue; // the file dialog is cancelled
         const std::string path = std::move(savePaths_.front());
         savePaths_.pop_front();
-        if (action == "csv") {
-            const ExportResult written = writePlanCsv(*plan, path, sep);
+        if (action == "csv" || action == "xlsx") {
+            const ExportResult written =
+                action == "csv" ? writePlanCsv(*plan, path, sep) : writePlanWorkbook(*plan, path, sep);
             if (written.status == ExportStatus::Written)
-                send(Event("file").with("form", "Plan").with("path", path).with("kind", "csv"));
+                send(Event("file").with("form", "Plan").with("path", path).with("kind", action));
             else
                 planMessage(written.message);
         } else if (const std::string failure = frontEnd_->planAction(action, path); !failure.empty()) {
@@ -419,6 +421,18 @@ Driver::Status Driver::planMenu(std::string_view action, int n)
 
 Driver::Status Driver::compareMenu(std::string_view action, int n)
 {
+    if (action == "xlsx") {
+        if (savePaths_.empty())
+            return Status::Continue;
+        const std::string path = std::move(savePaths_.front());
+        savePaths_.pop_front();
+        const ExportResult written = writeComparisonWorkbook(comparison_, path, app_.numbers().separators());
+        if (written.status == ExportStatus::Written)
+            send(Event("file").with("form", "Compare").with("path", path).with("kind", "xlsx"));
+        else
+            planMessage(written.message);
+        return Status::Continue;
+    }
     if (action != "clear")
         return error(n, "no menu action " + std::string(action) + " on the comparison");
     comparison_.clear();
