@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/application.h"
+#include "calculators/loan/plan_session.h"
 #include "calculators/loan/schedule.h"
 #include "qt/printing/print_result.h"
 #include "window/port.h"
@@ -23,7 +24,9 @@ class Keeper;
 namespace velmora::gui {
 
 class FormWidget;
+class CompareWindow;
 class HistoryWindow;
+class PlanWindow;
 class MainWindow;
 class MenuBar;
 class ScheduleWindow;
@@ -66,6 +69,7 @@ public:
     void copy(const Window &window, const Report &report, const std::string &plainText) override;
     void openSchedule(const Window &window) override;
     void openHistory(const Window &window) override;
+    void openPlan(const Window &window) override;
     void showHelp(const Window &window) override;
     void showAbout(const Window &window) override;
 
@@ -89,6 +93,16 @@ public:
     // The schedule and history windows, or nullptr when not open.
     QWidget *scheduleWindow() const;
     QWidget *historyWindow() const;
+
+    // The loan plan window on these conditions (nullopt: closes it), and the
+    // comparison of offers; the script driver shows its own plan here.
+    void showPlan(const std::optional<PlanConditions> &conditions);
+    void showComparison(const PlanComparison &comparison);
+    // An action of the plan window for scripts: "pdf" to path, "print",
+    // "close". "" or a failure sentence.
+    std::string planAction(std::string_view action, const std::string &path);
+    PlanWindow *planWindow() const { return plan_.get(); }
+    CompareWindow *compareWindow() const { return compare_.get(); }
 
     // Opens the schedule window on a schedule already built (the script
     // driver builds it for its own commands).
@@ -122,6 +136,11 @@ private:
     // are hidden, so that opening them again only maps them.
     std::unique_ptr<ScheduleWindow> schedule_;
     std::unique_ptr<HistoryWindow> historyWindow_;
+    // The loan plan and the comparison of offers, one of each for the run.
+    std::unique_ptr<PlanWindow> plan_;
+    PlanComparison comparison_;
+    std::unique_ptr<CompareWindow> compare_;
+    void addToComparison(const Plan &plan);
 };
 
 } // namespace velmora::gui
