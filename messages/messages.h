@@ -98,8 +98,6 @@ inline constexpr std::string_view kPlanInstalmentShort =
     "Attenzione: al nuovo tasso la rata non copre più gli interessi, quindi è stata mantenuta la durata, dalla rata ";
 inline constexpr std::string_view kPlanTooManyChanges =
     "Il piano accetta al massimo 30 variazioni di tasso e 30 rimborsi anticipati: rimuovine qualcuno con «Azzera».";
-inline constexpr std::string_view kPlanMethodFrench = "alla francese (rata costante)";
-inline constexpr std::string_view kPlanMethodItalian = "all'italiana (quota capitale costante)";
 inline constexpr std::string_view kPlanSheetConditions = "Condizioni del finanziamento";
 inline constexpr std::string_view kPlanSheetTaegIncludes =
     "Il TAEG (tasso annuo effettivo globale) comprende gli interessi e tutte le spese indicate: spese iniziali, "
