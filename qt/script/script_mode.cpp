@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/script/script_mode.h"
 
+#include "qt/tools/days_window.h"
+#include "qt/tools/flows_window.h"
+
 #include "messages/messages.h"
 #include "qt/app/separators.h"
 #include "qt/tools/plan_window.h"
@@ -201,6 +204,38 @@ void ScriptFrontEnd::comparisonChanged(const PlanComparison &comparison)
 std::string ScriptFrontEnd::planAction(std::string_view action, const std::string &path)
 {
     return port_.planAction(action, path);
+}
+
+void ScriptFrontEnd::showFlows(const cashflows::FlowSheet &sheet)
+{
+    port_.showFlows(sheet);
+}
+
+void ScriptFrontEnd::flowsChanged(const cashflows::FlowSheet &sheet)
+{
+    port_.showFlows(sheet);
+}
+
+void ScriptFrontEnd::closeFlows()
+{
+    if (QWidget *w = port_.flowsWindow())
+        w->close();
+}
+
+void ScriptFrontEnd::showDays(const dates::DaySheet &sheet)
+{
+    port_.showDays(sheet);
+}
+
+void ScriptFrontEnd::daysChanged(const dates::DaySheet &sheet)
+{
+    port_.showDays(sheet);
+}
+
+void ScriptFrontEnd::closeDays()
+{
+    if (QWidget *w = port_.daysWindow())
+        w->close();
 }
 
 int runScriptFile(const QString &file, history::Keeper &history)

@@ -42,6 +42,12 @@ public:
     void planChanged(const PlanSession *plan) override;
     void comparisonChanged(const PlanComparison &comparison) override;
     std::string planAction(std::string_view action, const std::string &path) override;
+    void showFlows(const cashflows::FlowSheet &sheet) override;
+    void flowsChanged(const cashflows::FlowSheet &sheet) override;
+    void closeFlows() override;
+    void showDays(const dates::DaySheet &sheet) override;
+    void daysChanged(const dates::DaySheet &sheet) override;
+    void closeDays() override;
 
 private:
     QtPort &port_;

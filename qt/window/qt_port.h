@@ -4,6 +4,8 @@
 #include "app/application.h"
 #include "calculators/loan/plan_session.h"
 #include "calculators/loan/schedule.h"
+#include "cashflows/flows.h"
+#include "dates/day_sheet.h"
 #include "qt/printing/print_result.h"
 #include "window/port.h"
 
@@ -23,6 +25,8 @@ class Keeper;
 
 namespace velmora::gui {
 
+class DaysWindow;
+class FlowsWindow;
 class FormWidget;
 class CompareWindow;
 class HistoryWindow;
@@ -71,6 +75,8 @@ public:
     void openSchedule(const Window &window) override;
     void openHistory(const Window &window) override;
     void openPlan(const Window &window) override;
+    void openFlows(const Window &window) override;
+    void openDays(const Window &window) override;
     void showHelp(const Window &window) override;
     void showAbout(const Window &window) override;
 
@@ -105,6 +111,12 @@ public:
     std::string planAction(std::string_view action, const std::string &path);
     PlanWindow *planWindow() const { return plan_.get(); }
     CompareWindow *compareWindow() const { return compare_.get(); }
+    // The cash-flow and days windows, or nullptr before they are first opened;
+    // and, for scripts, shown with the driver's own sheet.
+    FlowsWindow *flowsWindow() const { return flows_.get(); }
+    DaysWindow *daysWindow() const { return days_.get(); }
+    void showFlows(const cashflows::FlowSheet &sheet);
+    void showDays(const dates::DaySheet &sheet);
 
     // Opens the schedule window on a schedule already built (the script
     // driver builds it for its own commands).
@@ -143,6 +155,8 @@ private:
     PlanComparison comparison_;
     std::unique_ptr<CompareWindow> compare_;
     void addToComparison(const Plan &plan);
+    std::unique_ptr<FlowsWindow> flows_;
+    std::unique_ptr<DaysWindow> days_;
 };
 
 } // namespace velmora::gui
