@@ -309,6 +309,18 @@ inline constexpr std::string_view kExtraListTitle = "Rimborsi anticipati:";
 inline constexpr std::string_view kChartDebt = "Debito residuo";
 inline constexpr std::string_view kChartYearAxis = "Anno";
 inline constexpr std::string_view kChartPeriodAxis = "Rata";
+inline constexpr std::string_view kChartDebtAxis = "Debito residuo (€)";
+inline constexpr std::string_view kChartBarsAxis = "Capitale e interessi per anno (€)";
+// The chart told to a screen reader: its name, then what it shows.
+inline constexpr std::string_view kChartName = "Grafico del piano di ammortamento";
+inline std::string chartDescription(std::string_view capital, std::string_view finalDebt, std::int64_t instalments,
+                                    std::int64_t years, std::string_view principal, std::string_view interest)
+{
+    return "La linea mostra il debito residuo, da " + std::string(capital) + " a " + std::string(finalDebt) + " in " +
+           std::to_string(instalments) + (instalments == 1 ? " rata" : " rate") + "; le barre, per ciascuno dei " +
+           std::to_string(years) + " anni, la quota capitale e la quota interessi pagate: in tutto " +
+           std::string(principal) + " di capitale e " + std::string(interest) + " di interessi.";
+}
 inline constexpr std::string_view kCsvFilter = "File CSV (*.csv)";
 inline constexpr std::string_view kCsvProgress = "Esportazione del piano di ammortamento…";
 inline constexpr std::string_view kCancel = "Annulla";
