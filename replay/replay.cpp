@@ -108,8 +108,11 @@ Driver::Driver(std::function<void(const Event &)> sink, FrontEnd *frontEnd, Sepa
 {
     if (history_)
         app_.setResultListener([this](const Window &w, const ResultRecord &r) {
-            if (const std::string notice = history_->record(w, r); !notice.empty())
-                message(w, notice);
+            // A script goes step by step: the result is written (or the
+            // writer has said why not) before the next line is read.
+            history_->record(w, r);
+            history_->flush();
+            tellHistory(w);
         });
     // With a front end, the caller starts the application once the front end
     // is attached to it.
@@ -379,9 +382,10 @@ void Driver::openHistory(const Window &w)
 {
     historyOpen_ = true;
     send(Event("show").with("form", "History").with("from", w.name()));
-    if (history_)
-        if (const std::string notice = history_->takeNotice(); !notice.empty())
-            message(w, notice);
+    if (history_) {
+        history_->flush();
+        tellHistory(w);
+    }
     if (frontEnd_)
         frontEnd_->openHistory(w);
 }
@@ -417,8 +421,8 @@ void Driver::dumpPlan()
         .with("totalDue", amount(s.totalDue, sep))
         .with("paidOut", amount(s.paidOut, sep))
         .with("interestSaved", amount(s.interestSaved, sep))
-        .with("rounding", s.rounding == PlanRounding::Window ? messages::kPlanRoundingWindow
-                                                            : messages::kPlanRoundingCents);
+        .with("rounding",
+              s.rounding == PlanRounding::Window ? messages::kPlanRoundingWindow : messages::kPlanRoundingCents);
     const std::vector<std::string> notes = plan_->notes();
     if (!notes.empty())
         e.with("notes", nlohmann::ordered_json(notes));
@@ -523,8 +527,16 @@ Driver::Status Driver::scheduleMenu(std::string_view action, int n)
     return error(n, "no menu action " + std::string(action) + " on the schedule");
 }
 
+void Driver::tellHistory(const Window &w)
+{
+    for (std::string notice = history_->takeNotice(); !notice.empty(); notice = history_->takeNotice())
+        message(w, notice);
+}
+
 history::Store *Driver::historyStore(int n, Status &status)
 {
+    if (history_)
+        history_->flush();
     history::Store *store = history_ ? history_->store() : nullptr;
     if (!store)
         status = error(n, "no history is kept");
@@ -533,6 +545,8 @@ history::Store *Driver::historyStore(int n, Status &status)
 
 void Driver::dumpHistory()
 {
+    if (history_)
+        history_->flush();
     history::Store *store = history_ ? history_->store() : nullptr;
     if (!store)
         return;
