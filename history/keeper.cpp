@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/keeper.h"
 
-#include "shell/messages.h"
+#include "messages/messages.h"
 
 #include <algorithm>
 #include <chrono>

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "history/store.h"
-#include "shell/model.h"
+#include "window/model.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -46,6 +46,7 @@ public:
     // writer found since the last call (a damaged file set aside, recording
     // stopped or working again).
     std::string record(const Window &w, const ResultRecord &r);
+    // What is not a window's result (a loan plan) the same way.
     std::string record(Record r);
 
     // Waits until every queued result is written, or the writer has tried

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/application.h"
 #include "calculators/loan/plan_session.h"
 #include "calculators/loan/schedule.h"
 #include "history/keeper.h"
 #include "replay/event.h"
-#include "shell/application.h"
 
 #include <deque>
 #include <functional>
@@ -94,6 +94,7 @@ private:
     Status planMenu(std::string_view action, int line);
     Status compareMenu(std::string_view action, int line);
     void dumpPlan();
+    void recordPlan();
     void dumpCompare();
     // A refusal of the plan window, told as its message box.
     void planMessage(std::string_view text);

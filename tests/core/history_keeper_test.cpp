@@ -5,7 +5,7 @@
 // left for the new one.
 #include "history/keeper.h"
 
-#include "shell/messages.h"
+#include "messages/messages.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
