@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/tools/history_window.h"
+
+#include "history/workbook.h"
 #include "qt/dialogs/dialog_look.h"
 #include "qt/tools/tool_window_keys.h"
 
@@ -42,11 +44,6 @@ namespace velmora::gui {
 namespace {
 
 namespace msg = velmora::messages;
-
-QString text(const std::string &s)
-{
-    return QString::fromStdString(s);
-}
 
 // How long typing must pause before the search runs.
 constexpr int kSearchDelayMs = 250;
@@ -128,9 +125,9 @@ const history::Record *HistoryModel::recordAt(int row) const
 
 QString HistoryModel::timeText(const std::string &utc) const
 {
-    const QDateTime when = QDateTime::fromString(text(utc), Qt::ISODate);
+    const QDateTime when = QDateTime::fromString(fromUtf8(utc), Qt::ISODate);
     if (!when.isValid())
-        return text(utc);
+        return fromUtf8(utc);
     return locale_.toString(when.toLocalTime(), timeFormat_);
 }
 
@@ -140,13 +137,13 @@ QString HistoryModel::cellText(const history::Record &record, int column) const
     case Time:
         return timeText(record.time);
     case Topic:
-        return text(record.caption);
+        return fromUtf8(record.caption);
     case Result:
-        return text(record.result);
+        return fromUtf8(record.result);
     case Data: {
         QStringList answers;
         for (const std::string &a : record.answers)
-            answers << text(a);
+            answers << fromUtf8(a);
         return answers.join(QStringLiteral("; "));
     }
     default:
@@ -177,9 +174,9 @@ QVariant HistoryModel::data(const QModelIndex &index, int role) const
             return {};
         QStringList lines;
         for (const std::string &a : r->answers)
-            lines << text(a);
+            lines << fromUtf8(a);
         if (!r->formula.empty())
-            lines << text(r->formula);
+            lines << fromUtf8(r->formula);
         return lines.join(u'\n');
     }
     return cellText(*r, index.column());
@@ -212,12 +209,12 @@ HistoryWindow::HistoryWindow(history::Keeper &keeper, Reopen reopen, const QLoca
     store_ = keeper_.store();
     // A damaged file moved aside, or a newer file opened read-only, is told
     // here once; a history that stays read-only keeps its note.
-    QString notice = text(keeper_.takeNotice());
+    QString notice = fromUtf8(keeper_.takeNotice());
     note_ = notice;
     if (!store_)
         note_ = fromUtf8(msg::kHistoryCannotKeep);
     else if (store_->readOnly() && note_.isEmpty())
-        note_ = store_->notice().empty() ? fromUtf8(msg::kHistoryReadOnly) : text(store_->notice());
+        note_ = store_->notice().empty() ? fromUtf8(msg::kHistoryReadOnly) : fromUtf8(store_->notice());
 
     auto *layout = new QVBoxLayout(this);
     auto *note = new QLabel(note_);
@@ -294,6 +291,7 @@ HistoryWindow::HistoryWindow(history::Keeper &keeper, Reopen reopen, const QLoca
         reopenButton_ = button("reopen", msg::kHistoryReopen, u'R', &HistoryWindow::reopenSelected);
         copyButton_ = button("copy", msg::kActionCopy, u'o', &HistoryWindow::copySelection);
         exportButton_ = button("exportCsv", msg::kActionExportCsv, u'C', &HistoryWindow::exportCsvWithDialog);
+        exportXlsxButton_ = button("exportXlsx", msg::kActionExportXlsx, u'f', &HistoryWindow::exportXlsxWithDialog);
         deleteButton_ = button("delete", msg::kHistoryDelete, u'E', &HistoryWindow::askRemoveSelected);
         clearButton_ = button("clear", msg::kHistoryClear, u'l', &HistoryWindow::askClearHistory);
     } else {
@@ -454,7 +452,28 @@ QString HistoryWindow::exportCsv(const QString &path)
     const std::string failure =
         history::writeCsv(std::filesystem::path(QFile::encodeName(path).toStdString()), *store_,
                           history::Filter{model_->filter().toStdString()}, separatorsOf(locale_).decimal);
-    return text(failure);
+    return fromUtf8(failure);
+}
+
+QString HistoryWindow::exportXlsx(const QString &path)
+{
+    if (!store_)
+        return fromUtf8(msg::kHistoryCannotKeep);
+    const std::string failure =
+        history::writeWorkbook(std::filesystem::path(QFile::encodeName(path).toStdString()), *store_,
+                               history::Filter{model_->filter().toStdString()}, separatorsOf(locale_));
+    return fromUtf8(failure);
+}
+
+void HistoryWindow::exportXlsxWithDialog()
+{
+    const QString path = QFileDialog::getSaveFileName(this, fromUtf8(msg::kActionExportXlsx),
+                                                      QDir(documentsFolder()).filePath(fromUtf8(msg::kHistoryXlsxName)),
+                                                      fromUtf8(msg::kXlsxFilter));
+    if (path.isEmpty())
+        return;
+    if (const QString failure = exportXlsx(path); !failure.isEmpty())
+        warn(failure);
 }
 
 void HistoryWindow::exportCsvWithDialog()
@@ -484,7 +503,7 @@ QString HistoryWindow::removeSelected()
     QString failure;
     for (std::int64_t id : ids)
         if (!store_->remove(id)) {
-            failure = store_->notice().empty() ? fromUtf8(msg::kHistoryDeleteFailed) : text(store_->notice());
+            failure = store_->notice().empty() ? fromUtf8(msg::kHistoryDeleteFailed) : fromUtf8(store_->notice());
             break;
         }
     reload();
@@ -499,7 +518,7 @@ QString HistoryWindow::clearHistory()
         return {};
     // Cleared but its space freed later, or not cleared at all: said as it is.
     const history::Store::Cleared cleared = store_->clear();
-    const QString failure = cleared == history::Store::Cleared::All ? QString() : text(store_->notice());
+    const QString failure = cleared == history::Store::Cleared::All ? QString() : fromUtf8(store_->notice());
     if (cleared != history::Store::Cleared::Not && search_) {
         // Nothing is left to search in.
         const QSignalBlocker quiet(search_);
@@ -535,9 +554,10 @@ void HistoryWindow::askClearHistory()
 {
     if (!store_ || store_->readOnly())
         return;
-    QMessageBox box(QMessageBox::Question, fromUtf8(msg::kHistoryTitle), fromUtf8(msg::kHistoryClearQuestion),
-                    QMessageBox::Yes | QMessageBox::No, this);
-    setDialogLook(box, fromUtf8(msg::kHistoryTitle));
+    const std::unique_ptr<QMessageBox> made =
+        makeMessageBox(QMessageBox::Question, fromUtf8(msg::kHistoryTitle), fromUtf8(msg::kHistoryClearQuestion),
+                       QMessageBox::Yes | QMessageBox::No, this);
+    QMessageBox &box = *made;
     box.setObjectName("clearQuestion");
     box.button(QMessageBox::Yes)->setText(fromUtf8(msg::kHistoryYes));
     box.button(QMessageBox::No)->setText(fromUtf8(msg::kHistoryNo));
@@ -565,6 +585,7 @@ void HistoryWindow::updateActions()
     reopenButton_->setEnabled(selected);
     copyButton_->setEnabled(selected);
     exportButton_->setEnabled(model_->rowCount() > 0);
+    exportXlsxButton_->setEnabled(model_->rowCount() > 0);
     deleteButton_->setEnabled(writable && selected);
     clearButton_->setEnabled(writable && (model_->rowCount() > 0 || !model_->filter().isEmpty()));
 }
@@ -606,9 +627,7 @@ void HistoryWindow::sizeColumns()
 
 void HistoryWindow::warn(const QString &sentence)
 {
-    QMessageBox box(QMessageBox::Warning, fromUtf8(msg::kHistoryTitle), sentence, QMessageBox::Ok, this);
-    setDialogLook(box, fromUtf8(msg::kHistoryTitle));
-    box.exec();
+    showWarning(this, fromUtf8(msg::kHistoryTitle), sentence);
 }
 
 void HistoryWindow::refresh()

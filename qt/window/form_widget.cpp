@@ -16,8 +16,8 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScrollArea>
-#include <QSignalBlocker>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -44,17 +44,6 @@ void fillBackground(QWidget &w, const QColor &background, std::optional<Rgb> tex
         palette.setColor(QPalette::WindowText, toColor(*text));
     w.setPalette(palette);
     w.setAutoFillBackground(true);
-}
-
-QSize designSizeOf(const WindowDef &def)
-{
-    int right = def.clientWidth;
-    int bottom = def.clientHeight;
-    for (const ControlSpec &row : def.controls) {
-        right = std::max(right, row.left + row.width);
-        bottom = std::max(bottom, row.top + row.height);
-    }
-    return {twipsToPixels(right), twipsToPixels(bottom)};
 }
 
 // Option buttons and check boxes react to a click anywhere on their coloured
@@ -119,7 +108,7 @@ QString buttonText(std::string_view caption)
 }
 
 FormWidget::FormWidget(const Window &window, Application &app)
-    : app_(app), def_(window.def()), name_(window.name()), designSize_(designSizeOf(window.def()))
+    : app_(app), def_(window.def()), name_(window.name()), designSize_(gui::designSize(window.def()))
 {
     setObjectName(fromUtf8(window.name()));
     setWindowTitle(fromUtf8(window.def().caption));
