@@ -117,9 +117,9 @@ Driver::Driver(std::function<void(const Event &)> sink, FrontEnd *frontEnd, Sepa
         app_.setResultListener([this](const Window &w, const ResultRecord &r) {
             // A script goes step by step: the result is written (or the
             // writer has said why not) before the next line is read.
-            history_->record(w, r);
+            std::string first = history_->record(w, r);
             history_->flush();
-            tellHistory(w);
+            tellHistory(w, std::move(first));
         });
     // With a front end, the caller starts the application once the front end
     // is attached to it.
@@ -315,9 +315,11 @@ void Driver::recordPlan()
 {
     if (!history_ || !plan_ || !plan_->plan())
         return;
-    history_->record(history::planRecord(*plan_->plan(), app_.numbers().separators()));
+    std::string notice = history_->record(history::planRecord(*plan_->plan(), app_.numbers().separators()));
     history_->flush();
-    for (std::string notice = history_->takeNotice(); !notice.empty(); notice = history_->takeNotice())
+    if (notice.empty())
+        notice = history_->takeNotice();
+    for (; !notice.empty(); notice = history_->takeNotice())
         planMessage(notice);
 }
 
@@ -596,8 +598,10 @@ Driver::Status Driver::scheduleMenu(std::string_view action, int n)
     return error(n, "no menu action " + std::string(action) + " on the schedule");
 }
 
-void Driver::tellHistory(const Window &w)
+void Driver::tellHistory(const Window &w, std::string first)
 {
+    if (!first.empty())
+        message(w, first);
     for (std::string notice = history_->takeNotice(); !notice.empty(); notice = history_->takeNotice())
         message(w, notice);
 }
