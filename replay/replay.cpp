@@ -3,6 +3,7 @@
 
 #include "calculators/loan/window_schedule.h"
 #include "export/flows_csv.h"
+#include "export/flows_workbook.h"
 #include "export/plan_csv.h"
 #include "export/plan_workbook.h"
 #include "export/report_workbook.h"
@@ -859,15 +860,16 @@ Driver::Status Driver::flowsMenu(std::string_view action, int n)
     if (!flows_)
         return error(n, "the cash-flow window is not open");
     const Separators sep = app_.numbers().separators();
-    if (action == "csv" || action == "import") {
+    if (action == "csv" || action == "xlsx" || action == "import") {
         if (savePaths_.empty())
             return Status::Continue; // the file dialog is cancelled
         const std::string path = std::move(savePaths_.front());
         savePaths_.pop_front();
-        if (action == "csv") {
-            const ExportResult written = writeFlowsCsv(flows_->flows(), path, sep);
+        if (action == "csv" || action == "xlsx") {
+            const ExportResult written =
+                action == "csv" ? writeFlowsCsv(flows_->flows(), path, sep) : writeFlowsWorkbook(*flows_, path, sep);
             if (written.status == ExportStatus::Written)
-                send(Event("file").with("form", "Flows").with("path", path).with("kind", "csv"));
+                send(Event("file").with("form", "Flows").with("path", path).with("kind", action));
             else
                 toolMessage("Flows", written.message);
             return Status::Continue;
