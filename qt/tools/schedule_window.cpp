@@ -362,8 +362,8 @@ void ScheduleWindow::showSchedule()
             e.mode == ExtraMode::ShorterTerm ? messages::kExtraShorterTerm : messages::kExtraLowerInstalment;
         const QString newInstalment = a.newInstalment ? amount(*a.newInstalment) : QString();
         extrasList_->addItem(
-            fromUtf8(messages::extraListLine(e.afterPeriod, e.amount.text(), amount(a.applied).toStdString(), a.repaysAll,
-                                         mode, newInstalment.toStdString())));
+            fromUtf8(messages::extraListLine(e.afterPeriod, e.amount.text(), amount(a.applied).toStdString(),
+                                             a.repaysAll, mode, newInstalment.toStdString())));
     }
     extrasBox_->setVisible(!current_.extras().empty());
     sizeColumns();

@@ -3,6 +3,7 @@
 
 #include "calculators/loan/window_schedule.h"
 #include "export/report_workbook.h"
+#include "history/flows_record.h"
 #include "history/keeper.h"
 #include "messages/messages.h"
 #include "qt/app/history_setting.h"
@@ -435,6 +436,14 @@ void QtPort::openHistory(const Window &window)
         historyWindow_ = std::make_unique<HistoryWindow>(
             *keeper,
             [this](const history::Record &r) {
+                if (std::optional<cashflows::FlowSheet> sheet = history::flowSheetOf(r)) {
+                    showFlows(*sheet);
+                    return;
+                }
+                if (std::optional<dates::DaySheet> sheet = history::daySheetOf(r)) {
+                    showDays(*sheet);
+                    return;
+                }
                 const WindowDef *def = app_ ? app_->windowDef(r.form) : nullptr;
                 if (!def || !app_->reopen(r.form, history::toResult(r, *def))) {
                     showWarning(historyWindow_.get(), fromUtf8(messages::kAppTitle),
@@ -452,12 +461,25 @@ void QtPort::openHistory(const Window &window)
 void QtPort::openFlows(const Window &)
 {
     if (!flows_) {
-        flows_ = std::make_unique<FlowsWindow>(app_ ? app_->numbers().separators() : Separators{});
+        const Separators sep = app_ ? app_->numbers().separators() : Separators{};
+        flows_ = std::make_unique<FlowsWindow>(sep);
+        flows_->setFiguresListener([this, sep](const cashflows::FlowSheet &sheet, const cashflows::FiguresText &f) {
+            recordTool(history::flowsRecord(sheet, f, sep), flows_.get());
+        });
         hideOnClose(*flows_);
         addProgramKeys(*flows_, app_, ensureMainWindow());
         placeOver(*flows_, ensureMainWindow());
     }
     present(*flows_);
+}
+
+void QtPort::recordTool(const history::Record &record, QWidget *over)
+{
+    if (history::Keeper *k = keeper())
+        if (const std::string notice = k->record(record); !notice.empty())
+            showWarning(over, fromUtf8(messages::kAppTitle), fromUtf8(notice));
+    if (historyWindow_ && historyWindow_->isVisible())
+        QTimer::singleShot(0, historyWindow_.get(), &HistoryWindow::refresh);
 }
 
 void QtPort::showFlows(const cashflows::FlowSheet &sheet)
@@ -473,7 +495,10 @@ void QtPort::showFlows(const cashflows::FlowSheet &sheet)
 void QtPort::openDays(const Window &)
 {
     if (!days_) {
-        days_ = std::make_unique<DaysWindow>(app_ ? app_->numbers().separators() : Separators{});
+        const Separators sep = app_ ? app_->numbers().separators() : Separators{};
+        days_ = std::make_unique<DaysWindow>(sep);
+        days_->setListener(
+            [this, sep](const dates::DaySheet &sheet) { recordTool(history::daysRecord(sheet, sep), days_.get()); });
         hideOnClose(*days_);
         addProgramKeys(*days_, app_, ensureMainWindow());
         placeOver(*days_, ensureMainWindow());
