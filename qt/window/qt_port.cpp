@@ -347,8 +347,7 @@ void QtPort::printReportOnDefault(const Window &window, const Report &report)
 
 void QtPort::copy(const Window &, const Report &report, const std::string &plainText)
 {
-    putOnClipboard(report, plainText);
-    showStatus(fromUtf8(messages::kCopied));
+    showStatus(fromUtf8(putOnClipboard(report, plainText) ? messages::kCopied : messages::kCopyFailed));
 }
 
 void QtPort::openSchedule(const Window &window)
