@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/window/qt_port.h"
 
+#include "qt/app/settings.h"
 #include "qt/dialogs/dialog_look.h"
 #include "qt/window/draw_ahead.h"
 #include "qt/window/focus_style.h"
 #include "qt/window/form_widget.h"
 #include "qt/window/main_window.h"
 #include "qt/window/text.h"
+#include "qt/window/tool_placement.h"
 
 #include "calculators/loan/window_schedule.h"
 #include "qt/dialogs/files.h"
@@ -71,7 +73,14 @@ QtPort::QtPort(std::function<void()> quitAction, ExtrasSource extras)
 }
 
 // The main window deletes the pages and the dialogs with itself.
-QtPort::~QtPort() = default;
+QtPort::~QtPort()
+{
+    // A window still open when the program ends keeps its size too.
+    if (schedule_ && schedule_->isVisible())
+        rememberWindowSize(kScheduleWindow.name, schedule_->size());
+    if (historyWindow_ && historyWindow_->isVisible())
+        rememberWindowSize(kHistoryWindow.name, historyWindow_->size());
+}
 
 MainWindow &QtPort::ensureMainWindow()
 {
@@ -257,15 +266,6 @@ void QtPort::tellPrintResult(const Window &window, const PrintResult &result)
 
 namespace {
 
-// A window of its own opens centred over the program's window, not where the
-// window manager happens to put it (over the menu bar).
-void placeOver(QWidget &window, const QWidget &over)
-{
-    QRect frame = window.frameGeometry();
-    frame.moveCenter(over.frameGeometry().center());
-    window.move(frame.topLeft());
-}
-
 // Closing a window of its own (its close box, its "Chiudi", Esc as for a
 // dialog) hides it. Qt would also destroy its native window, and opening it
 // again would then make and map a new one; kept, it is only mapped.
@@ -292,13 +292,6 @@ void hideOnClose(QWidget &window)
     new HideOnClose(window);
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), &window);
     QObject::connect(escape, &QShortcut::activated, &window, &QWidget::close);
-}
-
-void present(QWidget &window)
-{
-    window.show();
-    window.raise();
-    window.activateWindow();
 }
 
 } // namespace
@@ -355,8 +348,8 @@ void QtPort::openSchedule(const Window &window)
     // Made while the menu was open, on this window's result: shown as it is.
     if (schedule_ && scheduleReadyFor_ == &window) {
         scheduleReadyFor_ = nullptr;
-        placeOver(*schedule_, ensureMainWindow());
-        present(*schedule_);
+        placeToolWindow(*schedule_, ensureMainWindow(), kScheduleWindow);
+        presentToolWindow(*schedule_, ensureMainWindow());
         return;
     }
     try {
@@ -373,7 +366,7 @@ void QtPort::showSchedule(Schedule schedule)
         return;
     scheduleReadyFor_ = nullptr;
     putSchedule(*extras, std::move(schedule));
-    present(*schedule_);
+    presentToolWindow(*schedule_, ensureMainWindow());
 }
 
 void QtPort::putSchedule(Extras &extras, Schedule schedule)
@@ -386,7 +379,7 @@ void QtPort::putSchedule(Extras &extras, Schedule schedule)
         schedule_ = extras.scheduleWindow(std::move(schedule), QLocale::system());
         hideOnClose(*schedule_);
     }
-    placeOver(*schedule_, ensureMainWindow());
+    placeToolWindow(*schedule_, ensureMainWindow(), kScheduleWindow);
 }
 
 // A schedule is made ahead only when that stays quick (about 5 ms for this
@@ -455,7 +448,8 @@ void QtPort::openHistory(const Window &window)
             return;
         }
     }
-    present(*historyWindow_);
+    placeToolWindow(*historyWindow_, ensureMainWindow(), kHistoryWindow);
+    presentToolWindow(*historyWindow_, ensureMainWindow());
 }
 
 bool QtPort::makeHistoryWindow()
@@ -469,7 +463,7 @@ bool QtPort::makeHistoryWindow()
         [this](std::string_view form, const ResultRecord &result) { return app_ && app_->reopen(form, result); },
         QLocale::system());
     hideOnClose(*historyWindow_);
-    placeOver(*historyWindow_, ensureMainWindow());
+    placeToolWindow(*historyWindow_, ensureMainWindow(), kHistoryWindow);
     return true;
 }
 
