@@ -96,7 +96,7 @@ ExportResult writeScheduleCsv(const Schedule &schedule, const std::filesystem::p
     } catch (const FileFailure &failure) {
         return {ExportStatus::Failed, failure.what()};
     } catch (const std::bad_alloc &) {
-        return {ExportStatus::Failed, fileFailureMessage(ENOMEM)};
+        return {ExportStatus::Failed, fileFailureMessage(path, ENOMEM)};
     }
     return {ExportStatus::Written, {}};
 }

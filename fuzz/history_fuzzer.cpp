@@ -148,7 +148,7 @@ void exercise(const Setup &s)
         std::abort(); // a read-only store must never write
     if (!rows.empty())
         store.remove(rows.front().id);
-    velmora::history::writeCsv(s.root / "out.csv", rows, rows.empty() ? U'.' : rows.front().decimal);
+    velmora::history::writeCsv(s.root / "out.csv", store, {}, rows.empty() ? U'.' : rows.front().decimal);
 }
 
 } // namespace

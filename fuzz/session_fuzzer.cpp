@@ -13,6 +13,7 @@
 //
 // Encoding: each command starts with a byte whose value modulo 10 chooses it;
 // the bytes after it choose its arguments (see nextLine).
+#include "calculators/loan/plan_fields.h"
 #include "replay/replay.h"
 #include "shell/application.h"
 
@@ -152,7 +153,7 @@ std::vector<std::string_view> commandsOf(const WindowDef &def)
 // The next script line, from the bytes.
 std::string nextLine(Bytes &in, const Driver &driver)
 {
-    switch (in.next() % 11) {
+    switch (in.next() % 12) {
     case 0: {
         const SeparatorPair &p = kSeparators[in.next() % std::size(kSeparators)];
         return std::string("separators ") + p.decimal + " " + p.grouping;
@@ -226,6 +227,44 @@ std::string nextLine(Bytes &in, const Driver &driver)
             return kOthers[c % std::size(kOthers)];
         }
         return "menu " + pickForm(in, driver) + " " + std::string(items[b % items.size()].script);
+    }
+    case 10: {
+        // The loan plan's commands, open or not, with answers of the table
+        // or any bytes as values.
+        const std::uint8_t b = in.next();
+        const auto value = [&] {
+            if (in.next() & 1)
+                return std::string(kAnswers[in.next() % std::size(kAnswers)]);
+            std::string v;
+            for (std::size_t k = in.next() % 24; k > 0 && !in.empty(); --k)
+                if (const char c = static_cast<char>(in.next()); c != '\n')
+                    v += c;
+            return v;
+        };
+        const char *keep = (in.next() & 1) ? " term" : " instalment";
+        switch (b % 8) {
+        case 0:
+        case 1: {
+            const auto fields = velmora::planFields();
+            const std::uint8_t f = in.next();
+            const std::string key = f % (fields.size() + 1) < fields.size()
+                                        ? std::string(fields[f % (fields.size() + 1)].key)
+                                        : std::string("bogus");
+            return "plan set " + key + " " + value();
+        }
+        case 2:
+            return "plan rate " + value() + " " + value() + keep;
+        case 3:
+            return "plan extra " + value() + " " + value() + keep;
+        case 4:
+            return "plan penalty " + value();
+        default: {
+            constexpr const char *kPlan[] = {"plan clear",          "dump Plan",         "menu Plan compare",
+                                             "menu Plan copy",      "menu Plan close",   "dump Compare",
+                                             "menu Compare clear",  "menu Plan csv",     "menu Form1 plan"};
+            return kPlan[in.next() % std::size(kPlan)];
+        }
+        }
     }
     default:
         return "close " + pickForm(in, driver);

@@ -1,15 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The history as a CSV file for a spreadsheet.
+// The history as a CSV file for a spreadsheet, streamed from the store.
 #include "history/store.h"
 
-#include "shell/messages.h"
+#include "export/atomic_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <cerrno>
+#include <ctime>
+#include <new>
 #include <string_view>
 
 namespace velmora::history {
@@ -17,11 +14,11 @@ namespace velmora::history {
 namespace {
 
 namespace fs = std::filesystem;
-namespace msg = velmora::messages;
 
-// A field quoted when it holds the separator, a quote or a line break. A text
-// that a spreadsheet would run as a formula gets a leading apostrophe; a signed
-// number ("-613,91") is left as it is.
+// A field quoted when it holds the separator or a quote. A text that a
+// spreadsheet would run as a formula gets a leading apostrophe; a signed
+// number ("-613,91") is left as it is. Line breaks become blanks: one line
+// per entry.
 void appendField(std::string &out, std::string_view text, char sep)
 {
     std::string field;
@@ -31,7 +28,10 @@ void appendField(std::string &out, std::string_view text, char sep)
              text[1] != '.' && text[1] != ',')
         field = '\'';
     field += text;
-    if (field.find_first_of(std::string{sep, '"', '\n', '\r'}) == std::string::npos) {
+    for (char &c : field)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    if (field.find_first_of(std::string{sep, '"'}) == std::string::npos) {
         out += field;
         return;
     }
@@ -44,119 +44,68 @@ void appendField(std::string &out, std::string_view text, char sep)
     out += '"';
 }
 
-std::string csvText(const std::vector<Record> &records, char sep)
+void appendRow(std::string &out, std::initializer_list<std::string_view> fields, char sep)
 {
-    std::string out = "\xEF\xBB\xBF";
-    const std::string_view header[] = {"Data e ora (UTC)", "Finestra", "Argomento", "Risultato", "Dati", "Formula"};
-    for (std::size_t i = 0; i < std::size(header); ++i) {
-        if (i)
+    bool first = true;
+    for (std::string_view f : fields) {
+        if (!first)
             out += sep;
-        appendField(out, header[i], sep);
+        first = false;
+        appendField(out, f, sep);
     }
     out += "\r\n";
-    for (const Record &r : records) {
-        std::string answers;
-        for (std::size_t i = 0; i < r.answers.size(); ++i)
-            answers += (i ? "\n" : "") + r.answers[i];
-        const std::string_view fields[] = {r.time, r.form, r.caption, r.result, answers, r.formula};
-        for (std::size_t i = 0; i < std::size(fields); ++i) {
-            if (i)
-                out += sep;
-            appendField(out, fields[i], sep);
-        }
-        out += "\r\n";
-    }
-    return out;
-}
-
-std::string_view reason(int err)
-{
-    switch (err) {
-    case ENOENT:
-    case ENOTDIR:
-        return msg::kCsvNoFolder;
-    case EACCES:
-    case EPERM:
-        return msg::kCsvNoPermission;
-    case EROFS:
-        return msg::kCsvReadOnlyDisk;
-    case ENOSPC:
-    case EDQUOT:
-        return msg::kCsvDiskFull;
-    case EISDIR:
-        return msg::kCsvNotAFile;
-    default:
-        return msg::kCsvOtherFault;
-    }
-}
-
-std::string failure(const fs::path &path, int err)
-{
-    std::string shown = path.string();
-    for (char &c : shown)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
-            c = '?';
-    return std::string(msg::kCsvFailedBefore) + shown + std::string(msg::kCsvFailedAfter) + std::string(reason(err));
-}
-
-bool writeAll(int fd, std::string_view data)
-{
-    while (!data.empty()) {
-        ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 } // namespace
 
-std::string writeCsv(const fs::path &path, const std::vector<Record> &records, char32_t decimal)
+std::string localTime(std::string_view utc)
 {
-    const std::string text = csvText(records, decimal == U',' ? ';' : ',');
-    std::error_code ec;
-    if (fs::is_directory(path, ec))
-        return failure(path, EISDIR);
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    // "2026-12-22T10:00:00Z" as the store writes it; anything else as it is.
+    std::tm tm{};
+    const std::string text(utc);
+    const char *end = ::strptime(text.c_str(), "%Y-%m-%dT%H:%M:%SZ", &tm);
+    if (!end || *end != '\0')
+        return text;
+    const std::time_t t = ::timegm(&tm);
+    std::tm local{};
+    if (t == static_cast<std::time_t>(-1) || !::localtime_r(&t, &local))
+        return text;
+    char buf[40];
+    if (std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S%z", &local) == 0)
+        return text;
+    // ISO 8601 writes the offset as +01:00.
+    std::string out = buf;
+    if (out.size() >= 5)
+        out.insert(out.size() - 2, ":");
+    return out;
+}
 
-    // A new name in the same folder, so that the rename is atomic; created with
-    // 0666 so that the umask gives the file the user's usual mode.
-    static std::atomic<unsigned> serial{0};
-    fs::path temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        std::string name = ".";
-        name.append(path.filename().string()).append(".tmp-").append(std::to_string(::getpid()));
-        name.append("-").append(std::to_string(serial++));
-        temp = folder / name;
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return failure(path, errno);
-    }
-    if (fd < 0)
-        return failure(path, EEXIST);
-    int err = 0;
-    if (!writeAll(fd, text) || ::fsync(fd) != 0)
-        err = errno;
-    if (::close(fd) != 0 && err == 0)
-        err = errno;
-    if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0)
-        err = errno;
-    if (err != 0) {
-        ::unlink(temp.c_str());
-        return failure(path, err);
-    }
-    // The rename itself is kept once the folder is synced.
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+std::string writeCsv(const fs::path &path, const Store &store, const Filter &filter, char32_t decimal)
+{
+    const char sep = decimal == U',' ? ';' : ',';
+    try {
+        AtomicFile file(path);
+        std::string line = "\xEF\xBB\xBF";
+        appendRow(line, {"Data e ora", "Finestra", "Risultato", "Dati", "Formula"}, sep);
+        file.write(line);
+        std::string answers;
+        const bool read = store.each(filter, [&](const Record &r) {
+            answers.clear();
+            for (std::size_t i = 0; i < r.answers.size(); ++i)
+                answers.append(i ? " | " : "").append(r.answers[i]);
+            line.clear();
+            appendRow(line, {localTime(r.time), r.caption.empty() ? r.form : r.caption, r.result, answers, r.formula},
+                      sep);
+            file.write(line);
+            return true;
+        });
+        if (!read)
+            return fileFailureMessage(path, EIO);
+        file.commit();
+    } catch (const FileFailure &failure) {
+        return failure.what();
+    } catch (const std::bad_alloc &) {
+        return fileFailureMessage(path, ENOMEM);
     }
     return {};
 }

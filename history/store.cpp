@@ -572,6 +572,29 @@ bool Store::clear()
     return true;
 }
 
+bool Store::each(const Filter &f, const std::function<bool(const Record &)> &visit) const
+{
+    if (!db_)
+        return true;
+    const std::string needle = lowerAscii(f.text);
+    const char *sql = needle.empty() ? "SELECT " VELMORA_HISTORY_COLUMNS " FROM entries ORDER BY time DESC, id DESC"
+                                     : "SELECT " VELMORA_HISTORY_COLUMNS " FROM entries WHERE instr(search, ?1) > 0"
+                                       " ORDER BY time DESC, id DESC";
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    if (!needle.empty())
+        sqlite3_bind_text(st, 1, needle.data(), static_cast<int>(needle.size()), SQLITE_STATIC);
+    int rc = SQLITE_DONE;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        if (!visit(readRow(st)))
+            break;
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE || rc == SQLITE_ROW;
+}
+
 fs::path dataDirFrom(const char *xdgDataHome, const char *home)
 {
     if (xdgDataHome && xdgDataHome[0] == '/')

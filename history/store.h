@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -100,6 +101,10 @@ public:
     // Matching records, newest first (by time, then by id), from the offset-th.
     std::vector<Record> page(const Filter &f, std::int64_t offset, std::int64_t limit) const;
     std::optional<Record> byId(std::int64_t id) const;
+    // Every matching record, newest first, one at a time from one snapshot of
+    // the file, until visit returns false. False when the file could not be
+    // read to the end.
+    bool each(const Filter &f, const std::function<bool(const Record &)> &visit) const;
 
     // Removes one record (true also when there was none with that id).
     bool remove(std::int64_t id);
@@ -129,13 +134,17 @@ private:
     friend struct Opener;
 };
 
-// Writes records as CSV for a spreadsheet: UTF-8 with a byte-order mark, ';'
-// between fields when the decimal separator is ',' (else ','), one header row,
-// then one row per record: time, window, caption, result, answers (one per
-// line inside the field), formula. The file is replaced atomically (a temporary
-// file in the same folder, fsync, rename): an existing file is never left half
-// written. Returns an Italian sentence on failure, or empty.
-std::string writeCsv(const std::filesystem::path &path, const std::vector<Record> &records, char32_t decimal);
+// Writes the matching records as CSV for a spreadsheet, streamed from the
+// store: UTF-8 with a byte-order mark, ';' between fields when the decimal
+// separator is ',' (else ','), one header row, then one line per record: local
+// time with its offset (ISO 8601), the window's title, result, answers (joined
+// by " | "), formula. Written through AtomicFile: an existing file is never
+// left half written. Returns an Italian sentence on failure, or empty.
+std::string writeCsv(const std::filesystem::path &path, const Store &store, const Filter &filter, char32_t decimal);
+
+// A time as the store writes it ("2026-12-22T10:00:00Z") in the local time
+// zone with its offset ("2026-12-22T11:00:00+01:00"); any other text as it is.
+std::string localTime(std::string_view utc);
 
 // The data folder by the XDG rule, from the values of $XDG_DATA_HOME and $HOME
 // that main() read (null or empty when unset): XDG_DATA_HOME when it is an

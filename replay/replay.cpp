@@ -3,7 +3,9 @@
 
 #include "calculators/loan/window_schedule.h"
 #include "export/amount_text.h"
+#include "export/plan_csv.h"
 #include "export/schedule_csv.h"
+#include "shell/messages.h"
 #include "shell/report.h"
 
 #include "values/utf8.h"
@@ -255,6 +257,124 @@ void Driver::openSchedule(const Window &w)
         frontEnd_->showSchedule(w, *schedule_);
 }
 
+void Driver::openPlan(const Window &w)
+{
+    std::optional<PlanConditions> conditions;
+    if (const std::optional<LoanTerms> terms = loanTermsOf(w)) {
+        const ResultRecord &result = *w.lastResult();
+        conditions = planConditionsOf(*terms, Numbers(Separators{result.decimal, result.grouping}));
+        if (!conditions)
+            message(w, messages::kPlanNotFromLoan);
+    }
+    plan_.emplace(conditions.value_or(PlanConditions{}), conditions ? std::string(w.name()) : std::string());
+    send(Event("show").with("form", "Plan").with("from", w.name()));
+    if (frontEnd_)
+        frontEnd_->planChanged(&*plan_);
+}
+
+void Driver::planMessage(std::string_view text)
+{
+    send(Event("message").with("form", "Plan").with("title", kAppTitle).with("text", text));
+}
+
+Driver::Status Driver::planCommand(std::string_view rest, int n)
+{
+    if (!plan_)
+        return error(n, "the plan is not open");
+    const Separators sep = app_.numbers().separators();
+    const auto [what, tail] = firstWord(rest);
+    const std::vector<std::string_view> args = words(tail);
+    std::string failure;
+    if (what == "set") {
+        const auto [key, value] = firstWord(tail);
+        const std::optional<PlanField> field = planFieldNamed(key);
+        if (!field || value.empty())
+            return error(n, "plan set needs a field and a value");
+        failure = plan_->set(*field, value, sep);
+    } else if (what == "rate" && args.size() == 3) {
+        failure = plan_->addRateChange(args[0], args[1], args[2], sep);
+    } else if (what == "extra" && args.size() == 3) {
+        failure = plan_->addExtra(args[0], args[1], args[2], sep);
+    } else if (what == "penalty" && args.size() == 1) {
+        failure = plan_->setPenalty(args[0], sep);
+    } else if (what == "clear" && args.empty()) {
+        plan_->clear();
+    } else {
+        return error(n, "cannot read the plan command: " + std::string(rest.substr(0, 80)));
+    }
+    if (!failure.empty())
+        planMessage(failure);
+    else if (frontEnd_)
+        frontEnd_->planChanged(&*plan_);
+    return Status::Continue;
+}
+
+Driver::Status Driver::planMenu(std::string_view action, int n)
+{
+    if (!plan_)
+        return error(n, "the plan is not open");
+    const Separators sep = app_.numbers().separators();
+    const std::optional<Plan> &plan = plan_->plan();
+    if (action == "close") {
+        plan_.reset();
+        send(Event("hide").with("form", "Plan"));
+        if (frontEnd_)
+            frontEnd_->planChanged(nullptr);
+        return Status::Continue;
+    }
+    if (!plan) {
+        planMessage(plan_->problem());
+        return Status::Continue;
+    }
+    if (action == "csv" || (action == "pdf" && frontEnd_)) {
+        if (savePaths_.empty())
+            return Status::Continue; // the file dialog is cancelled
+        const std::string path = std::move(savePaths_.front());
+        savePaths_.pop_front();
+        if (action == "csv") {
+            const ExportResult written = writePlanCsv(*plan, path, sep);
+            if (written.status == ExportStatus::Written)
+                send(Event("file").with("form", "Plan").with("path", path).with("kind", "csv"));
+            else
+                planMessage(written.message);
+        } else if (const std::string failure = frontEnd_->planAction(action, path); !failure.empty()) {
+            planMessage(failure);
+        } else {
+            send(Event("file").with("form", "Plan").with("path", path).with("kind", "pdf"));
+        }
+        return Status::Continue;
+    }
+    if (action == "copy") {
+        send(Event("clipboard").with("form", "Plan").with("text", copyPlanText(*plan, sep)));
+        return Status::Continue;
+    }
+    if (action == "pdf" || action == "print") {
+        send(Event("print").with("form", "Plan").with("kind", action));
+        if (frontEnd_)
+            if (const std::string failure = frontEnd_->planAction(action, {}); !failure.empty())
+                planMessage(failure);
+        return Status::Continue;
+    }
+    if (action == "compare") {
+        if (const std::string failure = comparison_.add(*plan); !failure.empty())
+            planMessage(failure);
+        else if (frontEnd_)
+            frontEnd_->comparisonChanged(comparison_);
+        return Status::Continue;
+    }
+    return error(n, "no menu action " + std::string(action) + " on the plan");
+}
+
+Driver::Status Driver::compareMenu(std::string_view action, int n)
+{
+    if (action != "clear")
+        return error(n, "no menu action " + std::string(action) + " on the comparison");
+    comparison_.clear();
+    if (frontEnd_)
+        frontEnd_->comparisonChanged(comparison_);
+    return Status::Continue;
+}
+
 void Driver::openHistory(const Window &w)
 {
     historyOpen_ = true;
@@ -274,6 +394,57 @@ std::string amount(Cents cents, Separators separators)
 }
 
 } // namespace
+
+void Driver::dumpPlan()
+{
+    const Separators sep = app_.numbers().separators();
+    Event e("plan");
+    e.with("from", plan_->from());
+    const std::optional<Plan> &plan = plan_->plan();
+    if (!plan) {
+        e.with("rows", 0).with("problem", plan_->problem());
+        send(e);
+        return;
+    }
+    const PlanSummary &s = plan->summary();
+    e.with("rows", static_cast<long long>(s.rows))
+        .with("instalment", amount(s.instalment, sep))
+        .with("last", amount(s.last, sep))
+        .with("paid", amount(s.paid, sep))
+        .with("interest", amount(s.interest, sep))
+        .with("taeg", s.taeg ? std::optional<std::string>(taegText(s.taeg, sep)) : std::nullopt)
+        .with("totalCost", amount(s.totalCost, sep))
+        .with("totalDue", amount(s.totalDue, sep))
+        .with("paidOut", amount(s.paidOut, sep))
+        .with("interestSaved", amount(s.interestSaved, sep))
+        .with("rounding", s.rounding == PlanRounding::Window ? messages::kPlanRoundingWindow
+                                                            : messages::kPlanRoundingCents);
+    const std::vector<std::string> notes = plan_->notes();
+    if (!notes.empty())
+        e.with("notes", nlohmann::ordered_json(notes));
+    send(e);
+}
+
+void Driver::dumpCompare()
+{
+    const Separators sep = app_.numbers().separators();
+    const std::optional<std::size_t> cheapest = comparison_.cheapest();
+    nlohmann::ordered_json offers = nlohmann::ordered_json::array();
+    for (std::size_t k = 0; k < comparison_.offers().size(); ++k) {
+        const PlanSummary &s = comparison_.offers()[k].summary;
+        nlohmann::ordered_json o;
+        o["n"] = k + 1;
+        o["instalment"] = amount(s.instalment, sep);
+        o["rows"] = s.rows;
+        o["taeg"] = s.taeg ? nlohmann::ordered_json(taegText(s.taeg, sep)) : nlohmann::ordered_json();
+        o["interest"] = amount(s.interest, sep);
+        o["totalCost"] = amount(s.totalCost, sep);
+        o["totalDue"] = amount(s.totalDue, sep);
+        o["cheapest"] = cheapest && *cheapest == k;
+        offers.push_back(std::move(o));
+    }
+    send(Event("compare").with("offers", std::move(offers)));
+}
 
 void Driver::dumpSchedule()
 {
@@ -434,8 +605,7 @@ Driver::Status Driver::historyMenu(std::string_view action, int n)
             return Status::Continue;
         const std::string path = std::move(savePaths_.front());
         savePaths_.pop_front();
-        const std::vector<history::Record> all = store->page({}, 0, store->count({}));
-        const std::string failure = history::writeCsv(path, all, app_.numbers().separators().decimal);
+        const std::string failure = history::writeCsv(path, *store, {}, app_.numbers().separators().decimal);
         if (failure.empty())
             send(Event("file").with("form", "History").with("path", path).with("kind", "csv"));
         else
@@ -597,6 +767,22 @@ Driver::Status Driver::execute(std::string_view line, int n)
     }
     if (command == "menu" && needArgs(2) && args[0] == "Schedule")
         return scheduleMenu(args[1], n);
+    if (command == "plan")
+        return planCommand(rest, n);
+    if (command == "menu" && needArgs(2) && args[0] == "Plan")
+        return planMenu(args[1], n);
+    if (command == "menu" && needArgs(2) && args[0] == "Compare")
+        return compareMenu(args[1], n);
+    if (command == "dump" && needArgs(1) && args[0] == "Plan") {
+        if (!plan_)
+            return error(n, "the plan is not open");
+        dumpPlan();
+        return Status::Continue;
+    }
+    if (command == "dump" && needArgs(1) && args[0] == "Compare") {
+        dumpCompare();
+        return Status::Continue;
+    }
     if (command == "menu" && needArgs(2) && args[0] == "History")
         return historyMenu(args[1], n);
     if (command == "reopen" && needArgs(1))

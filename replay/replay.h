@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "calculators/loan/plan_session.h"
 #include "calculators/loan/schedule.h"
 #include "history/keeper.h"
 #include "replay/event.h"
@@ -33,6 +34,13 @@ public:
     // failure.
     virtual std::string scheduleAction(std::string_view action, const std::string &path) = 0;
     virtual void closeHistory() = 0;
+    // The loan plan the driver keeps was opened or changed (plan is nullptr
+    // once it is closed), or the comparison changed.
+    virtual void planChanged(const PlanSession * /*plan*/) {}
+    virtual void comparisonChanged(const PlanComparison &) {}
+    // An action of the open plan window ("pdf" to path, "print"): "" when
+    // done, or the Italian sentence of a failure.
+    virtual std::string planAction(std::string_view /*action*/, const std::string & /*path*/) { return {}; }
 };
 
 // Runs the core with a scripted port: user actions come from script lines,
@@ -75,12 +83,20 @@ private:
     void copy(const Window &window, const Report &report, const std::string &plainText) override;
     void openSchedule(const Window &window) override;
     void openHistory(const Window &window) override;
+    void openPlan(const Window &window) override;
     void showHelp(const Window &window) override;
     void showAbout(const Window &window) override;
 
     Status menu(std::string_view form, std::string_view action, int line);
     Status scheduleMenu(std::string_view action, int line);
     Status historyMenu(std::string_view action, int line);
+    Status planCommand(std::string_view rest, int line);
+    Status planMenu(std::string_view action, int line);
+    Status compareMenu(std::string_view action, int line);
+    void dumpPlan();
+    void dumpCompare();
+    // A refusal of the plan window, told as its message box.
+    void planMessage(std::string_view text);
     void dumpSchedule();
     void dumpHistory();
     Status reopen(std::string_view k, int line);
@@ -101,6 +117,9 @@ private:
     std::optional<Schedule> schedule_;
     std::string scheduleFrom_;
     bool historyOpen_ = false;
+    // The open loan plan and the offers compared.
+    std::optional<PlanSession> plan_;
+    PlanComparison comparison_;
     PrintOutcome printOutcome_ = PrintOutcome::Printed;
     Application app_;
 };

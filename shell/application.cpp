@@ -314,6 +314,9 @@ Application::MenuOutcome Application::menu(std::string_view form, MenuAction act
     case MenuAction::Schedule:
         port_.openSchedule(*w);
         break;
+    case MenuAction::Plan:
+        port_.openPlan(*w);
+        break;
     case MenuAction::History:
         port_.openHistory(*w);
         break;

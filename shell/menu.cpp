@@ -18,6 +18,7 @@ constexpr MenuItem kItems[] = {
     {MenuAction::Quit,      MenuTitle::File,  "&Esci",                      "quit"},
     {MenuAction::Copy,      MenuTitle::Edit,  "&Copia risultati",           "copy"},
     {MenuAction::Schedule,  MenuTitle::Tools, "&Piano di ammortamento…",    "schedule"},
+    {MenuAction::Plan,      MenuTitle::Tools, "Piano di un p&restito…",     "plan"},
     {MenuAction::History,   MenuTitle::Tools, "&Cronologia…",               "history"},
     {MenuAction::Help,      MenuTitle::Help,  "&Guida",                     "help"},
     {MenuAction::About,     MenuTitle::Help,  "&Informazioni su Velmora",   "about"},
@@ -75,6 +76,7 @@ bool hasMenuAction(const WindowDef &def, bool isMenu, MenuAction action)
     case MenuAction::Schedule:
         return def.roles.loan.has_value();
     case MenuAction::Quit:
+    case MenuAction::Plan:
     case MenuAction::History:
     case MenuAction::Help:
     case MenuAction::About:

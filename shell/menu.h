@@ -11,7 +11,7 @@ namespace velmora {
 
 struct WindowDef;
 
-enum class MenuAction { ExportPdf, Print, Preview, Close, Quit, Copy, Schedule, History, Help, About };
+enum class MenuAction { ExportPdf, Print, Preview, Close, Quit, Copy, Schedule, Plan, History, Help, About };
 
 enum class MenuTitle { File, Edit, Tools, Help };
 
@@ -29,7 +29,8 @@ std::optional<MenuAction> menuActionNamed(std::string_view script);
 std::string_view menuTitleText(MenuTitle title);
 
 // Whether a window carries an action at all: the menu has no report, copy or
-// close; only the loan windows have the schedule.
+// close; only the loan windows have the schedule; every window has the loan
+// plan (on a loan window's result it starts from that loan).
 bool hasMenuAction(const WindowDef &def, bool isMenu, MenuAction action);
 
 } // namespace velmora

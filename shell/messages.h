@@ -96,6 +96,8 @@ inline constexpr std::string_view kPlanOutsideEnd = " non è possibile: il piano
 // Followed by the instalment and a full stop.
 inline constexpr std::string_view kPlanInstalmentShort =
     "Attenzione: al nuovo tasso la rata non copre più gli interessi, quindi è stata mantenuta la durata, dalla rata ";
+inline constexpr std::string_view kPlanTooManyChanges =
+    "Il piano accetta al massimo 30 variazioni di tasso e 30 rimborsi anticipati: rimuovine qualcuno con «Azzera».";
 inline constexpr std::string_view kPlanNoTaeg =
     "Il TAEG non esiste: le spese iniziali non lasciano nulla dell'importo erogato.";
 inline constexpr std::string_view kPlanTaegNone = "non esiste";
@@ -165,15 +167,6 @@ inline constexpr std::string_view kReportData = "Dati";
 inline constexpr std::string_view kReportFormula = "Formula applicata";
 inline constexpr std::string_view kReportMade = "Creato il";
 // Why a PDF could not be saved; any file already there is left as it was.
-inline constexpr std::string_view kPdfFolderMissing = "La cartella scelta non esiste: il PDF non è stato salvato.";
-inline constexpr std::string_view kPdfNotAFolder =
-    "Il percorso scelto passa per un file, non per una cartella: il PDF non è stato salvato.";
-inline constexpr std::string_view kPdfIsAFolder =
-    "Il nome scelto è quello di una cartella: il PDF non è stato salvato. Scegli un nome di file.";
-inline constexpr std::string_view kPdfFolderUnwritable =
-    "Non è possibile scrivere nella cartella scelta: il PDF non è stato salvato. Scegli un'altra cartella.";
-inline constexpr std::string_view kPdfDiskFull =
-    "Il disco è pieno: il PDF non è stato salvato e un file già presente con lo stesso nome è rimasto com'era.";
 inline constexpr std::string_view kPdfWriteFailed =
     "Non è stato possibile scrivere il PDF: il file non è stato salvato e un file già presente è rimasto com'era.";
 
@@ -251,14 +244,26 @@ inline constexpr std::string_view kCsvFilter = "File CSV (*.csv)";
 inline constexpr std::string_view kCsvProgress = "Esportazione del piano di ammortamento…";
 inline constexpr std::string_view kCancel = "Annulla";
 inline constexpr std::string_view kCsvWritten = "Il piano di ammortamento è stato esportato.";
-// Writing a file: kFileNotWritten, then one reason.
-inline constexpr std::string_view kFileNotWritten = "Il file non è stato scritto: ";
+// Writing a file the user chose: kFileFailedBefore, the path, kFileFailedAfter
+// and one reason. A file already there is always left as it was.
+inline constexpr std::string_view kFileFailedBefore = "Il file «";
+inline constexpr std::string_view kFileFailedAfter = "» non è stato scritto: ";
 inline constexpr std::string_view kFileNoSpace = "il disco è pieno.";
 inline constexpr std::string_view kFileNoPermission = "non è permesso scrivere in quella cartella.";
 inline constexpr std::string_view kFileNoFolder = "la cartella non esiste.";
+inline constexpr std::string_view kFileThroughAFile = "il percorso passa per un file, non per una cartella.";
 inline constexpr std::string_view kFileReadOnly = "il disco è in sola lettura.";
-inline constexpr std::string_view kFileNameTooLong = "il nome del file è troppo lungo.";
-inline constexpr std::string_view kFileIsFolder = "esiste già una cartella con quel nome.";
+inline constexpr std::string_view kFileReadOnlyFile =
+    "il file esistente è protetto dalla scrittura; scegli un altro nome o togli la protezione.";
+inline constexpr std::string_view kFileNameTooLong = "il nome del file è troppo lungo per questo disco.";
+inline constexpr std::string_view kFilePathTooLong = "il percorso è troppo lungo.";
+inline constexpr std::string_view kFileIsFolder = "il nome indica una cartella, non un file.";
+inline constexpr std::string_view kFileNoName = "manca il nome del file (il percorso finisce con «/»).";
+inline constexpr std::string_view kFileIsLink = "il nome indica un collegamento simbolico, non un file.";
+inline constexpr std::string_view kFileNotRegular =
+    "il nome indica un dispositivo, una pipe o un socket, non un file normale.";
+inline constexpr std::string_view kFileIoError = "errore di lettura o scrittura sul disco.";
+inline constexpr std::string_view kFileTooBig = "il file supera la dimensione massima che si può scrivere.";
 // Followed by the system's error number.
 inline constexpr std::string_view kFileSystemError = "errore del sistema n. ";
 // The schedule on paper and in a PDF file.
@@ -310,20 +315,130 @@ inline constexpr std::string_view kHistoryClear = "Cancella cronologia";
 inline constexpr std::string_view kHistoryDontKeep = "Non conservare la cronologia";
 inline constexpr std::string_view kHistoryYes = "Sì";
 inline constexpr std::string_view kHistoryNo = "No";
-inline constexpr std::string_view kHistoryCsvName = "cronologia.csv";
+// The history CSV is named "CRONOLOGIA <date>.csv", as the other exports are.
+inline constexpr std::string_view kHistoryCsvCaption = "CRONOLOGIA";
 inline constexpr std::string_view kHistoryEmpty = "Nessun risultato registrato.";
 inline constexpr std::string_view kHistoryNoMatch = "Nessun risultato corrisponde alla ricerca.";
 // Followed by the number of entries shown.
 inline constexpr std::string_view kHistoryEntries = "Risultati: ";
-// CSV export: the sentence is kCsvFailedBefore, the file, kCsvFailedAfter and the reason.
-inline constexpr std::string_view kCsvFailedBefore = "Il file «";
-inline constexpr std::string_view kCsvFailedAfter = "» non è stato scritto: ";
-inline constexpr std::string_view kCsvNoFolder = "la cartella non esiste.";
-inline constexpr std::string_view kCsvNoPermission = "non si ha il permesso di scrivere in quella cartella.";
-inline constexpr std::string_view kCsvReadOnlyDisk = "il disco è in sola lettura.";
-inline constexpr std::string_view kCsvDiskFull = "il disco è pieno.";
-inline constexpr std::string_view kCsvNotAFile = "il nome indica una cartella, non un file.";
-inline constexpr std::string_view kCsvOtherFault = "errore di scrittura sul disco.";
+
+// Cash flows.
+inline constexpr std::string_view kFlowsTitle = "FLUSSI DI CASSA";
+inline constexpr std::string_view kFlowsColumnWhen = "Periodo o data";
+inline constexpr std::string_view kFlowsColumnAmount = "Importo";
+inline constexpr std::string_view kFlowsColumnNote = "Nota";
+inline constexpr std::string_view kFlowsRate = "Tasso di attualizzazione (%)";
+inline constexpr std::string_view kFlowsFinance = "Tasso di finanziamento per il TIRM (%)";
+inline constexpr std::string_view kFlowsReinvest = "Tasso di reinvestimento per il TIRM (%)";
+inline constexpr std::string_view kFlowsNpv = "VAN (il primo flusso al tempo 0, non scontato)";
+inline constexpr std::string_view kFlowsNpvSpreadsheet =
+    "VAN come la funzione VAN dei fogli di calcolo (anche il primo flusso scontato di un periodo)";
+inline constexpr std::string_view kFlowsIrr = "TIR";
+inline constexpr std::string_view kFlowsMirr = "TIRM";
+inline constexpr std::string_view kFlowsXnpv = "VAN con le date (giorni/365 dalla prima data)";
+inline constexpr std::string_view kFlowsXirr = "TIR con le date";
+inline constexpr std::string_view kFlowsPayback = "Recupero dell'investimento";
+inline constexpr std::string_view kFlowsDiscountedPayback = "Recupero attualizzato";
+inline constexpr std::string_view kFlowsProfile = "Profilo del VAN";
+inline constexpr std::string_view kFlowsProfileRate = "Tasso (%)";
+inline constexpr std::string_view kFlowsNone = "Nessun flusso: aggiungi almeno un'uscita e un'entrata.";
+inline constexpr std::string_view kFlowsNoRate = "scrivi il tasso di attualizzazione";
+inline constexpr std::string_view kFlowsNoSignChange =
+    "Nessun TIR: i flussi non cambiano mai segno (servono almeno un'uscita e un'entrata), quindi il VAN non si "
+    "annulla a nessun tasso.";
+inline constexpr std::string_view kFlowsNoRoot =
+    "Nessun TIR tra -99,99 % e 10.000 %: il VAN non si annulla a nessun tasso di questo intervallo.";
+inline constexpr std::string_view kFlowsOneRoot = "Il VAN si annulla a un solo tasso: è il tasso di rendimento della serie.";
+// %1 is the number of rates.
+inline constexpr std::string_view kFlowsSeveralRoots =
+    "La serie ha più di un tasso di rendimento: il VAN si annulla a %1 tassi diversi, e nessuno di loro da solo "
+    "è «il» rendimento dell'investimento.";
+inline constexpr std::string_view kFlowsMultipleRoot =
+    "A un tasso indicato come doppio il VAN tocca lo zero senza cambiare segno.";
+inline constexpr std::string_view kFlowsIncomplete =
+    "Attenzione: la ricerca dei tassi non ha potuto esaminare tutto l'intervallo; potrebbero esserci altri tassi.";
+inline constexpr std::string_view kFlowsDoubleRoot = " (doppio)";
+inline constexpr std::string_view kFlowsMirrNeeds =
+    "non calcolabile: servono un flusso negativo, uno positivo, più di un periodo e i due tassi del TIRM";
+inline constexpr std::string_view kFlowsNeedDates = "serve una data per ogni flusso";
+inline constexpr std::string_view kFlowsNever = "mai: i flussi cumulati finiscono sotto zero";
+inline constexpr std::string_view kFlowsPeriod = "periodo ";
+inline constexpr std::string_view kFlowsTooLarge = "troppo grande per essere calcolato";
+inline constexpr std::string_view kFlowsTooMany = "Troppi flussi: una serie ne può avere al massimo 100.000.";
+inline constexpr std::string_view kFlowsNoSuchRow = "Quella riga non c'è nella tabella dei flussi.";
+inline constexpr std::string_view kFlowsAdd = "Aggiungi";
+inline constexpr std::string_view kFlowsRemove = "Rimuovi";
+inline constexpr std::string_view kFlowsUp = "Su";
+inline constexpr std::string_view kFlowsDown = "Giù";
+inline constexpr std::string_view kFlowsPaste = "Incolla";
+inline constexpr std::string_view kFlowsImport = "Importa CSV…";
+inline constexpr std::string_view kFlowsCsvWritten = "I flussi di cassa sono stati esportati.";
+inline constexpr std::string_view kFlowsCsvImported = "I flussi di cassa sono stati importati.";
+inline constexpr std::string_view kFlowsHelp =
+    "Scrivi un flusso per riga: nella prima colonna il periodo (0 è oggi) oppure la data (25/12/2026 o "
+    "2026-12-25), o niente per contare le righe come periodi 0, 1, 2…; nella seconda l'importo, negativo se "
+    "pagato e positivo se incassato. Puoi incollare una colonna o due da un foglio di calcolo.";
+// Where a field is wrong: "Riga 3, colonna 2 (Importo): " then what.
+inline std::string flowsAt(std::size_t row, int column)
+{
+    static constexpr std::string_view names[] = {kFlowsColumnWhen, kFlowsColumnAmount, kFlowsColumnNote};
+    std::string s = "Riga " + std::to_string(row) + ", colonna " + std::to_string(column);
+    if (column >= 1 && column <= 3)
+        s += " (" + std::string(names[column - 1]) + ")";
+    return s + ": ";
+}
+// Each follows flowsAt and the field quoted.
+inline constexpr std::string_view kFlowsNotAmount =
+    " non è un importo: scrivilo come 1.234,56 o -1234,56, con al massimo due decimali e al massimo "
+    "100.000.000.000,00.";
+inline constexpr std::string_view kFlowsNotWhen =
+    " non è né un periodo (un numero intero da 0 a 1.000.000) né una data (25/12/2026 o 2026-12-25, anni dal "
+    "1900 al 9999).";
+inline constexpr std::string_view kFlowsNoteTooLong = "la nota è più lunga di 200 caratteri.";
+// After flowsAt: the row's kind differs from the first row's (%1: what the first row has).
+inline constexpr std::string_view kFlowsMixed =
+    "ogni riga deve indicare il tempo come la prima, che ha %1: tutte un periodo, tutte una data, oppure nessuna.";
+inline constexpr std::string_view kFlowsKindPeriod = "un periodo";
+inline constexpr std::string_view kFlowsKindDate = "una data";
+inline constexpr std::string_view kFlowsKindNothing = "la colonna vuota";
+// After flowsAt: %1 the row's date, %2 the first row's.
+inline constexpr std::string_view kFlowsDateBeforeFirst =
+    "la data %1 viene prima di quella della prima riga (%2): con le date, la prima riga deve avere la data più "
+    "vecchia.";
+// Reading a CSV of flows: the file name quoted, then one reason.
+inline constexpr std::string_view kFlowsCsvNotRead = "Il file non è stato importato: ";
+inline constexpr std::string_view kFlowsCsvNotText = "non è un file di testo CSV (contiene byte non validi in UTF-8).";
+inline constexpr std::string_view kFlowsCsvTooBig = "è più grande di 64 MB.";
+inline constexpr std::string_view kFlowsCsvEmpty = "non contiene nessun flusso.";
+inline constexpr std::string_view kFlowsCsvTooMany = "contiene più di 100.000 flussi (il massimo).";
+inline constexpr std::string_view kFlowsCsvUnreadable = "non si può leggere.";
+inline constexpr std::string_view kFlowsCsvQuote = "le virgolette aperte non sono chiuse.";
+inline constexpr std::string_view kFlowsCsvFields = "una riga ha più di tre colonne.";
+inline constexpr std::string_view kFlowsRateNotValid =
+    " non è un tasso valido: scrivi un numero in per cento maggiore di -100, per esempio 7,5.";
+
+// Days between two dates.
+inline constexpr std::string_view kDaysTitle = "GIORNI TRA DUE DATE";
+inline constexpr std::string_view kDaysFrom = "Dalla data";
+inline constexpr std::string_view kDaysTo = "Alla data";
+inline constexpr std::string_view kDaysActual = "Giorni effettivi";
+inline constexpr std::string_view kDays360European = "Giorni 30/360 europeo";
+inline constexpr std::string_view kDays360Us = "Giorni 30/360 USA (NASD)";
+inline constexpr std::string_view kDaysAct360 = "Frazione d'anno effettivi/360";
+inline constexpr std::string_view kDaysAct365 = "Frazione d'anno effettivi/365";
+inline constexpr std::string_view kDaysAdd = "Aggiungi alla prima data";
+inline constexpr std::string_view kDaysAdded = "Data risultante";
+inline constexpr std::string_view kDaysUnitDays = "giorni";
+inline constexpr std::string_view kDaysUnitMonths = "mesi";
+inline constexpr std::string_view kDaysNotDate =
+    " non è una data: scrivila come 25/12/2026 o 2026-12-25 (anni dal 1900 al 9999).";
+inline constexpr std::string_view kDaysNotCount =
+    " non è un numero intero di giorni o di mesi (da -3.000.000 a 3.000.000).";
+inline constexpr std::string_view kDaysOutOfRange = "la data risultante è fuori dagli anni dal 1900 al 9999";
+inline constexpr std::string_view kDaysMissing = "scrivi le due date";
+// The bill-discount window's help: where its days come from.
+inline constexpr std::string_view kDaysForDiscount =
+    "I giorni fra la data di sconto e la scadenza si contano con Strumenti > Giorni tra due date.";
 
 // Command line.
 inline constexpr std::string_view kUsage = "Uso: velmora [opzioni]";
@@ -355,13 +470,6 @@ inline constexpr std::string_view kDisplayUnreachableEnd = ": la sessione grafic
 inline constexpr std::string_view kPlatformUnavailable = "velmora: impossibile avviare la piattaforma grafica ";
 // Followed by the path of the script as given.
 inline constexpr std::string_view kScriptUnreadable = "velmora: impossibile leggere lo script ";
-
-// The program's own modules.
-// Printing, PDF files, the schedule and history windows and script mode come
-// from a module of the program, loaded when first needed.
-inline constexpr std::string_view kExtrasMissing =
-    "Questa funzione non è disponibile: manca una parte del programma (libvelmora-extras.so). Reinstalla "
-    "Velmora.";
 
 // Modal dialogs drawn with a title strip of their own (where the window
 // system's frame would offer minimise and maximise).

@@ -70,6 +70,8 @@ public:
     virtual void copy(const Window &, const Report &, const std::string & /*plainText*/) {}
     // Opens the amortisation schedule of a loan window that shows a result.
     virtual void openSchedule(const Window &) {}
+    // Opens the loan plan: on a loan window's result, filled in from it.
+    virtual void openPlan(const Window &) {}
     virtual void openHistory(const Window &) {}
     virtual void showHelp(const Window &) {}
     virtual void showAbout(const Window &) {}

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Velmora: the topic menu and its eighteen windows on Qt Widgets.
+#include "history/keeper.h"
 #include "qt/app/appearance.h"
 #include "qt/app/command_line.h"
-#include "qt/app/extras.h"
+#include "qt/app/history_setting.h"
 #include "qt/app/separators.h"
 #include "qt/app/wayland_seat.h"
+#include "qt/script/script_mode.h"
 #include "qt/window/qt_port.h"
 #include "shell/application.h"
 #include "shell/messages.h"
@@ -41,19 +43,16 @@ int main(int argc, char *argv[])
         QCoreApplication::installTranslator(&qtItalian);
 
     if (commandLine.run->script) {
-        velmora::gui::Extras *extras = velmora::gui::extrasModule();
-        if (!extras) {
-            std::fprintf(stderr, "velmora: %s\n", std::string(velmora::messages::kExtrasMissing).c_str());
-            return 1;
-        }
-        return extras->runScriptFile(*commandLine.run->script);
+        velmora::history::Keeper history(velmora::history::dataDirFromEnvironment());
+        history.setRecording(velmora::gui::historyRecordingEnabled());
+        return velmora::gui::runScriptFile(*commandLine.run->script, history);
     }
 
     velmora::gui::QtPort port;
     velmora::Application app(port, velmora::gui::separatorsOf(QLocale::system()));
     port.attach(app);
-    // The history is shared with velmora-replay; it is opened (with the
-    // history code, from the extras) when the first result comes.
+    // The history is shared with velmora-replay; it is opened when the first
+    // result comes.
     port.useProgramHistory();
     app.setResultListener([&](const velmora::Window &w, const velmora::ResultRecord &r) { port.record(w, r); });
     app.start();

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/app/modules.h"
 
-#include "qt/app/extras.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibrary>
@@ -26,17 +24,6 @@ QFunctionPointer moduleFunction(const char *fileName, const char *symbol)
             return f;
     }
     return nullptr;
-}
-
-Extras *extrasModule()
-{
-    // Looked for once: a program without its module stays without it.
-    static Extras *const extras = []() -> Extras * {
-        const auto entry =
-            reinterpret_cast<VelmoraExtrasEntry>(moduleFunction("libvelmora-extras.so", "velmoraExtras"));
-        return entry ? entry(VELMORA_VERSION) : nullptr;
-    }();
-    return extras;
 }
 
 } // namespace velmora::gui

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own modules: shared objects that it loads the first time
 // their work is needed, so that starting the program does not load what they
-// use (Qt Charts, Qt Print Support, the printing and history windows).
+// use (Qt Charts, and OpenGL behind it).
 #pragma once
 
 #include <QFunctionPointer>

@@ -18,14 +18,15 @@
 #include <QPrintEngine>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QSaveFile>
 
+#include "export/atomic_file.h"
 #include "qt/printing/cups_library.h"
 
 #include <cups/cups.h>
 #include <cups/pwg.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -439,54 +440,66 @@ std::optional<PrintResult> previewReport(QWidget *parent, const Report &report)
     return printed;
 }
 
+namespace {
+
+// QPdfWriter's output, going through the program's one way of writing files.
+class AtomicDevice final : public QIODevice {
+public:
+    explicit AtomicDevice(AtomicFile &file) : file_(file) { open(QIODevice::WriteOnly); }
+    // The sentence of the first write that failed, or empty.
+    const QString &failure() const { return failure_; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        if (!failure_.isEmpty())
+            return -1;
+        try {
+            file_.write(std::string_view(data, static_cast<std::size_t>(size)));
+        } catch (const FileFailure &f) {
+            failure_ = QString::fromStdString(f.what());
+            return -1;
+        }
+        return size;
+    }
+
+private:
+    AtomicFile &file_;
+    QString failure_;
+};
+
+} // namespace
+
 QString writePdfDocument(const QString &path, const QString &title, const PaintDocument &paint)
 {
-    const QFileInfo target(path);
-    if (target.isDir())
-        return text(messages::kPdfIsAFolder);
-    // The nearest part of the path that exists tells why the folder cannot
-    // hold the file.
-    const QFileInfo folder(target.absolutePath());
-    if (!folder.exists()) {
-        QFileInfo up(folder.absolutePath());
-        while (!up.exists() && !up.isRoot() && up.absoluteFilePath() != up.absolutePath())
-            up = QFileInfo(up.absolutePath());
-        return text(up.exists() && !up.isDir() ? messages::kPdfNotAFolder : messages::kPdfFolderMissing);
-    }
-    if (!folder.isDir())
-        return text(messages::kPdfNotAFolder);
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return text(file.error() == QFileDevice::ResourceError ? messages::kPdfDiskFull
-                                                               : messages::kPdfFolderUnwritable);
-    bool painted = false;
-    bool whole = true;
-    {
-        QPdfWriter writer(&file);
-        writer.setResolution(kResolution);
-        writer.setPageLayout(reportLayout());
-        writer.setTitle(title);
-        writer.setCreator(QStringLiteral("Velmora"));
-        QPainter painter;
-        if (painter.begin(&writer)) {
-            whole = paint(painter, writer);
-            painted = painter.end();
+    try {
+        AtomicFile file(std::filesystem::path(QFile::encodeName(path).toStdString()));
+        AtomicDevice device(file);
+        bool painted = false;
+        bool whole = true;
+        {
+            QPdfWriter writer(&device);
+            writer.setResolution(kResolution);
+            writer.setPageLayout(reportLayout());
+            writer.setTitle(title);
+            writer.setCreator(QStringLiteral("Velmora"));
+            QPainter painter;
+            if (painter.begin(&writer)) {
+                whole = paint(painter, writer);
+                painted = painter.end();
+            }
         }
+        if (!whole)
+            return {}; // stopped by the user: nothing is written
+        if (!device.failure().isEmpty())
+            return device.failure();
+        if (!painted)
+            return text(messages::kPdfWriteFailed);
+        file.commit();
+    } catch (const FileFailure &f) {
+        return QString::fromStdString(f.what());
     }
-    // A write that failed part-way leaves the error set; commit then throws
-    // the temporary file away and the old file stays.
-    const QFileDevice::FileError writeError = file.error();
-    if (!whole) {
-        file.cancelWriting(); // stopped by the user: nothing is written
-        return {};
-    }
-    if (!painted || writeError != QFileDevice::NoError) {
-        file.cancelWriting(); // the temporary file goes with file
-        return text(writeError == QFileDevice::ResourceError ? messages::kPdfDiskFull : messages::kPdfWriteFailed);
-    }
-    if (!file.commit())
-        return text(file.error() == QFileDevice::ResourceError ? messages::kPdfDiskFull : messages::kPdfWriteFailed);
     return {};
 }
 

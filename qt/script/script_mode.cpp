@@ -204,7 +204,7 @@ int runScriptFile(const QString &file, history::Keeper &history)
         in = &opened;
     }
     // The program ends when the script does, not when it asks to quit.
-    QtPort port([] {}, &linkedExtras);
+    QtPort port([] {});
     ScriptFrontEnd frontEnd(port);
     port.setHistory(&history);
     int status = 0;

@@ -433,20 +433,18 @@ void HistoryWindow::copySelection()
 
 QString HistoryWindow::exportCsv(const QString &path)
 {
-    std::vector<history::Record> records;
-    if (store_) {
-        const history::Filter filter{model_->filter().toStdString()};
-        records = store_->page(filter, 0, store_->count(filter));
-    }
-    const std::string failure = history::writeCsv(std::filesystem::path(QFile::encodeName(path).toStdString()), records,
-                                                  separatorsOf(locale_).decimal);
+    if (!store_)
+        return fromUtf8(msg::kHistoryCannotKeep);
+    const std::string failure =
+        history::writeCsv(std::filesystem::path(QFile::encodeName(path).toStdString()), *store_,
+                          history::Filter{model_->filter().toStdString()}, separatorsOf(locale_).decimal);
     return text(failure);
 }
 
 void HistoryWindow::exportCsvWithDialog()
 {
     const QString path = QFileDialog::getSaveFileName(this, fromUtf8(msg::kActionExportCsv),
-                                                      QDir(documentsFolder()).filePath(fromUtf8(msg::kHistoryCsvName)),
+                                                      suggestedFile(msg::kHistoryCsvCaption, QStringLiteral(".csv")),
                                                       fromUtf8(msg::kCsvFilter));
     if (path.isEmpty())
         return;
@@ -593,8 +591,8 @@ bool HistoryWindow::event(QEvent *event)
 
 void HistoryWindow::showEvent(QShowEvent *event)
 {
-    // Results recorded while the window was hidden, or since it was made
-    // ahead of its first show, appear when it shows.
+    // Results recorded while the window was hidden (also by another
+    // program) appear when it shows again.
     refresh();
     QWidget::showEvent(event);
 }

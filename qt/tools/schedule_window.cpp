@@ -7,7 +7,6 @@
 #include "qt/dialogs/files.h"
 #include "qt/printing/schedule_report.h"
 #include "qt/tools/text_cells.h"
-#include "qt/window/draw_ahead.h"
 #include "shell/application.h"
 #include "shell/messages.h"
 
@@ -481,9 +480,6 @@ void ScheduleWindow::fillChart()
     data.barAxis = text(messages::kChartYearAxis);
     showChart(chart_, data);
     chart_->show();
-    // In a window made ahead and not shown yet, the chart is sized and drawn
-    // now rather than when the window is shown.
-    drawAhead(*this);
 }
 
 void ScheduleWindow::setSubtotals(bool on)

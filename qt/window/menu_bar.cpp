@@ -5,12 +5,10 @@
 #include "qt/window/text.h"
 
 #include <QAction>
-#include <QEvent>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTimer>
 
 namespace velmora::gui {
 
@@ -37,8 +35,8 @@ QKeySequence shortcutOf(MenuAction action)
 
 } // namespace
 
-MenuBar::MenuBar(QMainWindow &window, Application &app, std::function<std::string()> currentForm, Opened opened)
-    : QObject(&window), app_(app), currentForm_(std::move(currentForm)), opened_(std::move(opened))
+MenuBar::MenuBar(QMainWindow &window, Application &app, std::function<std::string()> currentForm)
+    : QObject(&window), app_(app), currentForm_(std::move(currentForm))
 {
     QMenuBar *bar = window.menuBar();
     bar->setFont(windowFont());
@@ -51,11 +49,7 @@ MenuBar::MenuBar(QMainWindow &window, Application &app, std::function<std::strin
             menu = bar->addMenu(fromUtf8(menuTitleText(item.menu)));
             menus_.emplace_back(item.menu, menu);
             // Enabled states change with results; they are read when a menu opens.
-            connect(menu, &QMenu::aboutToShow, this, [this, menu] {
-                update();
-                opening_ = menu;
-            });
-            menu->installEventFilter(this);
+            connect(menu, &QMenu::aboutToShow, this, &MenuBar::update);
         }
         // Quit stands apart from the window's own actions, as on every desktop.
         if (item.action == MenuAction::Quit)
@@ -71,25 +65,6 @@ MenuBar::MenuBar(QMainWindow &window, Application &app, std::function<std::strin
         });
         actions_.emplace_back(item.action, action);
     }
-}
-
-bool MenuBar::eventFilter(QObject *watched, QEvent *event)
-{
-    // After the menu's first paint, once that frame is on screen: whatever
-    // opened does then does not hold the menu back.
-    if (event->type() == QEvent::Paint && watched == opening_) {
-        opening_ = nullptr;
-        QTimer::singleShot(0, this, [this, menu = static_cast<QMenu *>(watched)] {
-            if (!opened_ || !menu->isVisible())
-                return;
-            std::vector<MenuAction> enabled;
-            for (const auto &[action, qaction] : actions_)
-                if (qaction->isEnabled() && qaction->isVisible() && menu->actions().contains(qaction))
-                    enabled.push_back(action);
-            opened_(enabled);
-        });
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 void MenuBar::update()

@@ -22,23 +22,15 @@ namespace velmora::gui {
 class MenuBar : public QObject {
     Q_OBJECT
 public:
-    // The enabled actions of a menu just drawn on screen.
-    using Opened = std::function<void(const std::vector<MenuAction> &)>;
-    // currentForm names the window shown now (empty when none); opened is
-    // called each time a menu has been drawn, while the user reads it.
-    MenuBar(QMainWindow &window, Application &app, std::function<std::string()> currentForm, Opened opened = {});
+    // currentForm names the window shown now (empty when none).
+    MenuBar(QMainWindow &window, Application &app, std::function<std::string()> currentForm);
 
     // Shows the actions of the window now shown, enabled as the core says.
     void update();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     Application &app_;
     std::function<std::string()> currentForm_;
-    Opened opened_;
-    QMenu *opening_ = nullptr; // a menu shown and not drawn yet
     std::vector<std::pair<MenuAction, QAction *>> actions_;
     std::vector<std::pair<MenuTitle, QMenu *>> menus_;
 };

@@ -1,19 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/window/qt_port.h"
 
+#include "calculators/loan/window_schedule.h"
+#include "history/keeper.h"
+#include "qt/app/history_setting.h"
 #include "qt/app/settings.h"
 #include "qt/dialogs/dialog_look.h"
-#include "qt/window/draw_ahead.h"
+#include "qt/dialogs/files.h"
+#include "qt/dialogs/help_dialogs.h"
+#include "qt/printing/printing.h"
+#include "qt/tools/history_window.h"
+#include "qt/tools/schedule_window.h"
 #include "qt/window/focus_style.h"
 #include "qt/window/form_widget.h"
 #include "qt/window/main_window.h"
+#include "qt/window/menu_bar.h"
 #include "qt/window/text.h"
 #include "qt/window/tool_placement.h"
-
-#include "calculators/loan/window_schedule.h"
-#include "qt/dialogs/files.h"
-#include "qt/dialogs/help_dialogs.h"
-#include "qt/window/menu_bar.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -64,8 +67,7 @@ void setUpMessageBox(QMessageBox &box)
 
 } // namespace
 
-QtPort::QtPort(std::function<void()> quitAction, ExtrasSource extras)
-    : quitAction_(std::move(quitAction)), extrasSource_(extras)
+QtPort::QtPort(std::function<void()> quitAction) : quitAction_(std::move(quitAction))
 {
     if (!quitAction_)
         quitAction_ = [] { QCoreApplication::exit(0); };
@@ -90,16 +92,10 @@ MainWindow &QtPort::ensureMainWindow()
             if (FormWidget *f = mainWindow_->currentForm())
                 app_->close(f->formName());
         });
-        menuBar_ = new MenuBar(
-            *mainWindow_, *app_,
-            [this] {
-                const FormWidget *f = mainWindow_->currentForm();
-                return f ? f->formName() : std::string();
-            },
-            // A menu on screen means one of its actions may come: its
-            // windows are made then, while the user reads the menu, rather
-            // than once the action is chosen.
-            [this](const std::vector<MenuAction> &actions) { prepareWindows(actions); });
+        menuBar_ = new MenuBar(*mainWindow_, *app_, [this] {
+            const FormWidget *f = mainWindow_->currentForm();
+            return f ? f->formName() : std::string();
+        });
     }
     return *mainWindow_;
 }
@@ -125,7 +121,6 @@ void QtPort::created(const Window &window)
 
 void QtPort::shown(const Window &window)
 {
-    scheduleReadyFor_ = nullptr;
     if (FormWidget *f = form(window.name())) {
         mainWindow_->showForm(*f);
         menuBar_->update();
@@ -134,29 +129,24 @@ void QtPort::shown(const Window &window)
 
 void QtPort::hidden(const Window &window)
 {
-    scheduleReadyFor_ = nullptr;
     if (FormWidget *f = form(window.name()))
         mainWindow_->hideForm(*f);
 }
 
 void QtPort::captionChanged(const Window &window, const ControlState &control)
 {
-    scheduleReadyFor_ = nullptr;
     if (FormWidget *f = form(window.name()))
         f->setCaption(control);
 }
 
 void QtPort::valueChanged(const Window &window, const ControlState &control)
 {
-    scheduleReadyFor_ = nullptr;
     if (FormWidget *f = form(window.name()))
         f->setValue(control);
 }
 
 void QtPort::resultChanged(const Window &)
 {
-    // A schedule window made ahead shows the result it was made on.
-    scheduleReadyFor_ = nullptr;
     // A result enables actions (the schedule) also for their shortcuts.
     if (menuBar_)
         menuBar_->update();
@@ -231,10 +221,7 @@ void QtPort::showMessage(std::string_view text)
 PrintOutcome QtPort::print(const Window &window)
 {
     // Drawn from the model, not from the widgets: vector text, no screen image.
-    Extras *extras = this->extras();
-    if (!extras)
-        return PrintOutcome::Failed;
-    const PrintResult result = extras->printForm(window);
+    const PrintResult result = printForm(window);
     // A job waiting on a paused printer counts as printed for the core, which
     // then says nothing: say here that it waits.
     if (result.status == PrintStatus::Held)
@@ -315,27 +302,20 @@ std::optional<std::string> QtPort::askSavePath(const Window &, std::string_view 
 
 std::string QtPort::writePdf(const Window &, const Report &report, const std::string &path)
 {
-    Extras *extras = this->extras();
-    if (!extras)
-        return std::string(messages::kExtrasMissing);
-    return extras->exportPdf(report, QString::fromStdString(path), QLocale::system()).toStdString();
+    return exportPdf(report, QString::fromStdString(path), QLocale::system()).toStdString();
 }
 
 void QtPort::printReport(const Window &window, const Report &report, bool preview)
 {
-    Extras *extras = this->extras();
-    if (!extras)
-        return;
-    const std::optional<PrintResult> result = preview ? extras->previewReport(&ensureMainWindow(), report)
-                                                      : extras->printReportWithDialog(&ensureMainWindow(), report);
+    const std::optional<PrintResult> result =
+        preview ? previewReport(&ensureMainWindow(), report) : printReportWithDialog(&ensureMainWindow(), report);
     if (result)
         tellPrintResult(window, *result);
 }
 
 void QtPort::printReportOnDefault(const Window &window, const Report &report)
 {
-    if (Extras *extras = this->extras())
-        tellPrintResult(window, extras->printReportOnDefault(report));
+    tellPrintResult(window, gui::printReportOnDefault(report));
 }
 
 void QtPort::copy(const Window &, const Report &report, const std::string &plainText)
@@ -345,13 +325,6 @@ void QtPort::copy(const Window &, const Report &report, const std::string &plain
 
 void QtPort::openSchedule(const Window &window)
 {
-    // Made while the menu was open, on this window's result: shown as it is.
-    if (schedule_ && scheduleReadyFor_ == &window) {
-        scheduleReadyFor_ = nullptr;
-        placeToolWindow(*schedule_, ensureMainWindow(), kScheduleWindow);
-        presentToolWindow(*schedule_, ensureMainWindow());
-        return;
-    }
     try {
         showSchedule(scheduleOf(window));
     } catch (const CalcFailure &failure) {
@@ -361,53 +334,16 @@ void QtPort::openSchedule(const Window &window)
 
 void QtPort::showSchedule(Schedule schedule)
 {
-    Extras *extras = this->extras();
-    if (!extras)
-        return;
-    scheduleReadyFor_ = nullptr;
-    putSchedule(*extras, std::move(schedule));
-    presentToolWindow(*schedule_, ensureMainWindow());
-}
-
-void QtPort::putSchedule(Extras &extras, Schedule schedule)
-{
     // One window for the run, given the new schedule when asked again: no new
     // window to make and map.
     if (schedule_) {
-        extras.setSchedule(*schedule_, std::move(schedule));
+        schedule_->setSchedule(std::move(schedule));
     } else {
-        schedule_ = extras.scheduleWindow(std::move(schedule), QLocale::system());
+        schedule_ = std::make_unique<ScheduleWindow>(std::move(schedule), QLocale::system());
         hideOnClose(*schedule_);
     }
     placeToolWindow(*schedule_, ensureMainWindow(), kScheduleWindow);
-}
-
-// A schedule is made ahead only when that stays quick (about 5 ms for this
-// many periods): a longer one is built when it is asked for, so that a menu
-// opened over it is never held up.
-constexpr std::int64_t kAheadPeriods = 100000;
-
-void QtPort::prepareWindows(const std::vector<MenuAction> &actions)
-{
-    // Nothing here is said to the user: the action itself, if chosen, says
-    // what is missing or refused.
-    if (!loadExtras() || !mainWindow_ || !app_)
-        return;
-    const FormWidget *shown = mainWindow_->currentForm();
-    const Window *window = shown ? app_->window(shown->formName()) : nullptr;
-    for (const MenuAction action : actions) {
-        if (action == MenuAction::Schedule && window && scheduleReadyFor_ != window &&
-            !(schedule_ && schedule_->isVisible()) && app_->menuEnabled(window->name(), action)) {
-            std::optional<Schedule> schedule = scheduleUpTo(*window, kAheadPeriods);
-            if (!schedule)
-                continue;
-            putSchedule(*extras_, std::move(*schedule));
-            drawAhead(*schedule_);
-            scheduleReadyFor_ = window;
-        } else if (action == MenuAction::History && !historyWindow_ && makeHistoryWindow()) {
-            drawAhead(*historyWindow_);
-        }
-    }
+    presentToolWindow(*schedule_, ensureMainWindow());
 }
 
 QWidget *QtPort::scheduleWindow() const
@@ -422,16 +358,14 @@ QWidget *QtPort::historyWindow() const
 
 std::string QtPort::scheduleAction(std::string_view action, const std::string &path)
 {
-    // An open schedule window came from the extras.
-    if (!schedule_ || !extras_)
+    if (!schedule_)
         return {};
     if (action == "close") {
-        scheduleReadyFor_ = nullptr;
         schedule_.reset();
     } else if (action == "pdf") {
-        return extras_->exportSchedulePdf(*schedule_, QString::fromStdString(path)).toStdString();
+        return schedule_->exportPdf(QString::fromStdString(path)).toStdString();
     } else if (action == "print") {
-        const std::optional<PrintResult> result = extras_->printScheduleOnDefault(*schedule_);
+        const std::optional<PrintResult> result = schedule_->printOnDefault();
         if (result && result->outcome() != PrintOutcome::Printed)
             return result->message.toStdString();
     }
@@ -441,67 +375,50 @@ std::string QtPort::scheduleAction(std::string_view action, const std::string &p
 void QtPort::openHistory(const Window &window)
 {
     if (!historyWindow_) {
-        if (!extras())
-            return;
-        if (!makeHistoryWindow()) {
+        history::Keeper *keeper = this->keeper();
+        if (!keeper) {
             message(window, messages::kHistoryCannotKeep);
             return;
         }
+        // Reopens a record the user chose in its window; a record of another
+        // version's window is told, not half shown.
+        historyWindow_ = std::make_unique<HistoryWindow>(
+            *keeper,
+            [this](const history::Record &r) {
+                const WindowDef *def = findWindowDef(r.form);
+                if (!def || !app_ || !app_->reopen(r.form, history::toResult(r, *def))) {
+                    QMessageBox box(QMessageBox::Warning, fromUtf8(messages::kAppTitle),
+                                    fromUtf8(messages::kHistoryCannotReopen), QMessageBox::Ok, historyWindow_.get());
+                    setDialogLook(box);
+                    box.exec();
+                }
+            },
+            QLocale::system());
+        hideOnClose(*historyWindow_);
     }
     placeToolWindow(*historyWindow_, ensureMainWindow(), kHistoryWindow);
     presentToolWindow(*historyWindow_, ensureMainWindow());
-}
-
-bool QtPort::makeHistoryWindow()
-{
-    history::Keeper *keeper = loadExtras() ? this->keeper() : nullptr;
-    if (!keeper)
-        return false;
-    // One window for the run, shown again (and reloaded) when asked for.
-    historyWindow_ = extras_->historyWindow(
-        *keeper,
-        [this](std::string_view form, const ResultRecord &result) { return app_ && app_->reopen(form, result); },
-        QLocale::system());
-    hideOnClose(*historyWindow_);
-    placeToolWindow(*historyWindow_, ensureMainWindow(), kHistoryWindow);
-    return true;
 }
 
 history::Keeper *QtPort::keeper()
 {
     if (history_)
         return history_;
-    if (!programHistory_ && useProgramHistory_ && extras())
-        programHistory_ = extras_->openHistory();
+    if (!programHistory_ && useProgramHistory_) {
+        programHistory_ = std::make_unique<history::Keeper>(history::dataDirFromEnvironment());
+        programHistory_->setRecording(historyRecordingEnabled());
+    }
     return programHistory_.get();
 }
 
 void QtPort::record(const Window &window, const ResultRecord &result)
 {
-    // Without the extras there is no history to keep, and the calculation
-    // goes on: the history's own menu says what is missing.
-    if (!loadExtras())
-        return;
     if (history::Keeper *k = keeper())
-        if (const std::string notice = extras_->record(*k, window, result); !notice.empty())
+        if (const std::string notice = k->record(window, result); !notice.empty())
             message(window, notice);
     // An open history shows the new result (once it is in the file).
     if (historyWindow_ && historyWindow_->isVisible())
         QMetaObject::invokeMethod(historyWindow_.get(), "refresh", Qt::QueuedConnection);
-}
-
-Extras *QtPort::loadExtras()
-{
-    if (!extras_ && extrasSource_)
-        extras_ = extrasSource_();
-    return extras_;
-}
-
-Extras *QtPort::extras()
-{
-    if (!loadExtras())
-        showMessage(messages::kExtrasMissing);
-    return extras_;
 }
 
 void QtPort::showHelp(const Window &)

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "calculators/loan/schedule.h"
-#include "qt/app/extras.h"
+#include "qt/printing/print_result.h"
 #include "shell/application.h"
 #include "shell/port.h"
 
@@ -13,7 +13,6 @@
 #include <vector>
 
 class QInputDialog;
-class QWidget;
 class QMessageBox;
 class QWidget;
 
@@ -24,8 +23,10 @@ class Keeper;
 namespace velmora::gui {
 
 class FormWidget;
+class HistoryWindow;
 class MainWindow;
 class MenuBar;
+class ScheduleWindow;
 
 // The core's port onto Qt Widgets: one top-level window whose pages are the
 // core's windows, dialogs and printing. The pages are created from their
@@ -34,9 +35,7 @@ class MenuBar;
 class QtPort : public Port {
 public:
     // quitAction ends the program; by default it leaves the event loop.
-    // Printing, the schedule and history windows come from extras, asked for
-    // the first time one is needed.
-    explicit QtPort(std::function<void()> quitAction = {}, ExtrasSource extras = &extrasModule);
+    explicit QtPort(std::function<void()> quitAction = {});
     ~QtPort() override;
 
     // The application that receives the user's actions; set before start().
@@ -80,7 +79,7 @@ public:
     // The history the "Cronologia" window shows and results are recorded in;
     // none: the window says so.
     void setHistory(history::Keeper *keeper) { history_ = keeper; }
-    // Or the program's own history, from the extras when first needed.
+    // Or the program's own history, opened when first needed.
     void useProgramHistory() { useProgramHistory_ = true; }
     // Records a result just shown in the history, telling the user of a
     // fault once.
@@ -103,19 +102,8 @@ private:
     QInputDialog &promptDialog();
     QMessageBox &messageBox();
     void giveFocusBack(QWidget *before);
-    // The extras, or nullptr after telling the user that they are missing;
-    // loadExtras says nothing.
-    Extras *extras();
-    Extras *loadExtras();
     history::Keeper *keeper();
     void showMessage(std::string_view text);
-    // Makes, while a menu is open, the windows of its actions that are not
-    // made yet (the schedule of the window shown, the history), not shown.
-    void prepareWindows(const std::vector<MenuAction> &actions);
-    // schedule_ on schedule (made if need be), placed, not shown.
-    void putSchedule(Extras &extras, Schedule schedule);
-    // The history window, quietly; false when there is no history to show.
-    bool makeHistoryWindow();
 
     Application *app_ = nullptr;
     std::function<void()> quitAction_;
@@ -128,14 +116,11 @@ private:
     MenuBar *menuBar_ = nullptr;
     history::Keeper *history_ = nullptr;
     bool useProgramHistory_ = false;
-    Extras::KeeperPtr programHistory_{nullptr, nullptr};
-    ExtrasSource extrasSource_;
-    Extras *extras_ = nullptr;
-    std::unique_ptr<QWidget> schedule_;
-    // The window whose result schedule_ was made on ahead and not shown yet;
-    // any change of result or window forgets it.
-    const Window *scheduleReadyFor_ = nullptr;
-    std::unique_ptr<QWidget> historyWindow_;
+    std::unique_ptr<history::Keeper> programHistory_;
+    // One schedule window and one history window for the run: closed, they
+    // are hidden, so that opening them again only maps them.
+    std::unique_ptr<ScheduleWindow> schedule_;
+    std::unique_ptr<HistoryWindow> historyWindow_;
 };
 
 } // namespace velmora::gui

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -644,50 +645,90 @@ const Malformed kMalformed[] = {
 // clang-format on
 INSTANTIATE_TEST_SUITE_P(Rows, MalformedRowTest, ::testing::ValuesIn(kMalformed));
 
+// The local time zone of a test, put back when it ends.
+class LocalZone {
+public:
+    explicit LocalZone(const char *zone)
+    {
+        if (const char *old = std::getenv("TZ"))
+            old_ = old;
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
+    ~LocalZone()
+    {
+        if (old_)
+            ::setenv("TZ", old_->c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+    }
+
+private:
+    std::optional<std::string> old_;
+};
+
 TEST_F(HistoryTest, CsvForItalianAndEnglishSpreadsheets)
 {
+    const LocalZone rome("Europe/Rome");
     Record r = sample();
     r.time = "2026-12-22T10:00:00Z";
     r.answers = {"599,55", "il \"mio\" mutuo", "=1+1", "-613,91"};
-    r.formula = "=a;b"; // a spreadsheet must not run it
-    const fs::path out = dir / "cronologia.csv";
+    r.formula = "=a;b\nsu due righe"; // a spreadsheet must not run it
+    const fs::path out = dir / "CRONOLOGIA 2026-12-22.csv";
     writeBytes(out, "old");
-
-    ASSERT_EQ(velmora::history::writeCsv(out, {r}, U','), "");
+    {
+        Store store = Store::open(dir);
+        ASSERT_TRUE(store.record(r));
+        ASSERT_EQ(velmora::history::writeCsv(out, store, {}, U','), "");
+    }
+    // One line per entry, named by the window's title, in local time with its offset.
     EXPECT_EQ(readBytes(out), "\xEF\xBB\xBF"
-                              "Data e ora (UTC);Finestra;Argomento;Risultato;Dati;Formula\r\n"
-                              "2026-12-22T10:00:00Z;Form16;RATA DI UN MUTUO;599,97;"
-                              "\"599,55\nil \"\"mio\"\" mutuo\n=1+1\n-613,91\";\"'=a;b\"\r\n");
+                              "Data e ora;Finestra;Risultato;Dati;Formula\r\n"
+                              "2026-12-22T11:00:00+01:00;RATA DI UN MUTUO;599,97;"
+                              "\"599,55 | il \"\"mio\"\" mutuo | =1+1 | -613,91\";\"'=a;b su due righe\"\r\n");
 
     r.answers = {"599.55"};
     r.result = "599.97";
-    ASSERT_EQ(velmora::history::writeCsv(out, {r, r}, U'.'), "");
+    r.formula = "=a;b";
+    r.time = "2026-07-01T10:00:00Z"; // summer time
+    Store store = Store::open(dir);
+    ASSERT_TRUE(store.record(r));
+    ASSERT_EQ(velmora::history::writeCsv(out, store, Filter{"599.55"}, U'.'), "");
     EXPECT_EQ(readBytes(out), "\xEF\xBB\xBF"
-                              "Data e ora (UTC),Finestra,Argomento,Risultato,Dati,Formula\r\n"
-                              "2026-12-22T10:00:00Z,Form16,RATA DI UN MUTUO,599.97,599.55,'=a;b\r\n"
-                              "2026-12-22T10:00:00Z,Form16,RATA DI UN MUTUO,599.97,599.55,'=a;b\r\n");
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "no temporary file left";
+                              "Data e ora,Finestra,Risultato,Dati,Formula\r\n"
+                              "2026-07-01T12:00:00+02:00,RATA DI UN MUTUO,599.97,599.55,'=a;b\r\n");
+    EXPECT_EQ(velmora::history::localTime("not a time"), "not a time");
 }
 
+// The history's own export goes through the same writer as the others: a
+// failure names the file and the reason and leaves nothing beside it.
 TEST_F(HistoryTest, CsvFailuresSayWhyAndLeaveNothing)
 {
     struct Case {
         fs::path path;
         std::string_view reason;
     };
+    Store store = Store::open(dir);
+    ASSERT_TRUE(store.record(sample()));
     fs::create_directories(dir / "folder");
     writeBytes(dir / "plain", "x");
+    writeBytes(dir / "locked.csv", "keep");
+    ::chmod((dir / "locked.csv").c_str(), 0444);
     const Case cases[] = {
-        {dir / "missing" / "a.csv", msg::kCsvNoFolder},
-        {dir / "folder", msg::kCsvNotAFile},
-        {dir / "plain" / "a.csv", msg::kCsvNoFolder},
+        {dir / "missing" / "a.csv", msg::kFileNoFolder},
+        {dir / "folder", msg::kFileIsFolder},
+        {dir / "plain" / "a.csv", msg::kFileThroughAFile},
+        {dir / "locked.csv", msg::kFileReadOnlyFile},
     };
     for (const Case &c : cases) {
-        std::string error = velmora::history::writeCsv(c.path, {sample()}, U',');
-        EXPECT_EQ(error, std::string(msg::kCsvFailedBefore) + c.path.string() + std::string(msg::kCsvFailedAfter) +
+        std::string error = velmora::history::writeCsv(c.path, store, {}, U',');
+        EXPECT_EQ(error, std::string(msg::kFileFailedBefore) + c.path.string() + std::string(msg::kFileFailedAfter) +
                              std::string(c.reason));
     }
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+    EXPECT_EQ(readBytes(dir / "locked.csv"), "keep");
+    EXPECT_EQ(mode(dir / "locked.csv"), 0444u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 4);
 }
 
 } // namespace

@@ -549,10 +549,12 @@ TEST_F(ScheduleFiles, CancelOrFailureLeavesNoFileAndKeepsTheOldOne)
 
     const ExportResult missing = writeScheduleCsv(big, dir_ / "nowhere" / "piano.csv", kPoint);
     EXPECT_EQ(missing.status, ExportStatus::Failed);
-    EXPECT_EQ(missing.message, "Il file non è stato scritto: la cartella non esiste.");
+    EXPECT_EQ(missing.message, "Il file «" + (dir_ / "nowhere" / "piano.csv").string() +
+                                   "» non è stato scritto: la cartella non esiste.");
     const ExportResult folder = writeScheduleCsv(big, dir_, kPoint);
     EXPECT_EQ(folder.status, ExportStatus::Failed);
-    EXPECT_EQ(folder.message, "Il file non è stato scritto: esiste già una cartella con quel nome.");
+    EXPECT_EQ(folder.message,
+              "Il file «" + dir_.string() + "» non è stato scritto: il nome indica una cartella, non un file.");
 
     // A full export replaces the old file and reports the end.
     std::int64_t last = 0;

@@ -77,7 +77,7 @@ done
 # Every library the program and its modules link directly comes from a package
 # it depends on.
 modules=$(find "$scratch/root/usr/lib" -path '*/velmora/modules/*.so')
-for want in libvelmora-chart.so libvelmora-extras.so; do
+for want in libvelmora-chart.so; do
   grep -q "/$want\$" <<<"$modules" || { echo "the package lacks the module $want"; exit 1; }
 done
 for bin in "$scratch/root/usr/bin/velmora" $modules; do
@@ -91,8 +91,7 @@ for lib in $(objdump -p "$bin" | awk '$1 == "NEEDED" {print $2}'); do
   grep -q "$pkg" <<<"$depends" || { echo "$bin links $lib from $pkg, which the package does not depend on"; exit 1; }
 done
 done
-# The installed program finds its extras module where the package puts it:
-# script mode lives there.
+# The installed program runs a script against its real windows.
 events=$(printf 'select Option1\nclick Form1 Command1\n' | env -i HOME="$scratch" XDG_RUNTIME_DIR="$scratch" \
   XDG_DATA_HOME="$scratch/data" QT_QPA_PLATFORM=offscreen timeout 20 "$scratch/root/usr/bin/velmora" --script - 2>&1) ||
   { echo "the installed velmora --script failed: $events"; exit 1; }

@@ -179,7 +179,7 @@ int main(int argc, char *argv[])
         return printModel(argc > 2 ? argv[2] : "Form10");
     if (mode == "report")
         return show(gui::printReportOnDefault(sampleReport()));
-    gui::QtPort port([] {}, &gui::linkedExtras);
+    gui::QtPort port([] {});
     Application app(port, Separators{U',', U'.'});
     port.attach(app);
     app.start();

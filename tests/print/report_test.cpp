@@ -165,11 +165,14 @@ private slots:
     {
         QTest::addColumn<Place>("place");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("folder missing") << Place::MissingFolder << message(messages::kPdfFolderMissing);
-        QTest::newRow("folder is a file") << Place::ThroughAFile << message(messages::kPdfNotAFolder);
-        QTest::newRow("name of a folder") << Place::AFolder << message(messages::kPdfIsAFolder);
-        QTest::newRow("read-only folder") << Place::ReadOnlyFolder << message(messages::kPdfFolderUnwritable);
-        QTest::newRow("full disk") << Place::FullDisk << message(messages::kPdfDiskFull);
+        // The reason after "Il file «…» non è stato scritto: ".
+        QTest::newRow("folder missing") << Place::MissingFolder << message(messages::kFileNoFolder);
+        QTest::newRow("folder is a file") << Place::ThroughAFile << message(messages::kFileThroughAFile);
+        QTest::newRow("name of a folder") << Place::AFolder << message(messages::kFileIsFolder);
+        QTest::newRow("read-only folder") << Place::ReadOnlyFolder
+                                          << message(geteuid() == 0 ? messages::kFileReadOnly
+                                                                    : messages::kFileNoPermission);
+        QTest::newRow("full disk") << Place::FullDisk << message(messages::kFileNoSpace);
     }
 
     void impossiblePathKeepsTheFile()
@@ -230,7 +233,8 @@ private slots:
         }
 
         const QStringList before = QDir(QFileInfo(path).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden);
-        QCOMPARE(gui::exportPdf(sampleReport(), path, QLocale("it_IT")), expected);
+        QCOMPARE(gui::exportPdf(sampleReport(), path, QLocale("it_IT")),
+                 message(messages::kFileFailedBefore) + path + message(messages::kFileFailedAfter) + expected);
         if (!kept.isEmpty())
             QCOMPARE(contents(kept), old);
         // No temporary file is left behind beside it.

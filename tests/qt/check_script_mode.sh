@@ -3,8 +3,8 @@
 # velmora --script against the real windows: a session that computes on a solver
 # and a loan window, copies, exports a PDF report and the schedule's CSV, prints
 # the same events as velmora-replay for the same script, and writes real files.
-# Script mode comes from the program's extras module; without it the program
-# says so.
+# Script mode is part of the program: a program copied without its modules
+# runs the script just the same.
 set -uo pipefail
 velmora=$1
 replay=$2
@@ -63,7 +63,7 @@ timeout 60 "$replay" "$scratch/session.txt" >"$scratch/replay.jsonl" 2>/dev/null
 
 # The same events, but for the PDF: the real program writes it (or says why
 # not), the replay driver only says it would.
-grep -v -e '"kind":"pdf"' -e 'il PDF non è stato salvato' "$scratch/real.jsonl" >"$scratch/real.cmp"
+grep -v -e '"kind":"pdf"' -e 'r.pdf» non è stato scritto' "$scratch/real.jsonl" >"$scratch/real.cmp"
 grep -v '"kind":"pdf"' "$scratch/replay.jsonl" >"$scratch/replay.cmp"
 diff -u "$scratch/replay.cmp" "$scratch/real.cmp" >"$scratch/diff" || fail "events differ: $(head -20 "$scratch/diff")"
 
@@ -74,7 +74,7 @@ grep -q '"event":"clipboard","form":"Form2","text":"VALORE DI UN INVESTIMENTO FU
 grep -q "\"event\":\"file\",\"form\":\"Form16\",\"path\":\"$scratch/rapporto.pdf\",\"kind\":\"pdf\"" "$scratch/real.jsonl" ||
   fail "no file event for the PDF"
 grep -q "Non c'è ancora nulla da copiare" "$scratch/real.jsonl" || fail "copy before a result did not say so"
-grep -q '"event":"message","form":"Form16","title":"Velmora","text":"La cartella scelta non esiste' "$scratch/real.jsonl" ||
+grep -q '"event":"message","form":"Form16","title":"Velmora","text":"Il file «'"$scratch"'/no-such-folder/r.pdf» non è stato scritto: la cartella non esiste.' "$scratch/real.jsonl" ||
   fail "an impossible PDF path gave no message"
 
 if [[ -f $scratch/rapporto.pdf ]]; then
@@ -100,17 +100,16 @@ grep -q '"event":"schedule","from":"Form16","rows":360,.*"instalment":"599,55","
 # The same script from standard input.
 rc=0
 timeout 60 "$velmora" --script - <"$scratch/session.txt" >"$scratch/stdin.jsonl" 2>/dev/null || rc=$?
-[[ $rc -eq 0 ]] && cmp -s <(grep -v -e '"kind":"pdf"' -e 'il PDF non è stato salvato' "$scratch/stdin.jsonl") "$scratch/real.cmp" || fail "--script - differs"
+[[ $rc -eq 0 ]] && cmp -s <(grep -v -e '"kind":"pdf"' -e 'r.pdf» non è stato scritto' "$scratch/stdin.jsonl") "$scratch/real.cmp" || fail "--script - differs"
 
-# A program whose extras module is missing says so and fails; it does not crash.
+# A program copied alone, without the chart module beside it, runs the same
+# script with the same events.
 mkdir -p "$scratch/alone/bin"
 cp "$velmora" "$scratch/alone/bin/velmora"
 rc=0
-timeout 60 "$scratch/alone/bin/velmora" --script "$scratch/session.txt" >"$scratch/alone.out" 2>"$scratch/alone.err" || rc=$?
-[[ $rc -eq 1 ]] || fail "without its module, velmora --script exit $rc (want 1)"
-grep -q "manca una parte del programma (libvelmora-extras.so)" "$scratch/alone.err" ||
-  fail "without its module, no message: $(head -3 "$scratch/alone.err")"
-[[ ! -s $scratch/alone.out ]] || fail "without its module, events were written"
+(cd "$scratch" && timeout 60 "$scratch/alone/bin/velmora" --script "$scratch/session.txt") >"$scratch/alone.jsonl" 2>/dev/null || rc=$?
+[[ $rc -eq 0 ]] && cmp -s "$scratch/alone.jsonl" "$scratch/real.jsonl" ||
+  fail "velmora --script copied alone: exit $rc or other events"
 
 echo "$failures failure(s)"
 [[ $failures -eq 0 ]]

@@ -394,12 +394,13 @@ private slots:
         const QString csv = QString::fromUtf8(bytes);
         // Italian separators: ';' between fields, and only the entry found.
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
-        QVERIFY(csv.contains("2026-03-02T09:30:00Z;Form16;RATA DI UN MUTUO;599,55;"));
+        QVERIFY(csv.contains(QString::fromStdString(history::localTime("2026-03-02T09:30:00Z")) +
+                             ";RATA DI UN MUTUO;599,55;"));
         QVERIFY(!csv.contains("TRATTA"));
 
         const QString nowhere = f.dir.filePath("manca/uscita.csv");
         const QString failure = w.exportCsv(nowhere);
-        QVERIFY2(failure.startsWith(qstr(messages::kCsvFailedBefore)), qPrintable(failure));
+        QVERIFY2(failure.startsWith(qstr(messages::kFileFailedBefore)), qPrintable(failure));
         QVERIFY(!QFile::exists(nowhere));
     }
 

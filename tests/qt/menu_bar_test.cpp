@@ -82,18 +82,6 @@ class MenuBarTest : public QObject {
         QVERIFY(s_->app.click("Form16", "Command4"));
     }
 
-    // Shows the menu that lists the action, lets it be drawn and its
-    // opening run until ready says so, then closes it again.
-    void openAndCloseMenuOf(const char *script, const std::function<bool()> &ready)
-    {
-        auto *menu = qobject_cast<QMenu *>(action(script)->parent());
-        QVERIFY(menu);
-        menu->popup(s_->port.mainWindow()->mapToGlobal(QPoint(20, 20)));
-        QVERIFY(QTest::qWaitForWindowExposed(menu));
-        QTRY_VERIFY(ready());
-        menu->hide();
-    }
-
     QString shownCapital() const
     {
         const QWidget *w = s_->port.scheduleWindow();
@@ -135,43 +123,7 @@ private slots:
         data_.reset();
     }
 
-    // A program whose extras module cannot be loaded tells the user, for
-    // every action that needs it, and goes on.
-    void withoutTheExtrasEachActionSaysSo_data()
-    {
-        QTest::addColumn<QString>("script");
-        QTest::addColumn<bool>("afterAResult");
-        QTest::newRow("Cronologia") << "history" << false;
-        QTest::newRow("Stampa") << "print" << true;
-        QTest::newRow("Anteprima di stampa") << "preview" << true;
-    }
-    void withoutTheExtrasEachActionSaysSo()
-    {
-        QFETCH(QString, script);
-        QFETCH(bool, afterAResult);
-        s_ = std::make_unique<Session>([]() -> gui::Extras * { return nullptr; });
-        QTemporaryDir data;
-        history::Keeper keeper(data.path().toStdString());
-        s_->port.setHistory(&keeper);
-        s_->app.start();
-        if (afterAResult) {
-            open("Option16");
-            answerPrompts({"599,55", "100000", "6", "12", "30"});
-            QVERIFY(s_->app.click("Form16", "Command4"));
-        }
-        scope_ = std::make_unique<QObject>();
-        QString message;
-        answerPrompts({}, &message);
-        QAction *chosen = action(script.toLatin1().constData());
-        QVERIFY(chosen && chosen->isVisible() && chosen->isEnabled());
-        chosen->trigger();
-        QCOMPARE(message, qstr(messages::kExtrasMissing));
-        QVERIFY(!s_->port.historyWindow());
-        QVERIFY(s_->port.mainWindow()->isVisible());
-        s_.reset();
-    }
-
-    // The program's own history, opened from the extras at the first result:
+    // The program's own history, opened at the first result:
     // the result is in it, and "Cronologia" shows it.
     void theProgramsHistoryRecordsAResultAndShowsIt()
     {
@@ -187,52 +139,33 @@ private slots:
         QCOMPARE(window->model()->recordAt(0)->form, std::string("Form16"));
     }
 
-    // The menu's windows are made while the menu is open, not shown; when
-    // chosen, the schedule shows the window's result of that moment, also
-    // after a new result came in between, and nothing was said meanwhile.
-    void aScheduleMadeWhileTheMenuIsOpenShowsTheResultOfItsOpening_data()
+    // A schedule or history window closed and opened again shows what the
+    // results since then make of it, not what it showed before.
+    void aWindowOpenedAgainShowsTheLatestResult_data()
     {
-        QTest::addColumn<QString>("capitalBetween");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("chosen from that menu") << QString() << "100.000,00";
-        QTest::newRow("a new result in between") << "50000"
-                                                 << "50.000,00";
+        QTest::addColumn<QString>("window");
+        QTest::newRow("schedule") << "schedule";
+        QTest::newRow("history") << "history";
     }
-    void aScheduleMadeWhileTheMenuIsOpenShowsTheResultOfItsOpening()
+    void aWindowOpenedAgainShowsTheLatestResult()
     {
-        QFETCH(QString, capitalBetween);
-        QFETCH(QString, shown);
-        open("Option16");
-        loanResult("599,55", "100000");
-        QString message;
-        answerPrompts({}, &message);
-        openAndCloseMenuOf("schedule", [this] { return s_->port.scheduleWindow() != nullptr; });
-        QVERIFY(!s_->port.scheduleWindow()->isVisible());
-        QCOMPARE(shownCapital(), QString("100.000,00"));
-        QCOMPARE(message, QString());
-        scope_ = std::make_unique<QObject>();
-        if (!capitalBetween.isEmpty())
-            loanResult("299,78", capitalBetween);
-        action("schedule")->trigger();
-        QVERIFY(s_->port.scheduleWindow()->isVisible());
-        QCOMPARE(shownCapital(), shown);
-    }
-
-    // The history window made while the menu is open lists, when chosen,
-    // the results recorded after it was made.
-    void aHistoryMadeWhileTheMenuIsOpenListsLaterResults()
-    {
+        QFETCH(QString, window);
         startWithProgramHistory();
         open("Option16");
         loanResult("599,55", "100000");
-        openAndCloseMenuOf("history", [this] { return s_->port.historyWindow() != nullptr; });
-        auto *window = qobject_cast<gui::HistoryWindow *>(s_->port.historyWindow());
-        QVERIFY(window && !window->isVisible());
+        action(qPrintable(window))->trigger();
+        QWidget *shown = window == "schedule" ? s_->port.scheduleWindow() : s_->port.historyWindow();
+        QVERIFY(shown && shown->isVisible());
+        shown->close();
+        QVERIFY(!shown->isVisible());
         scope_ = std::make_unique<QObject>();
         loanResult("299,78", "50000");
-        action("history")->trigger();
-        QVERIFY(window->isVisible());
-        QCOMPARE(window->rowCount(), 2);
+        action(qPrintable(window))->trigger();
+        QVERIFY(shown->isVisible());
+        if (window == "schedule")
+            QCOMPARE(shownCapital(), QString("50.000,00"));
+        else
+            QCOMPARE(qobject_cast<gui::HistoryWindow *>(shown)->rowCount(), 2);
     }
 
     // However the schedule or history window is closed, it is only hidden:

@@ -215,7 +215,7 @@ private slots:
                                          "2;3672,09;3330,69;341,40;3497,22\r\n"
                                          "3;3672,08;3497,22;174,86;0,00\r\n"));
         QCOMPARE(w.exportCsv(dir.filePath("nessuna/piano.csv")),
-                 QString("Il file non è stato scritto: la cartella non esiste."));
+                 "Il file «" + dir.filePath("nessuna/piano.csv") + "» non è stato scritto: la cartella non esiste.");
     }
 
     void cancelledExportLeavesNoFile()
@@ -303,10 +303,11 @@ private slots:
     {
         QTest::addColumn<QString>("where"); // relative to a folder holding old.pdf
         QTest::addColumn<QString>("expected");
-        QTest::newRow("missing folder") << "nessuna/piano.pdf" << message(messages::kPdfFolderMissing);
-        QTest::newRow("through a file") << "old.pdf/piano.pdf" << message(messages::kPdfNotAFolder);
-        QTest::newRow("a folder") << "cartella" << message(messages::kPdfIsAFolder);
-        QTest::newRow("full disk") << "full/old.pdf" << message(messages::kPdfDiskFull);
+        // The reason after "Il file «…» non è stato scritto: ".
+        QTest::newRow("missing folder") << "nessuna/piano.pdf" << message(messages::kFileNoFolder);
+        QTest::newRow("through a file") << "old.pdf/piano.pdf" << message(messages::kFileThroughAFile);
+        QTest::newRow("a folder") << "cartella" << message(messages::kFileIsFolder);
+        QTest::newRow("full disk") << "full/old.pdf" << message(messages::kFileNoSpace);
     }
 
     void impossiblePdfPathLeavesTheFileThere()
@@ -348,7 +349,8 @@ private slots:
         const QStringList afterEntries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden);
         if (mounted)
             run("umount", {dir.filePath("full")});
-        QCOMPARE(failure, expected);
+        QCOMPARE(failure, message(messages::kFileFailedBefore) + dir.filePath(where) +
+                              message(messages::kFileFailedAfter) + expected);
         QCOMPARE(w.lastExport(), ExportStatus::Failed);
         QCOMPARE(after, old);
         QCOMPARE(afterEntries, before);

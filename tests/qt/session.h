@@ -29,11 +29,7 @@ struct Session {
     gui::QtPort port;
     Application app{port, Separators{U',', U'.'}};
 
-    // The extras linked into the test, unless told otherwise.
-    explicit Session(gui::ExtrasSource extras = &gui::linkedExtras) : port([this] { ++quits; }, extras)
-    {
-        port.attach(app);
-    }
+    Session() : port([this] { ++quits; }) { port.attach(app); }
 };
 
 // Windows built straight from their definitions through the real port, with

@@ -25,7 +25,7 @@ using namespace velmora;
 namespace {
 
 struct SystemLocaleSession {
-    gui::QtPort port{[] {}, &gui::linkedExtras};
+    gui::QtPort port{[] {}};
     Application app{port, gui::separatorsOf(QLocale::system())};
 
     SystemLocaleSession() { port.attach(app); }

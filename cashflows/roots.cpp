@@ -1,0 +1,351 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cashflows/roots.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+
+namespace velmora::cashflows {
+
+namespace {
+
+constexpr double kEps = std::numeric_limits<double>::epsilon();
+// Cells narrower than this fraction of x are not halved further.
+constexpr double kFinestCell = 1e-11;
+// Cells the range is first cut into.
+constexpr int kFirstCells = 64;
+
+// A polynomial with whole exponents 0 = e_0 < e_1 < ... < e_m and non-zero
+// coefficients, evaluated for 0 < x <= 1 by Horner's rule over the gaps
+// between exponents (x^gap computed once per distinct gap).
+class Polynomial {
+public:
+    // exponents ascending and distinct, the first 0; coefficients non-zero.
+    Polynomial(const std::vector<std::int64_t> &exponents, const std::vector<double> &coefficients)
+    {
+        const std::size_t m = exponents.size();
+        coef_.reserve(m);
+        absCoef_.reserve(m);
+        for (std::size_t k = 0; k < m; ++k) {
+            coef_.push_back(coefficients[m - 1 - k]);
+            absCoef_.push_back(std::fabs(coefficients[m - 1 - k]));
+        }
+        std::map<std::int64_t, std::uint32_t> index;
+        gapIndex_.reserve(m);
+        for (std::size_t k = 1; k < m; ++k) {
+            const std::int64_t gap = exponents[m - k] - exponents[m - k - 1];
+            auto [it, added] = index.try_emplace(gap, static_cast<std::uint32_t>(gaps_.size()));
+            if (added)
+                gaps_.push_back(static_cast<double>(gap));
+            gapIndex_.push_back(it->second);
+        }
+        w_.resize(gaps_.size());
+        wb_.resize(gaps_.size());
+        wb1_.resize(gaps_.size());
+        wb2_.resize(gaps_.size());
+        // Horner's rule with a power per step: each term carries at most
+        // 2 m + 2 roundings.
+        gamma_ = 4.0 * static_cast<double>(m + 2) * kEps;
+    }
+
+    std::size_t size() const { return coef_.size(); }
+
+    struct Value {
+        double f = 0;
+        double error = 0; // a bound on the rounding of f
+    };
+
+    Value value(double x) const
+    {
+        for (std::size_t g = 0; g < gaps_.size(); ++g)
+            w_[g] = std::pow(x, gaps_[g]);
+        double p = coef_[0];
+        double s = absCoef_[0];
+        const std::size_t m = coef_.size();
+        for (std::size_t k = 1; k < m; ++k) {
+            const double w = w_[gapIndex_[k - 1]];
+            p = p * w + coef_[k];
+            s = s * w + absCoef_[k];
+        }
+        return {p, gamma_ * s};
+    }
+
+    struct Local {
+        double f = 0;     // the value at x
+        double slope = 0; // its derivative at x
+        double error = 0; // a bound on the rounding of f
+        double slopeError = 0;
+        double curvature = 0; // a bound on |f''| over [x, b]
+    };
+
+    // At x, with the bounds over [x, b] (x <= b <= 1): the sums of absolute
+    // values grow with x, so their values at b bound them on the whole cell.
+    Local local(double x, double b) const
+    {
+        for (std::size_t g = 0; g < gaps_.size(); ++g) {
+            const double G = gaps_[g];
+            w_[g] = std::pow(x, G);
+            wb_[g] = std::pow(b, G);
+            wb1_[g] = G * std::pow(b, G - 1);
+            wb2_[g] = G * (G - 1) * std::pow(b, G - 2);
+        }
+        const double inverse = 1.0 / x;
+        double p = coef_[0], dp = 0;
+        double s = absCoef_[0], ds = 0, dds = 0;
+        const std::size_t m = coef_.size();
+        for (std::size_t k = 1; k < m; ++k) {
+            const std::uint32_t g = gapIndex_[k - 1];
+            const double w = w_[g];
+            dp = dp * w + p * (gaps_[g] * w * inverse);
+            p = p * w + coef_[k];
+            const double wb = wb_[g], wb1 = wb1_[g], wb2 = wb2_[g];
+            dds = dds * wb + 2 * ds * wb1 + s * wb2;
+            ds = ds * wb + s * wb1;
+            s = s * wb + absCoef_[k];
+        }
+        return {p, dp, gamma_ * s, gamma_ * ds, dds * (1 + gamma_)};
+    }
+
+private:
+    std::vector<double> coef_; // from the highest exponent down
+    std::vector<double> absCoef_;
+    std::vector<std::uint32_t> gapIndex_; // the gap before coef_[k + 1]
+    std::vector<double> gaps_;            // distinct gaps
+    mutable std::vector<double> w_, wb_, wb1_, wb2_;
+    double gamma_ = 0;
+};
+
+struct FoundX {
+    double x = 0;
+    bool multiple = false;
+    double from = 0, to = 0; // the cells it may lie in (a point for a simple root)
+};
+
+class SideSearch {
+public:
+    SideSearch(const Polynomial &p, std::int64_t &evaluations, bool &complete)
+        : p_(p), evaluations_(evaluations), complete_(complete)
+    {
+    }
+
+    Polynomial::Value value(double x)
+    {
+        ++evaluations_;
+        return p_.value(x);
+    }
+
+    // The one root of a bracket [a, b] where fa and fb have opposite signs,
+    // by regula falsi (Illinois), halving whenever it shrinks too slowly.
+    double bracket(double a, double b, double fa, double fb)
+    {
+        int side = 0;
+        for (int iteration = 0; iteration < 200; ++iteration) {
+            const double width = b - a;
+            double c = (iteration % 3 == 2) ? 0.5 * (a + b) : (fa * b - fb * a) / (fa - fb);
+            if (!(c > a && c < b))
+                c = 0.5 * (a + b);
+            if (c <= a || c >= b)
+                break; // no double between a and b
+            const double fc = value(c).f;
+            if (fc == 0)
+                return c;
+            if ((fc < 0) == (fb < 0)) {
+                b = c;
+                fb = fc;
+                if (side == -1)
+                    fa *= 0.5;
+                side = -1;
+            } else {
+                a = c;
+                fa = fc;
+                if (side == 1)
+                    fb *= 0.5;
+                side = 1;
+            }
+            if (b - a > 0.5 * width && iteration % 3 == 2) {
+                // the halving step itself always halves: nothing to do
+            }
+        }
+        return std::fabs(fa) < std::fabs(fb) ? a : b;
+    }
+
+    static FoundX point(double x) { return {x, false, x, x}; }
+
+    // Every root of the polynomial in [lo, hi].
+    std::vector<FoundX> search(double lo, double hi, int signChanges)
+    {
+        std::vector<FoundX> found;
+        if (signChanges == 0)
+            return found;
+        if (signChanges == 1) {
+            // Exactly one positive root, and a simple one: it lies in the
+            // range exactly when the ends' signs differ.
+            const double flo = value(lo).f, fhi = value(hi).f;
+            if (flo == 0)
+                found.push_back({lo, false, lo, lo});
+            else if (fhi == 0)
+                found.push_back({hi, false, hi, hi});
+            else if ((flo < 0) != (fhi < 0))
+                found.push_back(point(bracket(lo, hi, flo, fhi)));
+            return found;
+        }
+        // A value is known to be of its sign only beyond its rounding bound.
+        struct Cell {
+            double a, b, fa, fb, ea, eb;
+        };
+        std::vector<Cell> stack;
+        std::vector<Cell> unresolved;
+        std::vector<double> grid(kFirstCells + 1);
+        std::vector<Polynomial::Value> values(kFirstCells + 1);
+        for (int k = 0; k <= kFirstCells; ++k) {
+            grid[k] = k == kFirstCells ? hi : lo + (hi - lo) * k / kFirstCells;
+            values[k] = value(grid[k]);
+        }
+        for (int k = kFirstCells - 1; k >= 0; --k)
+            stack.push_back({grid[k], grid[k + 1], values[k].f, values[k + 1].f, values[k].error, values[k + 1].error});
+        const auto sure = [](double f, double e) { return std::fabs(f) > e; };
+        while (!stack.empty()) {
+            if (evaluations_ > kMostEvaluations) {
+                complete_ = false;
+                break;
+            }
+            const Cell c = stack.back();
+            stack.pop_back();
+            const double m = 0.5 * (c.a + c.b);
+            const double h = 0.5 * (c.b - c.a);
+            ++evaluations_;
+            const Polynomial::Local at = p_.local(m, c.b);
+            // |f(x)| >= |f(m)| - |f'(m)| h - f'' h^2 / 2 on the cell.
+            const double reach = (std::fabs(at.slope) + at.slopeError) * h + 0.5 * at.curvature * h * h;
+            if (std::fabs(at.f) - at.error > reach)
+                continue;
+            const bool finest = h <= kFinestCell * m || m <= c.a || m >= c.b;
+            // The value stays within its own rounding over the whole cell:
+            // nothing finer can be told here.
+            if (std::fabs(at.f) + reach <= 2 * at.error || finest) {
+                unresolved.push_back(c);
+                continue;
+            }
+            // |f'(x)| >= |f'(m)| - f'' h: no turning point, at most one root,
+            // and there exactly when the ends are of opposite sure signs.
+            if (std::fabs(at.slope) - at.slopeError > at.curvature * h && sure(c.fa, c.ea) && sure(c.fb, c.eb)) {
+                if ((c.fa < 0) != (c.fb < 0))
+                    found.push_back(point(bracket(c.a, c.b, c.fa, c.fb)));
+                continue;
+            }
+            stack.push_back({m, c.b, at.f, c.fb, at.error, c.eb});
+            stack.push_back({c.a, m, c.fa, at.f, c.ea, at.error});
+        }
+        // Neighbouring cells where the value cannot be told from zero are one
+        // root: simple when the value has sure, opposite signs on either
+        // side, multiple (a tangency, or roots too close to part) otherwise.
+        std::sort(unresolved.begin(), unresolved.end(), [](const Cell &l, const Cell &r) { return l.a < r.a; });
+        for (std::size_t k = 0; k < unresolved.size();) {
+            Cell run = unresolved[k];
+            std::size_t j = k + 1;
+            while (j < unresolved.size() && unresolved[j].a <= run.b) {
+                if (unresolved[j].b > run.b) {
+                    run.b = unresolved[j].b;
+                    run.fb = unresolved[j].fb;
+                    run.eb = unresolved[j].eb;
+                }
+                ++j;
+            }
+            const bool simple = sure(run.fa, run.ea) && sure(run.fb, run.eb) && (run.fa < 0) != (run.fb < 0);
+            found.push_back({0.5 * (run.a + run.b), !simple, run.a, run.b});
+            k = j;
+        }
+        return found;
+    }
+
+private:
+    const Polynomial &p_;
+    std::int64_t &evaluations_;
+    bool &complete_;
+};
+
+int signChanges(const std::vector<double> &coefficients)
+{
+    int changes = 0;
+    for (std::size_t k = 1; k < coefficients.size(); ++k)
+        if ((coefficients[k] < 0) != (coefficients[k - 1] < 0))
+            ++changes;
+    return changes;
+}
+
+} // namespace
+
+RootSearch findRoots(std::span<const Term> terms, double unit, double lowRate, double highRate)
+{
+    RootSearch out;
+    // The terms summed by exponent, zeros dropped, the lowest exponent made 0
+    // (a common power of x does not move any root).
+    std::map<std::int64_t, long double> sums;
+    for (const Term &t : terms)
+        sums[t.exponent] += t.coefficient;
+    std::vector<std::int64_t> exponents;
+    std::vector<double> coefficients;
+    for (const auto &[e, c] : sums)
+        if (c != 0) {
+            exponents.push_back(e);
+            coefficients.push_back(static_cast<double>(c));
+        }
+    if (coefficients.size() < 2)
+        return out;
+    const std::int64_t first = exponents.front();
+    const std::int64_t last = exponents.back();
+    for (std::int64_t &e : exponents)
+        e -= first;
+    const int changes = signChanges(coefficients);
+
+    struct Found {
+        Root root;
+        double from, to; // the rates it may lie between
+    };
+    std::vector<Found> roots;
+    // r >= 0: x = (1+r)^(-1/u) in [(1+rmax)^(-1/u), 1].
+    if (highRate >= 0) {
+        const Polynomial p(exponents, coefficients);
+        SideSearch side(p, out.evaluations, out.complete);
+        const double lo = std::exp(-std::log1p(highRate) / unit);
+        const auto rate = [&](double x) { return std::expm1(-unit * std::log(x)); };
+        for (const FoundX &f : side.search(lo, 1.0, changes))
+            roots.push_back({{rate(f.x), f.multiple}, rate(f.to), rate(f.from)});
+    }
+    // r <= 0: y = (1+r)^(1/u) in [(1+rmin)^(1/u), 1], on the reversed
+    // polynomial y^E P(1/y).
+    if (lowRate < 0) {
+        std::vector<std::int64_t> reversedExponents(exponents.size());
+        std::vector<double> reversedCoefficients(coefficients.size());
+        const std::int64_t top = last - first;
+        for (std::size_t k = 0; k < exponents.size(); ++k) {
+            reversedExponents[k] = top - exponents[exponents.size() - 1 - k];
+            reversedCoefficients[k] = coefficients[coefficients.size() - 1 - k];
+        }
+        const Polynomial p(reversedExponents, reversedCoefficients);
+        SideSearch side(p, out.evaluations, out.complete);
+        const double lo = std::exp(std::log1p(lowRate) / unit);
+        const auto rate = [&](double y) { return std::expm1(unit * std::log(y)); };
+        for (const FoundX &f : side.search(lo, 1.0, changes))
+            roots.push_back({{rate(f.x), f.multiple}, rate(f.from), rate(f.to)});
+    }
+    std::sort(roots.begin(), roots.end(), [](const Found &a, const Found &b) { return a.from < b.from; });
+    // A root met from both sides (r = 0), or by two cells that touch, is one.
+    double reach = -2;
+    for (const Found &f : roots) {
+        if (f.root.rate <= lowRate || f.root.rate >= highRate)
+            continue;
+        if (!out.roots.empty() && f.from <= reach + 1e-10 * (1 + std::fabs(reach))) {
+            Root &previous = out.roots.back();
+            previous.multiple = previous.multiple || f.root.multiple;
+            reach = std::max(reach, f.to);
+            continue;
+        }
+        out.roots.push_back(f.root);
+        reach = f.to;
+    }
+    return out;
+}
+
+} // namespace velmora::cashflows
