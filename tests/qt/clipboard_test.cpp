@@ -5,6 +5,7 @@
 #include "session.h"
 
 #include "shell/messages.h"
+#include "shell/report.h"
 
 #include <QClipboard>
 #include <QMainWindow>
