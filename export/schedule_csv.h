@@ -19,8 +19,10 @@ namespace velmora {
 // expect), ',' otherwise.
 char csvFieldSeparator(Separators separators);
 
-// "N. rata;Rata;Quota capitale;Quota interessi;Debito residuo" with the field
-// separator of csvFieldSeparator (no line end).
+// "N. rata;Rata;Quota capitale;Quota interessi;Rimborso anticipato;Debito
+// residuo" with the field separator of csvFieldSeparator (no line end). An
+// extra repayment has its own column: "Rata" and "Quota capitale" are the
+// regular instalment's.
 std::string scheduleCsvHeader(Separators separators);
 
 enum class ExportStatus { Written, Cancelled, Failed };
@@ -35,11 +37,13 @@ using ExportProgress = std::function<bool(std::int64_t done, std::int64_t total)
 inline constexpr std::int64_t kCsvProgressEvery = 65536;
 
 // Writes the schedule as CSV: UTF-8 with a byte-order mark, the header line,
-// one line per period, lines ended by CR LF. Atomic: the file appears whole
-// or, on a failure or a cancel, not at all (an existing file is left as it
-// was). Never throws.
+// one line per period, lines ended by CR LF; with subtotals, after each
+// year's last period a line whose first field is "Totale anno Y" with the
+// year's sums and the debt after it. Atomic: the file appears whole or, on a
+// failure or a cancel, not at all (an existing file is left as it was).
+// Never throws.
 ExportResult writeScheduleCsv(const Schedule &schedule, const std::filesystem::path &path, Separators separators,
-                              const ExportProgress &progress = {});
+                              const ExportProgress &progress = {}, bool subtotals = false);
 
 // The header and the given periods (ascending, each within the schedule), one
 // line each, fields separated by tabs, lines ended by LF.

@@ -138,7 +138,11 @@ inline constexpr std::string_view kPrintJobHeld =
     "Il documento è in coda ma è trattenuto: verrà stampato solo quando il lavoro sarà rilasciato.";
 // The confirmation of a job the queue accepted, shown for a few seconds.
 inline constexpr std::string_view kPrintSent = "Documento inviato alla stampante.";
-inline constexpr std::string_view kPrintSavedToFile = "Documento salvato nel file scelto.";
+// "Stampa su file" in the print dialog: where the document went.
+inline std::string printSavedToFile(std::string_view path)
+{
+    return "Documento stampato nel file «" + std::string(path) + "».";
+}
 inline constexpr std::string_view kPrintDialogTitle = "Stampa";
 inline constexpr std::string_view kPreviewDialogTitle = "Anteprima di stampa";
 
@@ -167,6 +171,11 @@ inline constexpr std::string_view kReportData = "Dati";
 inline constexpr std::string_view kReportFormula = "Formula applicata";
 inline constexpr std::string_view kReportMade = "Creato il";
 // Why a PDF could not be saved; any file already there is left as it was.
+// The short status after "Esporta PDF…" of a window, naming the file.
+inline std::string reportPdfWritten(std::string_view path)
+{
+    return "Documento salvato in «" + std::string(path) + "».";
+}
 inline constexpr std::string_view kPdfWriteFailed =
     "Non è stato possibile scrivere il PDF: il file non è stato salvato e un file già presente è rimasto com'era.";
 
@@ -211,6 +220,14 @@ inline constexpr std::string_view kColumnInterest = "Quota interessi";
 inline constexpr std::string_view kColumnBalance = "Debito residuo";
 // Followed by the year.
 inline constexpr std::string_view kSubtotalYear = "Totale anno ";
+// For screen readers: the table of instalments.
+inline constexpr std::string_view kScheduleTableName = "Rate del piano di ammortamento";
+// The status after "Copia": how many instalments went to the clipboard.
+inline std::string scheduleRowsCopied(std::int64_t rows)
+{
+    return rows == 1 ? std::string("1 rata copiata negli appunti.")
+                     : std::to_string(rows) + " rate copiate negli appunti.";
+}
 // Summary.
 inline constexpr std::string_view kSummaryCapital = "Capitale";
 inline constexpr std::string_view kSummaryRate = "TAN (tasso annuo nominale)";
@@ -243,7 +260,11 @@ inline constexpr std::string_view kChartPeriodAxis = "Rata";
 inline constexpr std::string_view kCsvFilter = "File CSV (*.csv)";
 inline constexpr std::string_view kCsvProgress = "Esportazione del piano di ammortamento…";
 inline constexpr std::string_view kCancel = "Annulla";
-inline constexpr std::string_view kCsvWritten = "Il piano di ammortamento è stato esportato.";
+// The short status after an export, naming the file written.
+inline std::string scheduleCsvWritten(std::string_view path)
+{
+    return "Piano di ammortamento esportato in «" + std::string(path) + "».";
+}
 // Writing a file the user chose: kFileFailedBefore, the path, kFileFailedAfter
 // and one reason. A file already there is always left as it was.
 inline constexpr std::string_view kFileFailedBefore = "Il file «";
@@ -278,7 +299,10 @@ inline constexpr std::string_view kNo = "No";
 inline constexpr std::string_view kPdfProgress = "Preparazione del documento del piano di ammortamento…";
 // At the foot of every page; %1 is the page, %2 the number of pages.
 inline constexpr std::string_view kPageOf = "Pagina %1 di %2";
-inline constexpr std::string_view kPdfWritten = "Il piano di ammortamento è stato salvato in PDF.";
+inline std::string schedulePdfWritten(std::string_view path)
+{
+    return "Piano di ammortamento salvato in «" + std::string(path) + "».";
+}
 
 // History.
 inline constexpr std::string_view kHistoryCannotReopen =
@@ -304,6 +328,17 @@ inline constexpr std::string_view kHistoryDamagedAfter = "» e ne è stata inizi
 // The "Cronologia" window.
 inline constexpr std::string_view kHistoryTitle = "Cronologia";
 inline constexpr std::string_view kHistorySearch = "Cerca…";
+// For screen readers: the search field, its clear button and the table.
+inline constexpr std::string_view kHistorySearchName = "Cerca nella cronologia";
+inline constexpr std::string_view kHistoryClearSearch = "Cancella la ricerca";
+inline constexpr std::string_view kHistoryTableName = "Risultati registrati";
+// "Elimina" asks first; the number of entries selected.
+inline std::string historyDeleteQuestion(std::int64_t entries)
+{
+    return entries == 1 ? std::string("Eliminare il risultato scelto dalla cronologia? Non si potrà recuperare.")
+                        : "Eliminare i " + std::to_string(entries) +
+                              " risultati scelti dalla cronologia? Non si potranno recuperare.";
+}
 // Table columns, in order.
 inline constexpr std::string_view kHistoryColumnTime = "Data e ora";
 inline constexpr std::string_view kHistoryColumnTopic = "Argomento";

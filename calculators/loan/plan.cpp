@@ -164,6 +164,7 @@ Cents technicalOf(const PlanConditions &c)
 struct Run {
     std::vector<PlanRow> rows;
     Cents firstInstalment = 0;
+    Cents penalties = 0;
     std::int64_t shortFrom = 0;
 };
 
@@ -330,7 +331,9 @@ template <class A> Run runPlan(const PlanConditions &c, A a, const std::vector<P
             row.extra += amount;
             row.instalment += amount;
             row.principal += amount;
-            row.costs += percentOf(amount, c.penaltyPercent);
+            const Cents penalty = percentOf(amount, c.penaltyPercent);
+            row.costs += penalty;
+            out.penalties += penalty;
             if (last || !started)
                 continue; // before the plan starts its instalment is set from the balance left
             if (e.mode == ExtraMode::ShorterTerm) {
@@ -512,9 +515,7 @@ Plan Plan::compute(const PlanConditions &c)
         else
             flows.amounts.push_back(r.instalment + r.costs);
     }
-    for (const PlanRow &r : p.rows_)
-        if (r.extra)
-            s.penalties += percentOf(r.extra, c.penaltyPercent);
+    s.penalties = main.penalties;
     s.instalment = main.firstInstalment;
     if (c.method == PlanMethod::Italian) {
         for (const PlanRow &r : p.rows_)

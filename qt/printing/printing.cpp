@@ -340,7 +340,8 @@ std::optional<PrintResult> printDocument(QPrinter &printer, const QString &title
         }
         if (!ended)
             return result(PrintStatus::Failed, messages::kPdfWriteFailed);
-        return result(PrintStatus::SavedToFile, messages::kPrintSavedToFile);
+        return result(PrintStatus::SavedToFile,
+                      messages::printSavedToFile(QDir::toNativeSeparators(printer.outputFileName()).toStdString()));
     }
     const Dest dest = findDest(printer.printerName());
     if (!dest)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/tools/history_window.h"
 #include "qt/dialogs/dialog_look.h"
+#include "qt/tools/tool_window_keys.h"
 
 #include "qt/app/history_setting.h"
 
@@ -10,6 +11,7 @@
 #include "qt/window/text.h"
 #include "shell/messages.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -26,9 +28,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -229,8 +233,9 @@ HistoryWindow::HistoryWindow(history::Keeper &keeper, Reopen reopen, const QLoca
     connect(searchDelay_, &QTimer::timeout, this, &HistoryWindow::applySearch);
 
     auto *buttons = new QHBoxLayout;
-    auto button = [&](const char *name, std::string_view caption, auto slot) {
-        auto *b = new QPushButton(fromUtf8(caption));
+    // Every button has its Alt+letter.
+    auto button = [&](const char *name, std::string_view caption, QChar key, auto slot) {
+        auto *b = new QPushButton(withMnemonic(caption, key));
         b->setObjectName(name);
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, slot);
@@ -243,7 +248,15 @@ HistoryWindow::HistoryWindow(history::Keeper &keeper, Reopen reopen, const QLoca
         search_ = new QLineEdit;
         search_->setObjectName("search");
         search_->setPlaceholderText(fromUtf8(msg::kHistorySearch));
+        search_->setAccessibleName(fromUtf8(msg::kHistorySearchName));
         search_->setClearButtonEnabled(true);
+        // The clear button Qt adds says what it does, to a screen reader too.
+        for (QAction *a : search_->actions()) {
+            a->setText(fromUtf8(msg::kHistoryClearSearch));
+            a->setToolTip(fromUtf8(msg::kHistoryClearSearch));
+        }
+        for (QToolButton *b : search_->findChildren<QToolButton *>())
+            b->setAccessibleName(fromUtf8(msg::kHistoryClearSearch));
         connect(search_, &QLineEdit::textChanged, searchDelay_, qOverload<>(&QTimer::start));
         connect(search_, &QLineEdit::returnPressed, this, &HistoryWindow::applySearch);
         top->addWidget(search_, 1);
@@ -267,6 +280,8 @@ HistoryWindow::HistoryWindow(history::Keeper &keeper, Reopen reopen, const QLoca
         table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
         table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
         table_->horizontalHeader()->setStretchLastSection(true);
+        table_->setAccessibleName(fromUtf8(msg::kHistoryTableName));
+        leaveTableByTab(*table_);
         table_->installEventFilter(this);
         connect(table_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
             selectRow(index.row());
@@ -276,21 +291,18 @@ HistoryWindow::HistoryWindow(history::Keeper &keeper, Reopen reopen, const QLoca
         connect(model_, &QAbstractItemModel::modelReset, this, &HistoryWindow::updateActions);
         layout->addWidget(table_, 1);
 
-        reopenButton_ = button("reopen", msg::kHistoryReopen, &HistoryWindow::reopenSelected);
-        copyButton_ = button("copy", msg::kActionCopy, &HistoryWindow::copySelection);
-        exportButton_ = button("exportCsv", msg::kActionExportCsv, &HistoryWindow::exportCsvWithDialog);
-        deleteButton_ = button("delete", msg::kHistoryDelete, [this] {
-            if (const QString failure = removeSelected(); !failure.isEmpty())
-                warn(failure);
-        });
-        clearButton_ = button("clear", msg::kHistoryClear, &HistoryWindow::askClearHistory);
+        reopenButton_ = button("reopen", msg::kHistoryReopen, u'R', &HistoryWindow::reopenSelected);
+        copyButton_ = button("copy", msg::kActionCopy, u'o', &HistoryWindow::copySelection);
+        exportButton_ = button("exportCsv", msg::kActionExportCsv, u'C', &HistoryWindow::exportCsvWithDialog);
+        deleteButton_ = button("delete", msg::kHistoryDelete, u'E', &HistoryWindow::askRemoveSelected);
+        clearButton_ = button("clear", msg::kHistoryClear, u'l', &HistoryWindow::askClearHistory);
     } else {
         layout->addWidget(note);
         layout->addStretch(1);
     }
     buttons->addStretch(1);
 
-    dontKeep_ = new QCheckBox(fromUtf8(msg::kHistoryDontKeep));
+    dontKeep_ = new QCheckBox(withMnemonic(msg::kHistoryDontKeep, u'N'));
     dontKeep_->setObjectName("dontKeep");
     // The setting is the user's choice; applying it here as well keeps the
     // keeper in step even if nothing applied it at start.
@@ -300,7 +312,7 @@ HistoryWindow::HistoryWindow(history::Keeper &keeper, Reopen reopen, const QLoca
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(dontKeep_);
     bottom->addStretch(1);
-    auto *close = new QPushButton(fromUtf8(msg::kActionClose));
+    auto *close = new QPushButton(withMnemonic(msg::kActionClose, u'h'));
     close->setObjectName("close");
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
@@ -311,6 +323,10 @@ HistoryWindow::HistoryWindow(history::Keeper &keeper, Reopen reopen, const QLoca
     else
         delete buttons;
     layout->addLayout(bottom);
+
+    auto *closeKey = new QShortcut(QKeySequence::Close, this);
+    connect(closeKey, &QShortcut::activated, this, &QWidget::close);
+    announceAsWindow(*this);
 
     updateCount();
     updateActions();
@@ -494,6 +510,27 @@ QString HistoryWindow::clearHistory()
     return failure;
 }
 
+void HistoryWindow::askRemoveSelected()
+{
+    const std::size_t n = selectedRows().size();
+    if (!store_ || store_->readOnly() || n == 0)
+        return;
+    QMessageBox box(QMessageBox::Question, fromUtf8(msg::kHistoryTitle),
+                    fromUtf8(msg::historyDeleteQuestion(static_cast<std::int64_t>(n))),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    setDialogLook(box, fromUtf8(msg::kHistoryTitle));
+    box.setObjectName("deleteQuestion");
+    box.button(QMessageBox::Yes)->setText(fromUtf8(msg::kHistoryYes));
+    box.button(QMessageBox::No)->setText(fromUtf8(msg::kHistoryNo));
+    // A removed entry cannot be brought back: a stray Enter answers "No".
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    if (box.exec() != QMessageBox::Yes)
+        return;
+    if (const QString failure = removeSelected(); !failure.isEmpty())
+        warn(failure);
+}
+
 void HistoryWindow::askClearHistory()
 {
     if (!store_ || store_->readOnly())
@@ -601,6 +638,10 @@ bool HistoryWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == table_ && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->matches(QKeySequence::Copy)) {
+            copySelection();
+            return true;
+        }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             const QModelIndex current = table_->currentIndex();
             if (current.isValid() && !table_->selectionModel()->isRowSelected(current.row()))

@@ -133,6 +133,8 @@ public slots:
     void copySelection();
     // Removes the selected entries; the Italian sentence of a failure, or empty.
     QString removeSelected();
+    // "Elimina": asks first how many entries go, removes them on "Sì".
+    void askRemoveSelected();
     // Removes every entry without asking; the sentence of a failure, or empty.
     QString clearHistory();
     // Asks "Cancellare tutta la cronologia?" and clears on "Sì".

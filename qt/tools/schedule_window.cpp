@@ -7,6 +7,7 @@
 #include "qt/dialogs/files.h"
 #include "qt/printing/schedule_report.h"
 #include "qt/tools/text_cells.h"
+#include "qt/tools/tool_window_keys.h"
 #include "shell/application.h"
 #include "shell/messages.h"
 
@@ -22,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -29,6 +31,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTableView>
@@ -37,6 +40,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace velmora::gui {
 namespace {
@@ -216,7 +220,7 @@ ScheduleWindow::ScheduleWindow(Schedule schedule, const QLocale &locale, QWidget
     extrasList_ = new QListWidget;
     extrasList_->setObjectName("extras");
     extrasLayout->addWidget(extrasList_);
-    auto *remove = new QPushButton(text(messages::kActionRemoveExtra));
+    auto *remove = new QPushButton(withMnemonic(messages::kActionRemoveExtra, u'm'));
     remove->setObjectName("removeExtra");
     connect(remove, &QPushButton::clicked, this, [this] {
         if (extrasList_->currentRow() >= 0)
@@ -244,24 +248,31 @@ ScheduleWindow::ScheduleWindow(Schedule schedule, const QLocale &locale, QWidget
     layout->addWidget(early_);
 
     auto *buttons = new QHBoxLayout;
-    const auto button = [&](const char *name, std::string_view caption, auto slot) {
-        auto *b = new QPushButton(text(caption));
+    // Every button has its Alt+letter.
+    const auto button = [&](const char *name, std::string_view caption, QChar key, auto slot) {
+        auto *b = new QPushButton(withMnemonic(caption, key));
         b->setObjectName(name);
         connect(b, &QPushButton::clicked, this, slot);
         buttons->addWidget(b);
         return b;
     };
-    button("exportCsv", messages::kActionExportCsv, &ScheduleWindow::exportCsvWithDialog);
-    button("exportPdf", messages::kActionExportPdf, &ScheduleWindow::exportPdfWithDialog);
-    button("print", messages::kActionPrint, &ScheduleWindow::printWithDialog);
-    button("copy", messages::kActionCopy, &ScheduleWindow::copySelection);
-    button("extra", messages::kActionExtra, &ScheduleWindow::openExtraDialog);
-    subtotals_ = new QCheckBox(text(messages::kActionSubtotals));
+    button("exportCsv", messages::kActionExportCsv, u'C', &ScheduleWindow::exportCsvWithDialog);
+    button("exportPdf", messages::kActionExportPdf, u'P', &ScheduleWindow::exportPdfWithDialog);
+    button("print", messages::kActionPrint, u'S', &ScheduleWindow::printWithDialog);
+    button("copy", messages::kActionCopy, u'o', &ScheduleWindow::copySelection);
+    button("extra", messages::kActionExtra, u'R', &ScheduleWindow::openExtraDialog);
+    subtotals_ = new QCheckBox(withMnemonic(messages::kActionSubtotals, u'u'));
     subtotals_->setObjectName("subtotals");
     connect(subtotals_, &QCheckBox::toggled, this, &ScheduleWindow::setSubtotals);
     buttons->addWidget(subtotals_);
     buttons->addStretch(1);
-    button("close", messages::kActionClose, &QWidget::close);
+    button("close", messages::kActionClose, u'h', &QWidget::close);
+    // As in the program's other windows.
+    auto *print = new QShortcut(QKeySequence::Print, this);
+    connect(print, &QShortcut::activated, this, &ScheduleWindow::printWithDialog);
+    auto *close = new QShortcut(QKeySequence::Close, this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
+    announceAsWindow(*this);
     layout->addLayout(buttons);
     status_ = new QLabel;
     status_->setObjectName("status");
@@ -285,6 +296,10 @@ ScheduleWindow::ScheduleWindow(Schedule schedule, const QLocale &locale, QWidget
     table_->setModel(model_);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     table_->horizontalHeader()->setStretchLastSection(true);
+    table_->setAccessibleName(text(messages::kScheduleTableName));
+    leaveTableByTab(*table_);
+    // Ctrl+C copies as the button does.
+    table_->installEventFilter(this);
     // The chart waits for the table's first paint.
     table_->viewport()->installEventFilter(this);
     split->addWidget(table_);
@@ -371,6 +386,11 @@ void ScheduleWindow::queueChart()
 
 bool ScheduleWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == table_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy)) {
+        copySelection();
+        return true;
+    }
     if (!painted_ && watched == table_->viewport() && event->type() == QEvent::Paint) {
         painted_ = true;
         if (chartPending_)
@@ -501,16 +521,20 @@ QString ScheduleWindow::exportCsv(const QString &path)
         dialog->setWindowModality(Qt::WindowModal);
         dialog->setMinimumDuration(300);
     }
-    const ExportResult r =
-        writeScheduleCsv(current_, path.toStdString(), separators_, [dialog](std::int64_t done, std::int64_t) {
+    const ExportResult r = writeScheduleCsv(
+        current_, path.toStdString(), separators_,
+        [dialog](std::int64_t done, std::int64_t) {
             if (!dialog)
                 return true;
             dialog->setValue(static_cast<int>(done));
             QCoreApplication::processEvents();
             return !dialog->wasCanceled();
-        });
+        },
+        model_->subtotals());
     delete dialog;
     lastExport_ = r.status;
+    if (r.status == ExportStatus::Written)
+        showStatus(text(messages::scheduleCsvWritten(path.toStdString())));
     return r.status == ExportStatus::Failed ? text(r.message) : QString();
 }
 
@@ -537,7 +561,7 @@ QString ScheduleWindow::exportPdf(const QString &path)
                   : progress.cancelled() ? ExportStatus::Cancelled
                                          : ExportStatus::Written;
     if (lastExport_ == ExportStatus::Written)
-        showStatus(text(messages::kPdfWritten));
+        showStatus(text(messages::schedulePdfWritten(path.toStdString())));
     return failure;
 }
 
@@ -615,11 +639,23 @@ QString ScheduleWindow::selectionText() const
     return text(copyRowsText(current_, periods, separators_));
 }
 
+QString ScheduleWindow::copyText() const
+{
+    if (table_->selectionModel()->hasSelection())
+        return selectionText();
+    std::vector<std::int64_t> periods(static_cast<std::size_t>(current_.rowCount()));
+    std::iota(periods.begin(), periods.end(), std::int64_t{1});
+    return text(copyRowsText(current_, periods, separators_));
+}
+
 void ScheduleWindow::copySelection()
 {
-    const QString t = selectionText();
-    if (!t.isEmpty())
-        QApplication::clipboard()->setText(t);
+    const QString t = copyText();
+    // Only subtotal lines selected: the header alone would be copied.
+    if (t.count(u'\n') <= 1)
+        return;
+    QApplication::clipboard()->setText(t);
+    showStatus(text(messages::scheduleRowsCopied(t.count(u'\n') - 1)));
 }
 
 QString ScheduleWindow::showExtras(std::vector<ExtraRepayment> extras)

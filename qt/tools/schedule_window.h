@@ -83,6 +83,9 @@ public:
     QString summaryText() const;
     // The selected periods (subtotal lines left out) as copyRowsText gives them.
     QString selectionText() const;
+    // What "Copia" and Ctrl+C put on the clipboard: the selected periods, or
+    // every period when none is selected.
+    QString copyText() const;
 
 public slots:
     // Writes the CSV to path; a long export shows a progress dialog whose
@@ -107,7 +110,7 @@ public slots:
     // "Stampa…": the question for a long schedule, the print dialog, then the
     // outcome shown in the window.
     void printWithDialog();
-    // Puts the selected rows on the clipboard as tab-separated text.
+    // Puts copyText() on the clipboard and says how many rows it holds.
     void copySelection();
     // Adds an extra repayment and shows the new schedule; returns the Italian
     // message when refused (the schedule then stays as it was).

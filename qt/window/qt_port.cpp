@@ -31,6 +31,7 @@
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -231,6 +232,11 @@ PrintOutcome QtPort::print(const Window &window)
     return result.outcome();
 }
 
+void QtPort::fileWritten(const Window &, const std::string &path, FileKind)
+{
+    showStatus(fromUtf8(messages::reportPdfWritten(path)));
+}
+
 void QtPort::showStatus(const QString &text)
 {
     // A few seconds, no click needed.
@@ -279,6 +285,18 @@ void hideOnClose(QWidget &window)
     new HideOnClose(window);
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), &window);
     QObject::connect(escape, &QShortcut::activated, &window, &QWidget::close);
+}
+
+// F1 and Ctrl+Q in a tool window do what they do in the program's window.
+void addProgramKeys(QWidget &window, Application *app, MainWindow &main)
+{
+    auto *help = new QShortcut(QKeySequence::HelpContents, &window);
+    QObject::connect(help, &QShortcut::activated, &window, [&main] { showGuide(&main); });
+    auto *quit = new QShortcut(QKeySequence::Quit, &window);
+    QObject::connect(quit, &QShortcut::activated, &window, [app, &main] {
+        if (const FormWidget *f = main.currentForm(); f && app)
+            app->menu(f->formName(), MenuAction::Quit);
+    });
 }
 
 } // namespace
@@ -341,6 +359,7 @@ void QtPort::showSchedule(Schedule schedule)
     } else {
         schedule_ = std::make_unique<ScheduleWindow>(std::move(schedule), QLocale::system());
         hideOnClose(*schedule_);
+        addProgramKeys(*schedule_, app_, ensureMainWindow());
     }
     placeToolWindow(*schedule_, ensureMainWindow(), kScheduleWindow);
     presentToolWindow(*schedule_, ensureMainWindow());
@@ -395,6 +414,7 @@ void QtPort::openHistory(const Window &window)
             },
             QLocale::system());
         hideOnClose(*historyWindow_);
+        addProgramKeys(*historyWindow_, app_, ensureMainWindow());
     }
     placeToolWindow(*historyWindow_, ensureMainWindow(), kHistoryWindow);
     presentToolWindow(*historyWindow_, ensureMainWindow());
@@ -418,7 +438,7 @@ void QtPort::record(const Window &window, const ResultRecord &result)
             message(window, notice);
     // An open history shows the new result (once it is in the file).
     if (historyWindow_ && historyWindow_->isVisible())
-        QMetaObject::invokeMethod(historyWindow_.get(), "refresh", Qt::QueuedConnection);
+        QTimer::singleShot(0, historyWindow_.get(), &HistoryWindow::refresh);
 }
 
 void QtPort::showHelp(const Window &)

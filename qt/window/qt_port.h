@@ -61,6 +61,7 @@ public:
     std::optional<std::string> askSavePath(const Window &window, std::string_view suggestedName,
                                            FileKind kind) override;
     std::string writePdf(const Window &window, const Report &report, const std::string &path) override;
+    void fileWritten(const Window &window, const std::string &path, FileKind kind) override;
     void printReport(const Window &window, const Report &report, bool preview) override;
     void copy(const Window &window, const Report &report, const std::string &plainText) override;
     void openSchedule(const Window &window) override;

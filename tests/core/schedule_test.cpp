@@ -502,24 +502,42 @@ protected:
     std::filesystem::path dir_;
 };
 
-TEST_F(ScheduleFiles, CsvBytesForBothSeparators)
+// The file for both separators; an extra repayment in its own column (the
+// instalment and the principal stay the regular ones), and the yearly
+// subtotals, when shown, on lines of their own marked as such.
+TEST_F(ScheduleFiles, CsvBytes)
 {
+    const Schedule extra = workedExample().withExtras({{1, CalcValue("1000"), ExtraMode::ShorterTerm}});
     const struct {
+        const char *what;
+        const Schedule &schedule;
         Separators sep;
+        bool subtotals;
         std::string bytes;
     } cases[] = {
-        {kItalian, "\xEF\xBB\xBFN. rata;Rata;Quota capitale;Quota interessi;Debito residuo\r\n"
-                   "1;3672,09;3172,09;500,00;6827,91\r\n"
-                   "2;3672,09;3330,69;341,40;3497,22\r\n"
-                   "3;3672,08;3497,22;174,86;0,00\r\n"},
-        {kPoint, "\xEF\xBB\xBFN. rata,Rata,Quota capitale,Quota interessi,Debito residuo\r\n"
-                 "1,3672.09,3172.09,500.00,6827.91\r\n"
-                 "2,3672.09,3330.69,341.40,3497.22\r\n"
-                 "3,3672.08,3497.22,174.86,0.00\r\n"},
+        {"comma", workedExample(), kItalian, false,
+         "\xEF\xBB\xBFN. rata;Rata;Quota capitale;Quota interessi;Rimborso anticipato;Debito residuo\r\n"
+         "1;3672,09;3172,09;500,00;0,00;6827,91\r\n"
+         "2;3672,09;3330,69;341,40;0,00;3497,22\r\n"
+         "3;3672,08;3497,22;174,86;0,00;0,00\r\n"},
+        {"point", workedExample(), kPoint, false,
+         "\xEF\xBB\xBFN. rata,Rata,Quota capitale,Quota interessi,Rimborso anticipato,Debito residuo\r\n"
+         "1,3672.09,3172.09,500.00,0.00,6827.91\r\n"
+         "2,3672.09,3330.69,341.40,0.00,3497.22\r\n"
+         "3,3672.08,3497.22,174.86,0.00,0.00\r\n"},
+        {"extra repayment and subtotals", extra, kItalian, true,
+         "\xEF\xBB\xBFN. rata;Rata;Quota capitale;Quota interessi;Rimborso anticipato;Debito residuo\r\n"
+         "1;3672,09;3172,09;500,00;1000,00;5827,91\r\n"
+         "Totale anno 1;3672,09;3172,09;500,00;1000,00;5827,91\r\n"
+         "2;3672,09;3380,69;291,40;0,00;2447,22\r\n"
+         "Totale anno 2;3672,09;3380,69;291,40;0,00;2447,22\r\n"
+         "3;2569,58;2447,22;122,36;0,00;0,00\r\n"
+         "Totale anno 3;2569,58;2447,22;122,36;0,00;0,00\r\n"},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
         const std::filesystem::path path = dir_ / "piano.csv";
-        const ExportResult r = writeScheduleCsv(workedExample(), path, c.sep);
+        const ExportResult r = writeScheduleCsv(c.schedule, path, c.sep, {}, c.subtotals);
         ASSERT_EQ(r.status, ExportStatus::Written) << r.message;
         EXPECT_EQ(read(path), c.bytes);
         EXPECT_EQ(entries(), std::vector<std::string>{"piano.csv"});
@@ -570,9 +588,9 @@ TEST(ScheduleCopy, SelectedRowsAsTabSeparatedText)
 {
     const std::vector<std::int64_t> periods = {1, 3};
     EXPECT_EQ(copyRowsText(workedExample(), periods, kItalian),
-              "N. rata\tRata\tQuota capitale\tQuota interessi\tDebito residuo\n"
-              "1\t3672,09\t3172,09\t500,00\t6827,91\n"
-              "3\t3672,08\t3497,22\t174,86\t0,00\n");
+              "N. rata\tRata\tQuota capitale\tQuota interessi\tRimborso anticipato\tDebito residuo\n"
+              "1\t3672,09\t3172,09\t500,00\t0,00\t6827,91\n"
+              "3\t3672,08\t3497,22\t174,86\t0,00\t0,00\n");
 }
 
 } // namespace

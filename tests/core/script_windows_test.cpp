@@ -54,7 +54,8 @@ TEST_F(ScriptFiles, TheScheduleOfALoanWindowIsDumpedAndWrittenAsCsv)
     ASSERT_EQ(s.of("file").size(), 1u);
     const std::string csv = read(dir / "piano.csv");
     EXPECT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
-    EXPECT_NE(csv.find("N. rata,Rata,Quota capitale,Quota interessi,Debito residuo"), std::string::npos);
+    EXPECT_NE(csv.find("N. rata,Rata,Quota capitale,Quota interessi,Rimborso anticipato,Debito residuo"),
+              std::string::npos);
     EXPECT_NE(csv.find("3,3672.08,"), std::string::npos) << csv;
 }
 

@@ -9,6 +9,8 @@
 
 #include <sqlite3.h>
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -23,6 +25,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 #include <stdlib.h>
@@ -240,6 +243,44 @@ private slots:
         QCOMPARE(w.findChild<QLabel *>("count")->text(), QString("Risultati: 3"));
     }
 
+    // Keyboard only: Tab leaves the table and reaches every button, each of
+    // which has its Alt+letter; a screen reader hears of a window with a named
+    // table, search field and clear button.
+    void tabLeavesTheTableAndEveryControlIsNamed()
+    {
+        Fixture f;
+        recordAll(f.dir, fewEntries());
+        HistoryWindow &w = f.open();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.selectRow(0);
+        w.table()->setFocus();
+        QSet<QString> reached;
+        for (int k = 0; k < 30; ++k) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            reached << QApplication::focusWidget()->objectName();
+        }
+        for (const char *name :
+             {"search", "table", "reopen", "copy", "exportCsv", "delete", "clear", "dontKeep", "close"})
+            QVERIFY2(reached.contains(name), name);
+        for (QAbstractButton *b : w.findChildren<QAbstractButton *>())
+            if (!b->text().isEmpty() && !qobject_cast<QToolButton *>(b))
+                QVERIFY2(b->text().contains(u'&'), qPrintable(b->text()));
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&w);
+        QCOMPARE(window->role(), QAccessible::Window);
+        QCOMPARE(window->text(QAccessible::Name), QString("Cronologia"));
+        const auto name = [](QWidget *widget) {
+            return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+        };
+        QCOMPARE(name(w.table()), QString("Risultati registrati"));
+        QCOMPARE(name(w.searchField()), QString("Cerca nella cronologia"));
+        w.searchField()->setText("x");
+        const QList<QToolButton *> clear = w.searchField()->findChildren<QToolButton *>();
+        QVERIFY(!clear.isEmpty());
+        for (QToolButton *b : clear)
+            QCOMPARE(name(b), QString("Cancella la ricerca"));
+    }
+
     void searchFilters_data()
     {
         QTest::addColumn<QString>("text");
@@ -326,20 +367,44 @@ private slots:
                          "02/03/2026 10:30\tRATA DI UN MUTUO\t599,55\t100000; 6; 12; 30\n"));
     }
 
-    void removeTakesTheEntriesOutOfTheFile()
+    // "Elimina" asks first; only "Sì" takes the entries out of the file.
+    void removeAsksThenTakesTheEntriesOutOfTheFile_data()
     {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("Sì") << "Sì" << QStringList{"RATA DI UN MUTUO"};
+        QTest::newRow("No") << "No"
+                            << QStringList{"MONTANTE DI UN CAPITALE", "SCONTO DI UNA TRATTA", "RATA DI UN MUTUO"};
+    }
+    void removeAsksThenTakesTheEntriesOutOfTheFile()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QStringList, left);
         Fixture f;
         recordAll(f.dir, fewEntries());
         HistoryWindow &w = f.open();
         w.selectRow(0);
         w.table()->selectionModel()->select(w.model()->index(1, 0),
                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QString asked;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            asked = box->text();
+            for (QAbstractButton *b : box->buttons())
+                if (b->text() == answer)
+                    b->click();
+        });
         button(w, "delete")->click();
-        QCOMPARE(topics(w), QStringList{"RATA DI UN MUTUO"});
-        QCOMPARE(f.countInFile(), 1);
-        QCOMPARE(Store::open(pathOf(f.dir)).page({}, 0, 10).front().caption, std::string("RATA DI UN MUTUO"));
-        // The entry that took the place of the removed ones is selected.
-        QCOMPARE(w.table()->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(asked, QString("Eliminare i 2 risultati scelti dalla cronologia? Non si potranno recuperare."));
+        QCOMPARE(topics(w), left);
+        QCOMPARE(f.countInFile(), left.size());
+        if (left.size() == 1) {
+            QCOMPARE(Store::open(pathOf(f.dir)).page({}, 0, 10).front().caption, std::string("RATA DI UN MUTUO"));
+            // The entry that took the place of the removed ones is selected.
+            QCOMPARE(w.table()->selectionModel()->selectedRows().size(), 1);
+        }
     }
 
     void clearAsksFirst_data()
@@ -409,7 +474,7 @@ private slots:
         Fixture f;
         HistoryWindow &w = f.open();
         auto *box = w.findChild<QCheckBox *>("dontKeep");
-        QCOMPARE(box->text(), QString("Non conservare la cronologia"));
+        QCOMPARE(box->text(), QString("&Non conservare la cronologia"));
         QVERIFY(!box->isChecked());
         QVERIFY(f.keeper.recording());
         box->click();

@@ -7,7 +7,9 @@
 #include "qt/tools/schedule_window.h"
 #include "shell/messages.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QAccessible>
 #include <QApplication>
 #include <QBarSet>
 #include <QChartView>
@@ -202,18 +204,27 @@ private slots:
         QVERIFY(bars->barSets().front()->count() <= 60);
     }
 
+    // The file the window writes: the yearly subtotals when shown, and a
+    // short status naming the file.
     void exportWritesTheCsvInTheUsersFormat()
     {
         QTemporaryDir dir;
         ScheduleWindow w(workedExample(), kItalian);
         const QString path = dir.filePath("piano.csv");
+        w.setSubtotals(true);
         QCOMPARE(w.exportCsv(path), QString());
+        QCOMPARE(w.statusText(), QString("Piano di ammortamento esportato in «%1».").arg(path));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), QByteArray("\xEF\xBB\xBFN. rata;Rata;Quota capitale;Quota interessi;Debito residuo\r\n"
-                                         "1;3672,09;3172,09;500,00;6827,91\r\n"
-                                         "2;3672,09;3330,69;341,40;3497,22\r\n"
-                                         "3;3672,08;3497,22;174,86;0,00\r\n"));
+        QCOMPARE(
+            f.readAll(),
+            QByteArray("\xEF\xBB\xBFN. rata;Rata;Quota capitale;Quota interessi;Rimborso anticipato;Debito residuo\r\n"
+                       "1;3672,09;3172,09;500,00;0,00;6827,91\r\n"
+                       "Totale anno 1;3672,09;3172,09;500,00;0,00;6827,91\r\n"
+                       "2;3672,09;3330,69;341,40;0,00;3497,22\r\n"
+                       "Totale anno 2;3672,09;3330,69;341,40;0,00;3497,22\r\n"
+                       "3;3672,08;3497,22;174,86;0,00;0,00\r\n"
+                       "Totale anno 3;3672,08;3497,22;174,86;0,00;0,00\r\n"));
         QCOMPARE(w.exportCsv(dir.filePath("nessuna/piano.csv")),
                  "Il file «" + dir.filePath("nessuna/piano.csv") + "» non è stato scritto: la cartella non esiste.");
     }
@@ -379,8 +390,8 @@ private slots:
     void longScheduleAsksBeforeTheFileOrPrintDialog()
     {
         ScheduleWindow w(million(), kItalian);
-        QCOMPARE(w.findChild<QPushButton *>("exportPdf")->text(), QString("Esporta PDF…"));
-        QCOMPARE(w.findChild<QPushButton *>("print")->text(), QString("Stampa…"));
+        QCOMPARE(w.findChild<QPushButton *>("exportPdf")->text(), QString("Esporta &PDF…"));
+        QCOMPARE(w.findChild<QPushButton *>("print")->text(), QString("&Stampa…"));
         QString asked;
         bool otherDialog = false;
         // Says "No" to the question; anything opened after it is closed and noted.
@@ -424,19 +435,83 @@ private slots:
         QCOMPARE(w.statusText(), r->message);
     }
 
-    void copyPutsTheSelectedPeriodsOnTheClipboard()
+    // "Copia" and Ctrl+C copy the selected periods (subtotal lines left out),
+    // or every period when none is selected, and say how many.
+    void copyPutsThePeriodsOnTheClipboard_data()
     {
+        const QString header = "N. rata\tRata\tQuota capitale\tQuota interessi\tRimborso anticipato\tDebito residuo\n";
+        const QString row1 = "1\t3672,09\t3172,09\t500,00\t0,00\t6827,91\n";
+        const QString all = header + row1 + "2\t3672,09\t3330,69\t341,40\t0,00\t3497,22\n" +
+                            "3\t3672,08\t3497,22\t174,86\t0,00\t0,00\n";
+        QTest::addColumn<QString>("select");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("a period and a subtotal, button")
+            << "0,1"
+            << "button" << header + row1 << "1 rata copiata negli appunti.";
+        QTest::newRow("a period and a subtotal, Ctrl+C")
+            << "0,1"
+            << "ctrl+c" << header + row1 << "1 rata copiata negli appunti.";
+        QTest::newRow("nothing, button") << ""
+                                         << "button" << all << "3 rate copiate negli appunti.";
+        QTest::newRow("nothing, Ctrl+C") << ""
+                                         << "ctrl+c" << all << "3 rate copiate negli appunti.";
+        QTest::newRow("Ctrl+A, then Ctrl+C") << "all"
+                                             << "ctrl+c" << all << "3 rate copiate negli appunti.";
+    }
+    void copyPutsThePeriodsOnTheClipboard()
+    {
+        QFETCH(QString, select);
+        QFETCH(QString, how);
+        QFETCH(QString, expected);
+        QFETCH(QString, status);
+        QApplication::clipboard()->setText("before");
         ScheduleWindow w(workedExample(), kItalian);
         w.setSubtotals(true);
-        // Period 1, then the subtotal of year 1, which is left out.
-        w.table()->selectRow(0);
-        w.table()->selectionModel()->select(w.model()->index(1, 0),
-                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        const QString expected = "N. rata\tRata\tQuota capitale\tQuota interessi\tDebito residuo\n"
-                                 "1\t3672,09\t3172,09\t500,00\t6827,91\n";
-        QCOMPARE(w.selectionText(), expected);
-        w.copySelection();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.table()->setFocus();
+        w.table()->clearSelection();
+        if (select == "all") {
+            QTest::keyClick(w.table(), Qt::Key_A, Qt::ControlModifier);
+        } else {
+            for (const QString &line : select.split(u',', Qt::SkipEmptyParts))
+                w.table()->selectionModel()->select(w.model()->index(line.toInt(), 0),
+                                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+        if (how == "button")
+            w.findChild<QPushButton *>("copy")->click();
+        else
+            QTest::keyClick(w.table(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(), expected);
+        QCOMPARE(w.statusText(), status);
+    }
+
+    // Keyboard only: Tab leaves the table and reaches every button, each of
+    // which has its Alt+letter; a screen reader hears of a window with a named
+    // table.
+    void tabLeavesTheTableAndReachesEveryButton()
+    {
+        ScheduleWindow w(workedExample(), kItalian);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.table()->setFocus();
+        QSet<QString> reached;
+        for (int k = 0; k < 30; ++k) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            reached << QApplication::focusWidget()->objectName();
+        }
+        for (const char *name : {"exportCsv", "exportPdf", "print", "copy", "extra", "subtotals", "close", "table"})
+            QVERIFY2(reached.contains(name), name);
+        for (QAbstractButton *b : w.findChildren<QAbstractButton *>())
+            if (!b->text().isEmpty())
+                QVERIFY2(b->text().contains(u'&'), qPrintable(b->text()));
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&w);
+        QCOMPARE(window->role(), QAccessible::Window);
+        QCOMPARE(window->text(QAccessible::Name), QString("PIANO DI AMMORTAMENTO"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(w.table())->text(QAccessible::Name),
+                 QString("Rate del piano di ammortamento"));
     }
 
     void extraRepaymentsChangeTheScheduleAndCanBeRemoved()
