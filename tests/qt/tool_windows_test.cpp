@@ -34,7 +34,7 @@ Schedule thirtyYears()
 }
 
 // A running program with a shown page and a history of its own; its settings
-// file is the test's (QStandardPaths' test mode).
+// file is the test's.
 struct Program {
     QTemporaryDir data;
     history::Keeper keeper{data.path().toStdString()};
@@ -69,9 +69,12 @@ class ToolWindowsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The settings file of this run alone (several runs go at once).
+    QTemporaryDir config_;
+
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
+        qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
         gui::installFontSubstitutes();
     }
     void init()
