@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/store.h"
 
+#include "export/atomic_file.h"
 #include "shell/messages.h"
 
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,7 +62,7 @@ constexpr std::array<Migration, Store::kSchemaVersion> kMigrations = {createSche
 bool isDamage(int rc)
 {
     int primary = rc & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_SCHEMA;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
 std::string lowerAscii(std::string_view text)
@@ -176,16 +178,6 @@ std::string pragma(sqlite3 *db, const char *sql, int &rc)
     return out;
 }
 
-std::string compactUtcNow()
-{
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
-    return buf;
-}
-
 // A path as it may appear in a message: control characters shown as '?'.
 std::string shown(const fs::path &p)
 {
@@ -196,11 +188,73 @@ std::string shown(const fs::path &p)
     return s;
 }
 
-// Renames a damaged database, and the journal files that belong to it, to
-// <name>.damaged-<time>[-n]. Returns the new name, or empty when it could not.
-fs::path moveAside(const fs::path &file)
+constexpr std::string_view kLockName = "history.sqlite3.lock";
+// How long an opening waits for another program's opening (its quick check
+// of a large file) before it gives up for now.
+constexpr int kLockWaitMs = 30000;
+
+// The lock every program holds while it opens, checks, sets aside or creates
+// the history. Not held: the folder cannot hold a lock file (then nothing
+// can be created there either) or, when not waiting, another program holds it.
+class OpeningLock {
+public:
+    OpeningLock(int folder, bool wait)
+    {
+        fd_ = ::openat(folder, kLockName.data(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+        struct stat st {};
+        if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+        if (fd_ < 0)
+            return;
+        for (int waited = 0;; waited += 10) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+                held_ = true;
+                return;
+            }
+            if (!wait || waited >= kLockWaitMs || errno != EWOULDBLOCK)
+                return;
+            ::usleep(10000);
+        }
+    }
+    ~OpeningLock()
+    {
+        if (fd_ >= 0)
+            ::close(fd_); // releases the lock
+    }
+    OpeningLock(const OpeningLock &) = delete;
+    OpeningLock &operator=(const OpeningLock &) = delete;
+    bool held() const { return held_; }
+    // Another program holds it (as opposed to there being no lock file).
+    bool busy() const { return fd_ >= 0 && !held_; }
+
+private:
+    int fd_ = -1;
+    bool held_ = false;
+};
+
+struct Identity {
+    std::uint64_t device = 0, inode = 0;
+};
+
+bool sameFile(const fs::path &file, Identity id)
 {
-    std::string base = file.string() + ".damaged-" + compactUtcNow();
+    struct stat st {};
+    return ::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == id.device && st.st_ino == id.inode;
+}
+
+// Renames the file that was checked (still the same one, not a new file another
+// program has just made), and the journal files that belong to it, to
+// <name>.<kind>-<time>[-n]. Returns the new name, or empty when it could not.
+fs::path moveAside(const fs::path &file, Identity checked, std::string_view kind)
+{
+    if (!sameFile(file, checked))
+        return {};
+    std::string stamp = utcNow();
+    std::erase(stamp, '-');
+    std::erase(stamp, ':');
+    std::string base = file.string() + '.' + std::string(kind) + '-' + stamp;
     fs::path aside = base;
     std::error_code ec;
     for (int n = 2; fs::exists(fs::symlink_status(aside, ec)) && n < 1000; ++n)
@@ -216,37 +270,75 @@ fs::path moveAside(const fs::path &file)
     return aside;
 }
 
+// The columns of this program's table, in order.
+constexpr std::array<std::string_view, 12> kColumns = {"id",       "time",    "form",    "caption",
+                                                       "answers",  "ticks",   "decimal", "grouping",
+                                                       "captions", "formula", "result",  "search"};
+
+// Whether a file of version v holds what this program writes: no table at all
+// for version 0, and the entries table with its columns for version 1.
+bool hasOurLayout(sqlite3 *db, long long v, int &rc)
+{
+    sqlite3_stmt *st = nullptr;
+    const char *sql = v == 0 ? "SELECT count(*) FROM sqlite_master" : "SELECT name FROM pragma_table_info('entries')";
+    rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    bool ours = rc == SQLITE_OK;
+    std::size_t n = 0;
+    while (ours && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+        if (v == 0)
+            ours = sqlite3_column_int64(st, 0) == 0;
+        else
+            ours = n < kColumns.size() && columnText(st, 0) == kColumns[n++];
+    }
+    if (rc == SQLITE_DONE || rc == SQLITE_ROW)
+        rc = SQLITE_OK;
+    sqlite3_finalize(st);
+    return ours && (v == 0 || n == kColumns.size());
+}
+
 } // namespace
 
 // How one attempt at opening the file ended.
-enum class Opened { Ok, Damaged, NoPlace, Busy };
+enum class Opened { Ok, Damaged, Foreign, NotOurs, NoPlace, Busy };
 
 struct Opener {
-    static Opened attempt(Store &s)
+    static Opened attempt(Store &s, int folder, bool create, bool check)
     {
         const fs::path &file = s.file_;
-        std::error_code ec;
-        auto status = fs::status(file, ec);
-        if (fs::exists(status) && !fs::is_regular_file(status))
-            return Opened::NoPlace;
-        if (!fs::exists(status)) {
+        const std::string name(kFileName);
+        bool created = false;
+        int fd = ::openat(folder, name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT && create) {
             // Created here so that it is 0600 from its first byte.
-            int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-            if (fd < 0 && errno != EEXIST)
-                return Opened::NoPlace;
-            if (fd >= 0)
-                ::close(fd);
+            fd = ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            created = fd >= 0;
+            if (created)
+                ::fchmod(fd, 0600);
         }
-        // Others lose any access; the owner's own bits (a file made read-only
-        // on purpose) stay as they are.
+        if (fd < 0 && (errno == EACCES || errno == EROFS))
+            fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            return errno == ELOOP ? Opened::NotOurs : errno == ENOENT && !create ? Opened::Busy : Opened::NoPlace;
         struct stat st {};
-        if (::stat(file.c_str(), &st) == 0 && (st.st_mode & 077) != 0 && st.st_uid == ::geteuid())
-            ::chmod(file.c_str(), st.st_mode & 0600);
+        const bool usable = ::fstat(fd, &st) == 0;
+        ::close(fd);
+        if (!usable)
+            return Opened::NoPlace;
+        if (S_ISDIR(st.st_mode))
+            return Opened::NoPlace;
+        if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+            return Opened::NotOurs;
+        s.device_ = st.st_dev;
+        s.inode_ = st.st_ino;
+        (void)created;
 
-        int rc = sqlite3_open_v2(file.c_str(), &s.db_, SQLITE_OPEN_READWRITE, nullptr);
+        int rc = sqlite3_open_v2(file.c_str(), &s.db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
         if (rc != SQLITE_OK)
             return Opened::NoPlace;
         sqlite3_busy_timeout(s.db_, Store::kBusyTimeoutMs);
+        // What SQLite opened is what was looked at.
+        if (!s.current())
+            return Opened::Busy;
         bool writable = sqlite3_db_readonly(s.db_, "main") == 0;
 
         // The first read finds a file that is not a database.
@@ -266,7 +358,8 @@ struct Opener {
             // even the journal mode in its header).
             sqlite3_close_v2(s.db_);
             s.db_ = nullptr;
-            if (sqlite3_open_v2(file.c_str(), &s.db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            if (sqlite3_open_v2(file.c_str(), &s.db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) !=
+                SQLITE_OK)
                 return Opened::NoPlace;
             sqlite3_busy_timeout(s.db_, Store::kBusyTimeoutMs);
             s.readOnly_ = true;
@@ -275,13 +368,27 @@ struct Opener {
             return Opened::Ok;
         }
 
-        std::string check = pragma(s.db_, "PRAGMA quick_check", rc);
-        if (isDamage(rc) || (rc == SQLITE_OK && check != "ok"))
+        // Another program's database, or a table of another layout: not a
+        // history, and never written to.
+        const bool ours = hasOurLayout(s.db_, v, rc);
+        if (isDamage(rc))
             return Opened::Damaged;
         if ((rc & 0xff) == SQLITE_BUSY)
             return Opened::Busy;
         if (rc != SQLITE_OK)
             return Opened::NoPlace;
+        if (!ours)
+            return Opened::Foreign;
+
+        if (check) {
+            std::string checked = pragma(s.db_, "PRAGMA quick_check", rc);
+            if (isDamage(rc) || (rc == SQLITE_OK && checked != "ok"))
+                return Opened::Damaged;
+            if ((rc & 0xff) == SQLITE_BUSY)
+                return Opened::Busy;
+            if (rc != SQLITE_OK)
+                return Opened::NoPlace;
+        }
 
         if (!writable) {
             if (v < Store::kSchemaVersion)
@@ -299,6 +406,8 @@ struct Opener {
         exec(s.db_, "PRAGMA secure_delete=ON");
 
         if (v < Store::kSchemaVersion) {
+            if (!create)
+                return Opened::Busy; // the program creating it finishes first
             rc = exec(s.db_, "BEGIN IMMEDIATE");
             if (rc != SQLITE_OK)
                 return isDamage(rc) ? Opened::Damaged : (rc & 0xff) == SQLITE_BUSY ? Opened::Busy : Opened::NoPlace;
@@ -320,12 +429,11 @@ struct Opener {
                 return (why & 0xff) == SQLITE_BUSY ? Opened::Busy : Opened::NoPlace;
             }
         }
-        // A file that says it is this version but lacks its table is damaged.
-        return s.prepare() ? Opened::Ok : Opened::Damaged;
+        return s.prepare() ? Opened::Ok : Opened::Foreign;
     }
 };
 
-Store Store::open(const fs::path &dataDir)
+Store Store::open(const fs::path &dataDir, Opening how)
 {
     Store s;
     auto unavailable = [&s](std::string_view why) {
@@ -334,31 +442,63 @@ Store Store::open(const fs::path &dataDir)
         s.notice_ = why;
         return std::move(s);
     };
+    auto notOurs = [&](const fs::path &place) {
+        return unavailable(std::string(msg::kHistoryNotOurPlaceBefore) + shown(place) +
+                           std::string(msg::kHistoryNotOurPlaceAfter));
+    };
     if (dataDir.empty())
         return unavailable(msg::kHistoryCannotKeep);
-    fs::path dir = dataDir / kFolderName;
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (!fs::is_directory(dir, ec))
+    const fs::path dir = dataDir / kFolderName;
+    if (!createPrivateFolders(dir))
         return unavailable(msg::kHistoryCannotKeep);
+    // The folder itself, not a link to another one, and the user's own.
+    const int folder = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0)
+        return errno == ELOOP || errno == ENOTDIR ? notOurs(dir) : unavailable(msg::kHistoryCannotKeep);
+    struct FolderCloser {
+        int fd;
+        ~FolderCloser() { ::close(fd); }
+    } closer{folder};
     struct stat st {};
-    if (::stat(dir.c_str(), &st) == 0 && (st.st_mode & 077) != 0 && st.st_uid == ::geteuid())
-        ::chmod(dir.c_str(), st.st_mode & 0700);
+    if (::fstat(folder, &st) != 0 || st.st_uid != ::geteuid())
+        return notOurs(dir);
     s.file_ = dir / kFileName;
 
-    Opened r = Opener::attempt(s);
-    if (r == Opened::Damaged) {
+    const bool checked = how == Opening::Checked;
+    const OpeningLock lock(folder, checked);
+    // Without the lock only a file that is there already is used as it is.
+    const bool create = lock.held() || (checked && !lock.busy());
+    Opened r = Opener::attempt(s, folder, create, checked);
+    if ((r == Opened::Damaged || r == Opened::Foreign) && create) {
+        const Identity seen{s.device_, s.inode_};
         s.close();
-        fs::path aside = moveAside(s.file_);
+        const bool foreign = r == Opened::Foreign;
+        const fs::path aside = moveAside(s.file_, seen, foreign ? "other" : "damaged");
         if (aside.empty())
             return unavailable(msg::kHistoryCannotKeep);
-        r = Opener::attempt(s);
+        r = Opener::attempt(s, folder, create, checked);
         if (r == Opened::Ok)
-            s.notice_ = std::string(msg::kHistoryDamagedBefore) + shown(aside) + std::string(msg::kHistoryDamagedAfter);
+            s.notice_ =
+                foreign
+                    ? std::string(msg::kHistoryForeignBefore) + shown(aside) + std::string(msg::kHistoryForeignAfter)
+                    : std::string(msg::kHistoryDamagedBefore) + shown(aside) + std::string(msg::kHistoryDamagedAfter);
+    }
+    if (r == Opened::NotOurs)
+        return notOurs(s.file_);
+    if (r == Opened::Busy) {
+        s.close();
+        s.fault_ = Fault::Busy;
+        s.notice_ = msg::kHistoryBusy;
+        return s;
     }
     if (r != Opened::Ok)
         return unavailable(msg::kHistoryCannotKeep);
     return s;
+}
+
+bool Store::current() const
+{
+    return !file_.empty() && sameFile(file_, {device_, inode_});
 }
 
 bool Store::prepare()
@@ -419,6 +559,10 @@ Store &Store::operator=(Store &&other) noexcept
         remove_ = std::exchange(other.remove_, nullptr);
         readOnly_ = std::exchange(other.readOnly_, false);
         wal_ = std::exchange(other.wal_, false);
+        fault_ = std::exchange(other.fault_, Fault::None);
+        faultCode_ = std::exchange(other.faultCode_, 0);
+        device_ = std::exchange(other.device_, 0);
+        inode_ = std::exchange(other.inode_, 0);
         notice_ = std::move(other.notice_);
         file_ = std::move(other.file_);
     }
@@ -430,15 +574,49 @@ Store::~Store()
     close();
 }
 
-bool Store::fail(int rc, std::string_view sentence, std::string_view busy)
+bool Store::fail(int rc)
 {
-    notice_ = (rc & 0xff) == SQLITE_BUSY ? busy : sentence;
+    faultCode_ = rc;
+    // A write beyond the space allowed is a full disk to the user.
+    const int error = db_ ? sqlite3_system_errno(db_) : 0;
+    if ((rc & 0xff) == SQLITE_IOERR && (error == ENOSPC || error == EDQUOT))
+        rc = SQLITE_FULL;
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        fault_ = Fault::Busy;
+        notice_ = msg::kHistoryBusy;
+        break;
+    case SQLITE_FULL:
+        fault_ = Fault::Full;
+        notice_ = msg::kHistoryWriteFailed;
+        break;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        fault_ = Fault::ReadOnly;
+        notice_ = msg::kHistoryReadOnly;
+        break;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        fault_ = Fault::Damaged;
+        notice_ = msg::kHistoryWriteDamaged;
+        break;
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+        fault_ = Fault::Io;
+        notice_ = msg::kHistoryWriteIo;
+        break;
+    default:
+        fault_ = Fault::Other;
+        notice_ = std::string(msg::kHistoryWriteOther) + std::to_string(rc) + ".";
+    }
     return false;
 }
 
 bool Store::record(const Record &r)
 {
     if (!db_ || readOnly_ || !insert_) {
+        fault_ = readOnly_ ? Fault::ReadOnly : fault_ == Fault::Busy ? Fault::Busy : Fault::NoPlace;
         if (notice_.empty())
             notice_ = msg::kHistoryCannotKeep;
         return false;
@@ -459,7 +637,7 @@ bool Store::record(const Record &r)
     // whole wait for another program and the commit cannot deadlock.
     int rc = exec(db_, "BEGIN IMMEDIATE");
     if (rc != SQLITE_OK)
-        return fail(rc, msg::kHistoryWriteFailed, msg::kHistoryBusy);
+        return fail(sqlite3_extended_errcode(db_));
     {
         Use st(insert_);
         auto bind = [&](int i, const std::string &t) {
@@ -483,8 +661,9 @@ bool Store::record(const Record &r)
     if (rc != SQLITE_OK) {
         rc = sqlite3_extended_errcode(db_);
         exec(db_, "ROLLBACK");
-        return fail(rc, msg::kHistoryWriteFailed, msg::kHistoryBusy);
+        return fail(rc);
     }
+    fault_ = Fault::None;
     return true;
 }
 
@@ -541,22 +720,46 @@ bool Store::remove(std::int64_t id)
         sqlite3_bind_int64(*st, 1, id);
         rc = sqlite3_step(*st);
     }
-    if (rc != SQLITE_DONE)
-        return fail(sqlite3_extended_errcode(db_), msg::kHistoryDeleteFailed, msg::kHistoryDeleteFailed);
+    if (rc != SQLITE_DONE) {
+        fail(sqlite3_extended_errcode(db_));
+        notice_ = msg::kHistoryDeleteFailed;
+        return false;
+    }
     return true;
 }
 
-bool Store::clear()
+Store::Cleared Store::clear()
+{
+    if (!db_ || readOnly_)
+        return Cleared::Not;
+    // One transaction: either every record goes or none does.
+    int rc = exec(db_, "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK)
+        rc = exec(db_, "DELETE FROM entries");
+    if (rc == SQLITE_OK)
+        rc = exec(db_, "COMMIT");
+    if (rc != SQLITE_OK) {
+        exec(db_, "ROLLBACK");
+        notice_ = msg::kHistoryNotCleared;
+        return Cleared::Not;
+    }
+    if (!reclaim()) {
+        notice_ = msg::kHistoryClearedSpaceLater;
+        return Cleared::AllSpaceLater;
+    }
+    notice_.clear();
+    return Cleared::All;
+}
+
+bool Store::reclaim()
 {
     if (!db_ || readOnly_)
         return false;
-    // secure_delete (set at open) overwrites the removed cells; VACUUM then
+    // secure_delete (set at open) overwrote the removed cells; VACUUM then
     // rebuilds the file without free pages, and a truncating checkpoint copies
     // that into the database and empties the journal, which still held every
     // record ever written since the last checkpoint.
-    int rc = exec(db_, "DELETE FROM entries");
-    if (rc == SQLITE_OK)
-        rc = exec(db_, "VACUUM");
+    int rc = exec(db_, "VACUUM");
     if (rc == SQLITE_OK && wal_) {
         sqlite3_stmt *st = nullptr;
         rc = sqlite3_prepare_v2(db_, "PRAGMA wal_checkpoint(TRUNCATE)", -1, &st, nullptr);
@@ -567,9 +770,7 @@ bool Store::clear()
         }
         sqlite3_finalize(st);
     }
-    if (rc != SQLITE_OK)
-        return fail(rc, msg::kHistoryDeleteFailed, msg::kHistoryDeleteFailed);
-    return true;
+    return rc == SQLITE_OK;
 }
 
 bool Store::each(const Filter &f, const std::function<bool(const Record &)> &visit) const

@@ -5,7 +5,13 @@
 //
 // The file is <dataDir>/velmora/history.sqlite3; dataDir ($XDG_DATA_HOME, or
 // ~/.local/share) is worked out by each main() and passed in, so that tests and
-// both drivers choose it themselves. The folder is made 0700 and the file 0600.
+// both drivers choose it themselves. A folder or file made here is 0700 or
+// 0600; only a folder and a regular file the user owns, that are not links,
+// are used, and the mode of nothing found there is changed.
+//
+// Opening, checking, setting a damaged file aside and creating the new one
+// happen under a lock (history.sqlite3.lock beside it) that every program
+// takes, so two programs starting at once never set aside each other's file.
 //
 // Nothing here throws. A fault leaves the store in one of three states, and
 // notice() holds one Italian sentence that says what happened:
@@ -67,12 +73,20 @@ public:
     // How long a write waits for another program's lock before giving up.
     static constexpr int kBusyTimeoutMs = 2000;
 
-    // Opens <dataDir>/velmora/history.sqlite3, creating the folder and the file
-    // when missing. A file that is not a database, or fails SQLite's quick
-    // check, is renamed <name>.damaged-<UTC time> beside it (never deleted) and
-    // a new one is created. The quick check reads the whole file: about 50 ms
-    // for 100 000 records, so open the store once per run and keep it.
-    static Store open(const std::filesystem::path &dataDir);
+    enum class Opening {
+        // Everything: the folder and file created when missing, SQLite's
+        // quick check (it reads the whole file: about 50 ms for 100 000
+        // records, 2 s for 2 GB), a damaged file renamed
+        // <name>.damaged-<UTC time> beside it (never deleted), a file that
+        // is some other database renamed <name>.other-<UTC time>, and a new
+        // one started. Waits for another program doing the same.
+        Checked,
+        // For a reader beside a checked store: no quick check, nothing set
+        // aside, never waits for another program's lock; unavailable when
+        // the file cannot be used as it is.
+        Quick,
+    };
+    static Store open(const std::filesystem::path &dataDir, Opening how = Opening::Checked);
 
     Store(Store &&other) noexcept;
     Store &operator=(Store &&other) noexcept;
@@ -86,6 +100,14 @@ public:
     const std::string &notice() const { return notice_; }
     // The database file (empty when no place could be found for it).
     const std::filesystem::path &file() const { return file_; }
+    // Whether the file's name still leads to the file this store opened
+    // (another program may have set it aside since).
+    bool current() const;
+
+    // What the last failed write ran into.
+    enum class Fault { None, Busy, Full, ReadOnly, Damaged, Io, NoPlace, Other };
+    Fault fault() const { return fault_; }
+    int faultCode() const { return faultCode_; }
 
     // Adds a record in one transaction (texts that are not valid UTF-8 are
     // kept with U+FFFD in place of the bad bytes); when record() has returned true the
@@ -109,14 +131,19 @@ public:
     // Removes one record (true also when there was none with that id).
     bool remove(std::int64_t id);
     // Removes every record and rewrites the file so that no text of a removed
-    // record is left in it, nor in its journal.
-    bool clear();
+    // record is left in it, nor in its journal. When another program keeps
+    // the file from being rewritten, the records are gone but their space is
+    // freed later (reclaim() does it).
+    enum class Cleared { Not, All, AllSpaceLater };
+    Cleared clear();
+    // Rewrites the file after a clear() that could not; true when done.
+    bool reclaim();
 
 private:
     Store() = default;
     void close();
     bool prepare();
-    bool fail(int rc, std::string_view sentence, std::string_view busy);
+    bool fail(int rc);
 
     sqlite3 *db_ = nullptr;
     sqlite3_stmt *insert_ = nullptr;
@@ -128,6 +155,9 @@ private:
     sqlite3_stmt *remove_ = nullptr;
     bool readOnly_ = false;
     bool wal_ = false;
+    Fault fault_ = Fault::None;
+    int faultCode_ = 0;
+    std::uint64_t device_ = 0, inode_ = 0;
     std::string notice_;
     std::filesystem::path file_;
 

@@ -596,7 +596,7 @@ Driver::Status Driver::historyMenu(std::string_view action, int n)
         }
         send(
             Event("confirm").with("form", "History").with("text", messages::kHistoryClearQuestion).with("answer", yes));
-        if (yes && !store->clear())
+        if (yes && store->clear() != history::Store::Cleared::All)
             send(Event("message").with("form", "History").with("title", kAppTitle).with("text", store->notice()));
         return Status::Continue;
     }

@@ -318,7 +318,40 @@ inline constexpr std::string_view kHistoryNewerVersion = "La cronologia è stata
 inline constexpr std::string_view kHistoryBusy =
     "La cronologia è occupata da un altro programma: il risultato non è stato registrato.";
 inline constexpr std::string_view kHistoryWriteFailed =
-    "Il risultato non è stato registrato nella cronologia: il disco è pieno o non si può scrivere.";
+    "Il risultato non è stato registrato nella cronologia: il disco è pieno.";
+inline constexpr std::string_view kHistoryWriteIo =
+    "Il risultato non è stato registrato nella cronologia: non si è potuto scrivere sul disco.";
+inline constexpr std::string_view kHistoryWriteDamaged =
+    "Il risultato non è stato registrato nella cronologia: il file è danneggiato.";
+// Followed by SQLite's error number.
+inline constexpr std::string_view kHistoryWriteOther =
+    "Il risultato non è stato registrato nella cronologia: errore del database n. ";
+// While results wait in memory: kHistoryPendingBefore, the cause, kHistoryPendingAfter.
+inline constexpr std::string_view kHistoryPendingBefore = "I risultati non vengono registrati nella cronologia (";
+inline constexpr std::string_view kHistoryPendingAfter =
+    "): sono tenuti in memoria e saranno registrati appena possibile.";
+inline constexpr std::string_view kHistoryCauseBusy = "un altro programma la tiene occupata";
+inline constexpr std::string_view kHistoryCauseFull = "il disco è pieno";
+inline constexpr std::string_view kHistoryCauseReadOnly = "il file o il disco è in sola lettura";
+inline constexpr std::string_view kHistoryCauseIo = "errore di lettura o scrittura sul disco";
+inline constexpr std::string_view kHistoryCauseNoPlace = "non c'è un posto dove conservarla";
+inline constexpr std::string_view kHistoryCauseDamaged = "il file è danneggiato";
+// Followed by SQLite's error number.
+inline constexpr std::string_view kHistoryCauseOther = "errore del database n. ";
+// Around the path of a folder or file that is a link or belongs to someone else.
+inline constexpr std::string_view kHistoryNotOurPlaceBefore = "La cronologia non può essere conservata in «";
+inline constexpr std::string_view kHistoryNotOurPlaceAfter =
+    "»: non è una cartella o un file normale dell'utente, e non viene toccato. I calcoli funzionano come sempre, "
+    "ma i risultati non vengono registrati.";
+// Around the path a file that is not a history was kept as.
+inline constexpr std::string_view kHistoryForeignBefore =
+    "Il file della cronologia non era una cronologia di Velmora: è stato conservato come «";
+inline constexpr std::string_view kHistoryForeignAfter = "» e ne è stata iniziata una nuova.";
+inline constexpr std::string_view kHistoryClearedSpaceLater =
+    "La cronologia è stata cancellata; un altro programma la sta usando, quindi lo spazio nel file sarà liberato "
+    "più tardi.";
+inline constexpr std::string_view kHistoryNotCleared =
+    "La cronologia non è stata cancellata: un altro programma la sta usando o il disco non si può scrivere.";
 inline constexpr std::string_view kHistoryDeleteFailed =
     "La cronologia non è stata modificata: un altro programma la sta usando o il disco non si può scrivere.";
 // Around the path of the damaged file that was kept.

@@ -497,10 +497,10 @@ QString HistoryWindow::clearHistory()
 {
     if (!store_ || store_->readOnly())
         return {};
-    QString failure;
-    if (!store_->clear())
-        failure = store_->notice().empty() ? fromUtf8(msg::kHistoryDeleteFailed) : text(store_->notice());
-    if (failure.isEmpty() && search_) {
+    // Cleared but its space freed later, or not cleared at all: said as it is.
+    const history::Store::Cleared cleared = store_->clear();
+    const QString failure = cleared == history::Store::Cleared::All ? QString() : text(store_->notice());
+    if (cleared != history::Store::Cleared::Not && search_) {
         // Nothing is left to search in.
         const QSignalBlocker quiet(search_);
         search_->clear();

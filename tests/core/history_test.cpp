@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -103,7 +104,8 @@ protected:
         std::vector<fs::path> out;
         for (const auto &e : fs::directory_iterator(dir / "velmora"))
             if (e.path().filename().string().rfind("history.sqlite3", 0) != 0 ||
-                e.path().filename().string().find(".damaged-") != std::string::npos)
+                e.path().filename().string().find(".damaged-") != std::string::npos ||
+                e.path().filename().string().find(".other-") != std::string::npos)
                 out.push_back(e.path());
         return out;
     }
@@ -140,13 +142,15 @@ TEST_F(HistoryTest, RecordReadsBackExactlyAndGetsPrivatePermissions)
     EXPECT_EQ(mode(file()), 0600u);
     EXPECT_EQ(mode(file().string() + "-wal"), 0600u) << "the journal holds the same data";
 
-    // A folder and a file that others could read are closed at the next start.
+    // A folder and a file the user opened up on purpose stay as they are:
+    // only what the store creates gets its modes.
     store = Store::open(fs::path());
-    ::chmod((dir / "velmora").c_str(), 0755);
-    ::chmod(file().c_str(), 0644);
+    ::chmod((dir / "velmora").c_str(), 0750);
+    ::chmod(file().c_str(), 0640);
     store = Store::open(dir);
-    EXPECT_EQ(mode(dir / "velmora"), 0700u);
-    EXPECT_EQ(mode(file()), 0600u);
+    EXPECT_TRUE(store.record(sample()));
+    EXPECT_EQ(mode(dir / "velmora"), 0750u);
+    EXPECT_EQ(mode(file()), 0640u);
 }
 
 TEST(HistoryDataDir, FollowsTheXdgRule)
@@ -371,15 +375,47 @@ const Damage kDamages[] = {
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedFileTest, ::testing::ValuesIn(kDamages),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(HistoryTest, ADatabaseOfTheRightVersionWithoutItsTableIsDamaged)
+// A database that is not a history (another program's, or a table of another
+// layout) is set aside once, kept as it was, and a new history starts; what is
+// said names the file it was kept as and does not blame the disk.
+struct Foreign {
+    const char *name;
+    const char *statements;
+};
+
+class ForeignFileTest : public HistoryTest, public ::testing::WithParamInterface<Foreign> {};
+
+TEST_P(ForeignFileTest, IsSetAsideOnceAndANewOneStarts)
 {
     fs::create_directories(dir / "velmora");
-    sql(file(), "CREATE TABLE other(x); PRAGMA user_version=1;");
-    Store store = Store::open(dir);
-    ASSERT_TRUE(store.available());
+    sql(file(), GetParam().statements);
+    const std::string before = readBytes(file());
+    {
+        Store store = Store::open(dir);
+        ASSERT_TRUE(store.available());
+        const auto kept = others();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(readBytes(kept[0]), before);
+        EXPECT_EQ(store.notice(),
+                  std::string(msg::kHistoryForeignBefore) + kept[0].string() + std::string(msg::kHistoryForeignAfter));
+        EXPECT_TRUE(store.record(sample())) << store.notice();
+    }
+    Store again = Store::open(dir);
+    EXPECT_EQ(again.notice(), "");
+    EXPECT_EQ(again.count({}), 1);
     EXPECT_EQ(others().size(), 1u);
-    EXPECT_TRUE(store.record(sample()));
 }
+
+const Foreign kForeign[] = {
+    {"OtherTableVersion1", "CREATE TABLE other(x); PRAGMA user_version=1;"},
+    {"OtherProgramsDatabase", "CREATE TABLE contacts(name TEXT, phone TEXT); INSERT INTO contacts VALUES('a','1');"},
+    {"EntriesOfAnotherLayoutVersion0", "CREATE TABLE entries(id INTEGER PRIMARY KEY, text TEXT NOT NULL);"},
+    {"EntriesOfAnotherLayoutVersion1",
+     "CREATE TABLE entries(id INTEGER PRIMARY KEY, time TEXT, form TEXT, extra TEXT NOT NULL); "
+     "PRAGMA user_version=1;"},
+};
+INSTANTIATE_TEST_SUITE_P(Files, ForeignFileTest, ::testing::ValuesIn(kForeign),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // No place for the history: nothing is kept, nothing fails.
 struct NoPlace {
@@ -403,7 +439,7 @@ TEST_P(NoPlaceTest, LeavesTheStoreUnavailableWithOneNotice)
     EXPECT_TRUE(store.page({}, 0, 50).empty());
     EXPECT_FALSE(store.byId(1));
     EXPECT_FALSE(store.remove(1));
-    EXPECT_FALSE(store.clear());
+    EXPECT_EQ(store.clear(), Store::Cleared::Not);
 }
 
 // clang-format off
@@ -418,8 +454,9 @@ const NoPlace kNoPlaces[] = {
 INSTANTIATE_TEST_SUITE_P(Places, NoPlaceTest, ::testing::ValuesIn(kNoPlaces),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// A full disk, as a file size limit in a child process: record() says so, and
-// every record it confirmed is there afterwards.
+// A write that fails part-way (a file size limit in a child process, as a
+// full disk would): record() says the disk could not be written, and every
+// record it confirmed is there afterwards.
 TEST_F(HistoryTest, AFullDiskLosesNoConfirmedRecord)
 {
     {
@@ -445,7 +482,7 @@ TEST_F(HistoryTest, AFullDiskLosesNoConfirmedRecord)
             ++confirmed;
         }
         // -1: record() never failed, or failed without saying why.
-        if (confirmed == 10001 || store.notice() != msg::kHistoryWriteFailed)
+        if (confirmed == 10001 || store.notice() != msg::kHistoryWriteIo)
             confirmed = -1;
         ::_exit(::write(pipe[1], &confirmed, sizeof confirmed) == sizeof confirmed ? 0 : 1);
     }
@@ -525,7 +562,7 @@ TEST_F(HistoryTest, AFileFromANewerVersionIsReadButNeverRewritten)
         EXPECT_EQ(store.page({}, 0, 50).size(), 2u);
         EXPECT_FALSE(store.record(sample(3)));
         EXPECT_FALSE(store.remove(store.page({}, 0, 1).at(0).id));
-        EXPECT_FALSE(store.clear());
+        EXPECT_EQ(store.clear(), Store::Cleared::Not);
         EXPECT_EQ(store.notice(), msg::kHistoryNewerVersion);
     }
     EXPECT_EQ(readBytes(file()), before);
@@ -550,6 +587,185 @@ TEST_F(HistoryTest, ALockHeldTooLongGivesUpWithANotice)
     EXPECT_EQ(store.count({}), 2);
 }
 
+// "Cancella cronologia" while another program uses the file says what
+// happened: everything deleted with its space freed later (a reader keeps the
+// file from being rewritten), or nothing deleted (a writer holds the lock).
+TEST_F(HistoryTest, ClearWhileAnotherProgramUsesTheFileSaysWhatHappened)
+{
+    struct Case {
+        const char *other; // what the other program is doing
+        Store::Cleared expected;
+        std::string_view notice;
+        std::int64_t left;
+    };
+    const Case cases[] = {
+        {"BEGIN; SELECT count(*) FROM entries;", Store::Cleared::AllSpaceLater, msg::kHistoryClearedSpaceLater, 0},
+        {"BEGIN IMMEDIATE;", Store::Cleared::Not, msg::kHistoryNotCleared, 3},
+    };
+    for (const Case &c : cases) {
+        Store store = Store::open(dir);
+        store.clear();
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(store.record(sample(i)));
+        sqlite3 *other = nullptr;
+        ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+        sqlite3_stmt *st = nullptr;
+        // A read transaction stays open while its statement has not finished.
+        ASSERT_EQ(sqlite3_exec(other, c.other, nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_prepare_v2(other, "SELECT id FROM entries", -1, &st, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+
+        EXPECT_EQ(store.clear(), c.expected) << c.other;
+        EXPECT_EQ(store.notice(), c.notice);
+        sqlite3_finalize(st);
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        EXPECT_EQ(store.count({}), c.left);
+        if (c.expected == Store::Cleared::AllSpaceLater)
+            EXPECT_TRUE(store.reclaim()) << "the space is freed once the other program is done";
+    }
+}
+
+// Two programs that start at once on a damaged file: one sets it aside and
+// starts a new one, the other waits and uses that new file. Counted over many
+// runs: every result each program was told was kept is in the live file.
+TEST_F(HistoryTest, ProgramsStartingTogetherOnADamagedFileLoseNothing)
+{
+    constexpr int kTrials = 20, kPrograms = 3, kRecords = 40;
+    int lost = 0, malformed = 0, extraAside = 0;
+    for (int trial = 0; trial < kTrials; ++trial) {
+        std::error_code ec;
+        fs::remove_all(dir / "velmora", ec);
+        fs::create_directories(dir / "velmora");
+        std::string noise(8192, '\0');
+        for (std::size_t i = 0; i < noise.size(); ++i)
+            noise[i] = static_cast<char>((i * 7919 + static_cast<std::size_t>(trial) * 104729) >> 3);
+        writeBytes(file(), noise);
+        int start[2];
+        int told[2];
+        ASSERT_EQ(::pipe(start), 0);
+        ASSERT_EQ(::pipe(told), 0);
+        std::vector<pid_t> children;
+        for (int p = 0; p < kPrograms; ++p) {
+            const pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                ::close(start[1]);
+                char go = 0;
+                (void)!::read(start[0], &go, 1); // all start at the same moment
+                Store store = Store::open(dir);
+                int kept = 0;
+                for (int i = 0; i < kRecords; ++i)
+                    kept += store.record(sample(i)) ? 1 : 0;
+                ::_exit(::write(told[1], &kept, sizeof kept) == sizeof kept ? 0 : 1);
+            }
+            children.push_back(pid);
+        }
+        ::close(start[0]);
+        ::close(start[1]); // go
+        int confirmed = 0;
+        for (pid_t pid : children) {
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            int kept = 0;
+            if (::read(told[0], &kept, sizeof kept) == sizeof kept)
+                confirmed += kept;
+        }
+        ::close(told[0]);
+        ::close(told[1]);
+        sqlite3 *db = nullptr;
+        std::int64_t rows = -1;
+        if (sqlite3_open_v2(file().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt *st = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT count(*) FROM entries", -1, &st, nullptr) == SQLITE_OK &&
+                sqlite3_step(st) == SQLITE_ROW)
+                rows = sqlite3_column_int64(st, 0);
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(db);
+        malformed += rows < 0 ? 1 : 0;
+        lost += kPrograms * kRecords - static_cast<int>(std::max<std::int64_t>(rows, 0));
+        EXPECT_EQ(confirmed, kPrograms * kRecords);
+        extraAside += static_cast<int>(others().size()) - 1;
+    }
+    EXPECT_EQ(lost, 0) << kTrials << " runs of " << kPrograms << " programs tried, " << lost << " results lost";
+    EXPECT_EQ(malformed, 0) << "live files unreadable";
+    EXPECT_EQ(extraAside, 0) << "files set aside beyond the one damaged file of each run";
+}
+
+// The history never follows a link nor touches what is not the user's own:
+// with its folder or its file a link (to another program's database, to a
+// text file, to the Documents folder), or its file a pipe, the target is left
+// byte for byte and mode for mode, nothing is created there, and one sentence
+// says the history cannot be kept there.
+struct Elsewhere {
+    const char *name;
+    enum { FileToDatabase, FileToText, FolderToDocuments, FileIsAPipe } kind;
+};
+
+class ElsewhereTest : public HistoryTest, public ::testing::WithParamInterface<Elsewhere> {};
+
+TEST_P(ElsewhereTest, IsNeverFollowedNorChanged)
+{
+    const fs::path target = dir / "elsewhere";
+    fs::create_directories(dir / "velmora");
+    fs::path place = file();
+    switch (GetParam().kind) {
+    case Elsewhere::FileToDatabase:
+        sql(target, "CREATE TABLE contacts(name TEXT); INSERT INTO contacts VALUES('Anna');");
+        ::chmod(target.c_str(), 0644);
+        fs::create_symlink(target, file());
+        break;
+    case Elsewhere::FileToText:
+        writeBytes(target, "le mie note\n");
+        ::chmod(target.c_str(), 0664);
+        fs::create_symlink(target, file());
+        break;
+    case Elsewhere::FolderToDocuments:
+        fs::remove(dir / "velmora");
+        fs::create_directories(target);
+        ::chmod(target.c_str(), 0755);
+        writeBytes(target / "lettera.txt", "cara Anna");
+        fs::create_symlink(target, dir / "velmora");
+        place = dir / "velmora";
+        break;
+    case Elsewhere::FileIsAPipe:
+        ASSERT_EQ(::mkfifo(file().c_str(), 0644), 0);
+        break;
+    }
+    const bool isFolder = fs::is_directory(target);
+    const std::string bytesBefore = isFolder || !fs::exists(target) ? "" : readBytes(target);
+    const unsigned modeBefore = mode(target);
+    const auto listing = [&] {
+        std::set<std::string> names;
+        if (isFolder)
+            for (const auto &e : fs::directory_iterator(target))
+                names.insert(e.path().filename().string());
+        return names;
+    };
+    const std::set<std::string> before = listing();
+
+    Store store = Store::open(dir);
+    EXPECT_FALSE(store.available());
+    EXPECT_EQ(store.notice(), std::string(msg::kHistoryNotOurPlaceBefore) + place.string() +
+                                  std::string(msg::kHistoryNotOurPlaceAfter));
+    EXPECT_FALSE(store.record(sample()));
+    if (!isFolder && fs::exists(target))
+        EXPECT_EQ(readBytes(target), bytesBefore);
+    EXPECT_EQ(mode(target), modeBefore);
+    EXPECT_EQ(listing(), before);
+    EXPECT_FALSE(fs::exists(dir / "elsewhere-wal"));
+}
+
+const Elsewhere kElsewhere[] = {
+    {"FileIsALinkToADatabase", Elsewhere::FileToDatabase},
+    {"FileIsALinkToAText", Elsewhere::FileToText},
+    {"FolderIsALinkToDocuments", Elsewhere::FolderToDocuments},
+    {"FileIsAPipe", Elsewhere::FileIsAPipe},
+};
+INSTANTIATE_TEST_SUITE_P(Places, ElsewhereTest, ::testing::ValuesIn(kElsewhere),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(HistoryTest, ClearLeavesNoTextOfAnEntryInTheFiles)
 {
     const std::string distinctive = "QZX-risposta-inconfondibile-4711";
@@ -565,7 +781,7 @@ TEST_F(HistoryTest, ClearLeavesNoTextOfAnEntryInTheFiles)
     auto everything = [&] { return readBytes(file()) + readBytes(file().string() + "-wal"); };
     ASSERT_NE(everything().find(distinctive), std::string::npos);
 
-    ASSERT_TRUE(store.clear()) << store.notice();
+    ASSERT_EQ(store.clear(), Store::Cleared::All) << store.notice();
     EXPECT_EQ(store.count({}), 0);
     EXPECT_EQ(reader.count({}), 0);
     EXPECT_EQ(everything().find(distinctive), std::string::npos);
