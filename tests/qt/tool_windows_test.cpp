@@ -68,10 +68,10 @@ struct Program {
 class ToolWindowsTest : public QObject {
     Q_OBJECT
 
-private slots:
     // The settings file of this run alone (several runs go at once).
     QTemporaryDir config_;
 
+private slots:
     void initTestCase()
     {
         qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
