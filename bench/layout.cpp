@@ -6,7 +6,8 @@
 // stands whatever the length of the caption:
 //   go <x> <y>
 //   topic <option> <x> <y> <form> <return-x> <return-y> <window caption>
-#include "shell/application.h"
+#include "app/application.h"
+#include "program/windows.h"
 
 #include <cstdio>
 #include <string>

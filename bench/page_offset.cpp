@@ -2,11 +2,12 @@
 // Prints how far below the top of the program's window its pages start (the
 // menu bar's height), on the display and style the benchmark runs under, so
 // that clicks placed from the control tables land on their controls.
+#include "app/application.h"
+#include "program/windows.h"
 #include "qt/app/appearance.h"
 #include "qt/window/form_widget.h"
 #include "qt/window/main_window.h"
 #include "qt/window/qt_port.h"
-#include "shell/application.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,7 +19,7 @@ int main(int argc, char **argv)
     QApplication qapp(argc, argv);
     velmora::gui::installFontSubstitutes();
     velmora::gui::QtPort port([] {});
-    velmora::Application app(port, velmora::Separators{});
+    velmora::Application app(port, velmora::Separators{}, velmora::allWindows());
     port.attach(app);
     app.start();
     // Until the window manager has maximised it and the page is laid out.

@@ -5,8 +5,9 @@
 // the last part (_velmora, _baseline) so that the table can put the two side by
 // side. What a click feels like to a user is measured in the real program
 // instead (interact.cpp).
+#include "app/application.h"
 #include "bench/bench_port.h"
-#include "shell/application.h"
+#include "program/windows.h"
 
 #include <benchmark/benchmark.h>
 
@@ -138,7 +139,7 @@ void clickVelmora(benchmark::State &state, const Case &c)
         return;
     }
     MemoryPort port;
-    Application app(port, kPoint);
+    Application app(port, kPoint, velmora::allWindows());
     app.start();
     app.selectOption(c.option);
     app.click("Form1", "Command1");

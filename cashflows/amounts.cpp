@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cashflows/amounts.h"
 
-#include "export/amount_text.h"
+#include "values/amount_text.h"
 #include "values/utf8.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 #include "cashflows/flows.h"
 
 #include "cashflows/amounts.h"
-#include "shell/messages.h"
+#include "messages/messages.h"
 #include "values/failures.h"
 
 #include <algorithm>

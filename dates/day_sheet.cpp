@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dates/day_sheet.h"
 
-#include "shell/messages.h"
+#include "messages/messages.h"
 #include "values/failures.h"
 
 #include <charconv>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/atomic_file.h"
 
-#include "shell/messages.h"
+#include "messages/messages.h"
 
 #include <cerrno>
 #include <climits>

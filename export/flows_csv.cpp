@@ -3,7 +3,7 @@
 
 #include "cashflows/amounts.h"
 #include "export/atomic_file.h"
-#include "shell/messages.h"
+#include "messages/messages.h"
 #include "values/utf8.h"
 
 #include <fstream>

@@ -2,9 +2,9 @@
 #include "export/plan_csv.h"
 
 #include "calculators/loan/plan_fields.h"
-#include "export/amount_text.h"
 #include "export/atomic_file.h"
-#include "shell/messages.h"
+#include "messages/messages.h"
+#include "values/amount_text.h"
 
 #include <cerrno>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/schedule_csv.h"
 
-#include "export/amount_text.h"
 #include "export/atomic_file.h"
-#include "shell/messages.h"
+#include "messages/messages.h"
+#include "values/amount_text.h"
 
 #include <cerrno>
 #include <charconv>

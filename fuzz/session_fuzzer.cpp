@@ -13,9 +13,11 @@
 //
 // Encoding: each command starts with a byte whose value modulo 10 chooses it;
 // the bytes after it choose its arguments (see nextLine).
+#include "app/application.h"
 #include "calculators/loan/plan_fields.h"
+#include "messages/messages.h"
+#include "program/windows.h"
 #include "replay/replay.h"
-#include "shell/application.h"
 
 #include <algorithm>
 #include <cctype>
@@ -259,9 +261,9 @@ std::string nextLine(Bytes &in, const Driver &driver)
         case 4:
             return "plan penalty " + value();
         default: {
-            constexpr const char *kPlan[] = {"plan clear",          "dump Plan",         "menu Plan compare",
-                                             "menu Plan copy",      "menu Plan close",   "dump Compare",
-                                             "menu Compare clear",  "menu Plan csv",     "menu Form1 plan"};
+            constexpr const char *kPlan[] = {"plan clear",         "dump Plan",       "menu Plan compare",
+                                             "menu Plan copy",     "menu Plan close", "dump Compare",
+                                             "menu Compare clear", "menu Plan csv",   "menu Form1 plan"};
             return kPlan[in.next() % std::size(kPlan)];
         }
         }
@@ -350,7 +352,7 @@ void checkStep(const std::vector<Event> &events, const std::string &line, const 
         }
         if (e.type() == "message" && dataEntry) {
             ++messages;
-            failed = failed || e.text() != velmora::kInsufficientData;
+            failed = failed || e.text() != velmora::messages::kInsufficientData;
         }
         captions = captions || e.type() == "caption";
     }

@@ -3,6 +3,7 @@
 #include "history/store.h"
 
 #include "export/atomic_file.h"
+#include "messages/messages.h"
 
 #include <cerrno>
 #include <ctime>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "history/store.h"
-#include "shell/model.h"
+#include "window/model.h"
 
 #include <filesystem>
 #include <optional>

@@ -2,7 +2,7 @@
 #include "history/store.h"
 
 #include "export/atomic_file.h"
-#include "shell/messages.h"
+#include "messages/messages.h"
 
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>

@@ -2,11 +2,12 @@
 #include "replay/replay.h"
 
 #include "calculators/loan/window_schedule.h"
-#include "export/amount_text.h"
 #include "export/plan_csv.h"
 #include "export/schedule_csv.h"
-#include "shell/messages.h"
-#include "shell/report.h"
+#include "messages/messages.h"
+#include "program/windows.h"
+#include "report/report.h"
+#include "values/amount_text.h"
 
 #include "values/utf8.h"
 
@@ -104,7 +105,7 @@ std::optional<char32_t> singleCodePoint(std::string_view s)
 
 Driver::Driver(std::function<void(const Event &)> sink, FrontEnd *frontEnd, Separators separators,
                history::Keeper *history)
-    : sink_(std::move(sink)), frontEnd_(frontEnd), history_(history), app_(*this, separators)
+    : sink_(std::move(sink)), frontEnd_(frontEnd), history_(history), app_(*this, separators, allWindows())
 {
     if (history_)
         app_.setResultListener([this](const Window &w, const ResultRecord &r) {
@@ -170,7 +171,11 @@ std::optional<std::string> Driver::ask(const Window &w, std::string_view prompt)
         answer = std::move(answers_.front());
         answers_.pop_front();
     }
-    send(Event("prompt").with("form", w.name()).with("title", kAppTitle).with("text", prompt).with("answer", answer));
+    send(Event("prompt")
+             .with("form", w.name())
+             .with("title", messages::kAppTitle)
+             .with("text", prompt)
+             .with("answer", answer));
     if (frontEnd_)
         return frontEnd_->askScripted(w, prompt, answer);
     return answer;
@@ -178,7 +183,7 @@ std::optional<std::string> Driver::ask(const Window &w, std::string_view prompt)
 
 void Driver::message(const Window &w, std::string_view text)
 {
-    send(Event("message").with("form", w.name()).with("title", kAppTitle).with("text", text));
+    send(Event("message").with("form", w.name()).with("title", messages::kAppTitle).with("text", text));
     if (frontEnd_)
         frontEnd_->message(w, text);
 }
@@ -274,7 +279,7 @@ void Driver::openPlan(const Window &w)
 
 void Driver::planMessage(std::string_view text)
 {
-    send(Event("message").with("form", "Plan").with("title", kAppTitle).with("text", text));
+    send(Event("message").with("form", "Plan").with("title", messages::kAppTitle).with("text", text));
 }
 
 Driver::Status Driver::planCommand(std::string_view rest, int n)
@@ -417,8 +422,8 @@ void Driver::dumpPlan()
         .with("totalDue", amount(s.totalDue, sep))
         .with("paidOut", amount(s.paidOut, sep))
         .with("interestSaved", amount(s.interestSaved, sep))
-        .with("rounding", s.rounding == PlanRounding::Window ? messages::kPlanRoundingWindow
-                                                            : messages::kPlanRoundingCents);
+        .with("rounding",
+              s.rounding == PlanRounding::Window ? messages::kPlanRoundingWindow : messages::kPlanRoundingCents);
     const std::vector<std::string> notes = plan_->notes();
     if (!notes.empty())
         e.with("notes", nlohmann::ordered_json(notes));
@@ -566,7 +571,7 @@ Driver::Status Driver::reopen(std::string_view k, int n)
     const std::vector<history::Record> found = store->page({}, index - 1, 1);
     if (found.empty())
         return error(n, "no history entry " + std::string(k));
-    const WindowDef *def = findWindowDef(found[0].form);
+    const WindowDef *def = app_.windowDef(found[0].form);
     if (!def || !app_.reopen(found[0].form, history::toResult(found[0], *def)))
         return error(n, "history entry " + std::string(k) + " cannot be reopened");
     return Status::Continue;
@@ -597,7 +602,10 @@ Driver::Status Driver::historyMenu(std::string_view action, int n)
         send(
             Event("confirm").with("form", "History").with("text", messages::kHistoryClearQuestion).with("answer", yes));
         if (yes && store->clear() != history::Store::Cleared::All)
-            send(Event("message").with("form", "History").with("title", kAppTitle).with("text", store->notice()));
+            send(Event("message")
+                     .with("form", "History")
+                     .with("title", messages::kAppTitle)
+                     .with("text", store->notice()));
         return Status::Continue;
     }
     if (action == "csv") {
@@ -609,7 +617,7 @@ Driver::Status Driver::historyMenu(std::string_view action, int n)
         if (failure.empty())
             send(Event("file").with("form", "History").with("path", path).with("kind", "csv"));
         else
-            send(Event("message").with("form", "History").with("title", kAppTitle).with("text", failure));
+            send(Event("message").with("form", "History").with("title", messages::kAppTitle).with("text", failure));
         return Status::Continue;
     }
     return error(n, "no menu action " + std::string(action) + " on the history");
@@ -653,7 +661,7 @@ Driver::Status Driver::error(int line, std::string_view reason)
 
 void Driver::dump(std::string_view form)
 {
-    const WindowDef *def = findWindowDef(form);
+    const WindowDef *def = app_.windowDef(form);
     const Window *w = app_.window(form);
     send(Event("window")
              .with("form", def->name)
@@ -702,7 +710,7 @@ Driver::Status Driver::execute(std::string_view line, int n)
     }
     const std::vector<std::string_view> args = words(rest);
     const auto needArgs = [&](std::size_t count) { return args.size() == count; };
-    const auto knownForm = [&](std::string_view f) { return findWindowDef(f) != nullptr; };
+    const auto knownForm = [&](std::string_view f) { return app_.windowDef(f) != nullptr; };
 
     if (command == "cancel" && needArgs(0)) {
         answers_.emplace_back(std::nullopt);

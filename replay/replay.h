@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/application.h"
 #include "calculators/loan/plan_session.h"
 #include "calculators/loan/schedule.h"
 #include "history/keeper.h"
 #include "replay/event.h"
-#include "shell/application.h"
 
 #include <deque>
 #include <functional>

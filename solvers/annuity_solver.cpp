@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A regular deposit (an annuity): the user ticks four of R, i, N, A and T,
 // answers their prompts, and the window computes T, R, i or A.
-#include "shell/messages.h"
-#include "shell/windows.h"
+#include "messages/messages.h"
 #include "solvers/root_finder.h"
 #include "solvers/solver_press.h"
 #include "values/rates.h"
+#include "window/model.h"
 
 #include <array>
 #include <optional>
@@ -49,16 +49,14 @@ struct Deposit {
     CalcValue R, i, N, A, T;
 };
 
-using Ask = solver::Ask<Deposit>;
-
-constexpr Ask kAskR{&Deposit::R, "INTRODUCI IL PAGAMENTO REGOLARE  (R)  ="};
-constexpr Ask kAskI{&Deposit::i, "INTRODUCI IL TASSO DI INTERESSE NOMINALE (i)  ="};
-constexpr Ask kAskN{&Deposit::N, "INTRODUCI IL NUMERO DI DEPOSITI PER ANNO  (N)  ="};
-constexpr Ask kAskA{&Deposit::A, "INTRODUCI IL NUMERO DI ANNI (A)  ="};
+constexpr Prompt<Deposit> kAskR{&Deposit::R, "INTRODUCI IL PAGAMENTO REGOLARE  (R)  ="};
+constexpr Prompt<Deposit> kAskI{&Deposit::i, "INTRODUCI IL TASSO DI INTERESSE NOMINALE (i)  ="};
+constexpr Prompt<Deposit> kAskN{&Deposit::N, "INTRODUCI IL NUMERO DI DEPOSITI PER ANNO  (N)  ="};
+constexpr Prompt<Deposit> kAskA{&Deposit::A, "INTRODUCI IL NUMERO DI ANNI (A)  ="};
 // The total is asked with "anni" in lower case where it comes first, in upper
 // case where the years are computed.
-constexpr Ask kAskTFirst{&Deposit::T, "INTRODUCI IL VALORE TOTALE DEL CAPITALE DOPO A anni  (T)  ="};
-constexpr Ask kAskTThird{&Deposit::T, "INTRODUCI IL VALORE TOTALE DEL CAPITALE DOPO A ANNI  (T)  ="};
+constexpr Prompt<Deposit> kAskTFirst{&Deposit::T, "INTRODUCI IL VALORE TOTALE DEL CAPITALE DOPO A anni  (T)  ="};
+constexpr Prompt<Deposit> kAskTThird{&Deposit::T, "INTRODUCI IL VALORE TOTALE DEL CAPITALE DOPO A ANNI  (T)  ="};
 
 // T = R * ((1 + i / N / 100) ^ (N * A) - 1) / (i / N / 100).
 void totalValue(Deposit &q, const Numbers &n)
@@ -146,7 +144,7 @@ constexpr solver::Combination<Deposit> kCombinations[] = {
 };
 
 // The value labels, in the order they are written.
-constexpr std::array<solver::Show<Deposit>, 5> kShown = {{
+constexpr std::array<LabelBinding<Deposit>, 5> kShown = {{
     {"Label10", &Deposit::R},
     {"Label11", &Deposit::i},
     {"Label12", &Deposit::N},

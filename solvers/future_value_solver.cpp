@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Compound interest on a sum invested once: the user ticks four of P, i, N, A
 // and T, answers their prompts, and the window computes the fifth.
-#include "shell/messages.h"
-#include "shell/windows.h"
+#include "messages/messages.h"
 #include "solvers/root_finder.h"
 #include "solvers/solver_press.h"
 #include "values/rates.h"
+#include "window/model.h"
 
 #include <array>
 #include <optional>
@@ -48,13 +48,11 @@ struct Investment {
     CalcValue P, i, N, A, T;
 };
 
-using Ask = solver::Ask<Investment>;
-
-constexpr Ask kAskP{&Investment::P, "INTRODUCI L'INVESTIMENTO INIZIALE  (P)  ="};
-constexpr Ask kAskI{&Investment::i, "INTRODUCI IL TASSO DI INTERESSE NOMINALE (i)  ="};
-constexpr Ask kAskN{&Investment::N, "INTRODUCI IL NUMERO DEI PERIODI COMPOSTI PER ANNO  (N)  ="};
-constexpr Ask kAskA{&Investment::A, "INTRODUCI IL NUMERO DI ANNI (A)  ="};
-constexpr Ask kAskT{&Investment::T, "INTRODUCI IL VALORE FUTURO DEL CAPITALE  (T)  ="};
+constexpr Prompt<Investment> kAskP{&Investment::P, "INTRODUCI L'INVESTIMENTO INIZIALE  (P)  ="};
+constexpr Prompt<Investment> kAskI{&Investment::i, "INTRODUCI IL TASSO DI INTERESSE NOMINALE (i)  ="};
+constexpr Prompt<Investment> kAskN{&Investment::N, "INTRODUCI IL NUMERO DEI PERIODI COMPOSTI PER ANNO  (N)  ="};
+constexpr Prompt<Investment> kAskA{&Investment::A, "INTRODUCI IL NUMERO DI ANNI (A)  ="};
+constexpr Prompt<Investment> kAskT{&Investment::T, "INTRODUCI IL VALORE FUTURO DEL CAPITALE  (T)  ="};
 
 // T = P * (1 + i / N / 100) ^ (N * A); the rate shown is recomputed from the fraction.
 void futureValue(Investment &q, const Numbers &n)
@@ -144,7 +142,7 @@ constexpr solver::Combination<Investment> kCombinations[] = {
 };
 
 // The value labels, in the order they are written.
-constexpr std::array<solver::Show<Investment>, 5> kShown = {{
+constexpr std::array<LabelBinding<Investment>, 5> kShown = {{
     {"Label10", &Investment::P},
     {"Label11", &Investment::i},
     {"Label12", &Investment::N},

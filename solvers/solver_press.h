@@ -4,8 +4,10 @@
 // written only once the computation has gone through.
 #pragma once
 
-#include "shell/application.h"
+#include "messages/messages.h"
 #include "values/calc_value.h"
+#include "window/bindings.h"
+#include "window/handler_context.h"
 
 #include <array>
 #include <span>
@@ -14,24 +16,12 @@
 
 namespace velmora::solver {
 
-// A prompt and the quantity its answer goes to.
-template <class Quantities> struct Ask {
-    CalcValue Quantities::*quantity;
-    std::string_view prompt;
-};
-
-// A label and the quantity it shows.
-template <class Quantities> struct Show {
-    std::string_view label;
-    CalcValue Quantities::*quantity;
-};
-
 // One combination of known quantities: the four boxes it needs ticked (the
 // fifth is not read), its prompts in the order asked, the computation, the
 // formula text it shows and the quantity it computes.
 template <class Quantities> struct Combination {
     std::array<std::string_view, 4> boxes;
-    std::array<Ask<Quantities>, 4> asked;
+    std::array<Prompt<Quantities>, 4> asked;
     void (*compute)(Quantities &, const Numbers &);
     std::string_view formula;
     CalcValue Quantities::*result;
@@ -44,7 +34,7 @@ template <class Quantities> struct Combination {
 // as it was), then the formula label and the value labels in order are set.
 template <class Quantities>
 void press(HandlerContext &ctx, std::span<const Combination<Quantities>> combinations, std::string_view formulaLabel,
-           const std::array<Show<Quantities>, 5> &values)
+           const std::array<LabelBinding<Quantities>, 5> &values)
 {
     const Combination<Quantities> *match = nullptr;
     for (const Combination<Quantities> &c : combinations) {
@@ -58,17 +48,17 @@ void press(HandlerContext &ctx, std::span<const Combination<Quantities>> combina
     }
     Quantities q;
     if (!match) {
-        ctx.message(kInsufficientData);
+        ctx.message(messages::kInsufficientData);
     } else {
-        for (const Ask<Quantities> &ask : match->asked)
-            q.*ask.quantity = CalcValue(ctx.ask(ask.prompt));
+        for (const Prompt<Quantities> &p : match->asked)
+            q.*p.quantity = CalcValue(ctx.ask(p.text));
         match->compute(q, ctx.numbers());
         ctx.setCaption(formulaLabel, std::string(match->formula));
     }
-    for (const Show<Quantities> &show : values)
+    for (const LabelBinding<Quantities> &show : values)
         ctx.setCaption(show.label, ctx.numbers().labelText(q.*show.quantity));
     if (match)
-        for (const Show<Quantities> &show : values)
+        for (const LabelBinding<Quantities> &show : values)
             if (show.quantity == match->result)
                 ctx.resultShown({show.label});
 }

@@ -19,7 +19,7 @@ struct Separators {
 };
 
 // An arithmetic step that cannot produce a finite double. It stops the click's
-// computation; the shell shows what() to the user and no label changes.
+// computation; the application shows what() to the user and no label changes.
 class CalcFailure : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

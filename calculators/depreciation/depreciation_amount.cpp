@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The declining-balance depreciation charged in year A on a price P at i per cent a year.
-#include "shell/calculator_frame.h"
-#include "shell/windows.h"
+#include "calculators/calculator_frame.h"
 
 namespace velmora {
 namespace {

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The yearly declining-balance rate, in per cent, that takes a price P down to T in A years.
-#include "shell/calculator_frame.h"
-#include "shell/windows.h"
+#include "calculators/calculator_frame.h"
 
 namespace velmora {
 namespace {

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The value left of a price P after A years of declining-balance depreciation at i per cent.
-#include "shell/calculator_frame.h"
-#include "shell/windows.h"
+#include "calculators/calculator_frame.h"
 
 namespace velmora {
 namespace {

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The simple discount S of a bill of face value T, N days before maturity at D
 // per cent a year on a 360-day year, and the proceeds C = T - S.
-#include "shell/calculator_frame.h"
-#include "shell/windows.h"
+#include "calculators/calculator_frame.h"
 
 namespace velmora {
 namespace {

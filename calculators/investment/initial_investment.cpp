@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The initial investment that grows to a future value: the future value discounted.
-#include "shell/calculator_frame.h"
-#include "shell/windows.h"
+#include "calculators/calculator_frame.h"
 #include "values/rates.h"
 
 namespace velmora {

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The minimum investment from which N withdrawals a year can be taken for A years.
-#include "shell/calculator_frame.h"
-#include "shell/windows.h"
+#include "calculators/calculator_frame.h"
 
 namespace velmora {
 namespace {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calculators/loan/amortisation.h"
 
-#include "shell/messages.h"
+#include "messages/messages.h"
 
 #include <cstdint>
 

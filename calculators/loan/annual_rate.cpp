@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The annual interest rate of a loan: the periodic rate at which the payments
 // repay the principal, found by bisection, times the payments a year.
+#include "calculators/calculator_frame.h"
 #include "calculators/loan/loan_rate.h"
-#include "shell/calculator_frame.h"
-#include "shell/windows.h"
 
 namespace velmora {
 namespace {

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The last payment of a loan: the regular payment plus what the schedule leaves
 // after N * A periods.
+#include "calculators/calculator_frame.h"
 #include "calculators/loan/amortisation.h"
-#include "shell/calculator_frame.h"
-#include "shell/windows.h"
 
 namespace velmora {
 namespace {

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The term of a loan in years, from its payment, principal, rate and payments a year.
-#include "shell/calculator_frame.h"
-#include "shell/windows.h"
+#include "calculators/calculator_frame.h"
 
 namespace velmora {
 namespace {

@@ -2,7 +2,7 @@
 #include "calculators/loan/plan.h"
 
 #include "calculators/loan/amortisation.h"
-#include "shell/messages.h"
+#include "messages/messages.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calculators/loan/plan_fields.h"
 
-#include "export/amount_text.h"
-#include "shell/messages.h"
+#include "messages/messages.h"
+#include "values/amount_text.h"
 
 #include <array>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calculators/loan/plan_session.h"
 
-#include "shell/messages.h"
+#include "messages/messages.h"
 
 namespace velmora {
 

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The regular payment that repays a loan C by N payments a year for A years.
+#include "calculators/calculator_frame.h"
 #include "calculators/loan/annuity.h"
-#include "shell/calculator_frame.h"
-#include "shell/windows.h"
 
 namespace velmora {
 namespace {

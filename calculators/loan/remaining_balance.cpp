@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The balance still owed on a loan after its first N1 payments.
+#include "calculators/calculator_frame.h"
 #include "calculators/loan/amortisation.h"
-#include "shell/calculator_frame.h"
-#include "shell/windows.h"
 
 namespace velmora {
 namespace {

@@ -2,7 +2,7 @@
 #include "calculators/loan/schedule.h"
 
 #include "calculators/loan/amortisation.h"
-#include "shell/messages.h"
+#include "messages/messages.h"
 
 #include <algorithm>
 #include <cmath>

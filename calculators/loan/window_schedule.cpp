@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calculators/loan/window_schedule.h"
 
-#include "shell/messages.h"
+#include "calculators/loan/loan_roles.h"
+#include "messages/messages.h"
 
 #include <string>
 
@@ -26,7 +27,7 @@ ScheduleKind kindOf(LoanKind kind)
 
 std::optional<LoanTerms> loanTermsOf(const Window &w)
 {
-    const std::optional<LoanRoles> &loan = w.def().roles.loan;
+    const std::shared_ptr<const LoanRoles> &loan = w.def().roles.loan;
     const std::optional<ResultRecord> &result = w.lastResult();
     if (!loan || !result)
         return std::nullopt;

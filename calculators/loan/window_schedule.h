@@ -2,7 +2,7 @@
 #pragma once
 
 #include "calculators/loan/schedule.h"
-#include "shell/model.h"
+#include "window/model.h"
 
 #include <optional>
 

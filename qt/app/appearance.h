@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "shell/model.h"
+#include "window/model.h"
 
 #include <QColor>
 #include <QFont>

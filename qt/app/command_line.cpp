@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/app/command_line.h"
 
-#include "shell/messages.h"
+#include "messages/messages.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Velmora: the topic menu and its eighteen windows on Qt Widgets.
+#include "app/application.h"
 #include "history/keeper.h"
+#include "messages/messages.h"
+#include "program/windows.h"
 #include "qt/app/appearance.h"
 #include "qt/app/command_line.h"
 #include "qt/app/history_setting.h"
@@ -8,8 +11,6 @@
 #include "qt/app/wayland_seat.h"
 #include "qt/script/script_mode.h"
 #include "qt/window/qt_port.h"
-#include "shell/application.h"
-#include "shell/messages.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -49,7 +50,7 @@ int main(int argc, char *argv[])
     }
 
     velmora::gui::QtPort port;
-    velmora::Application app(port, velmora::gui::separatorsOf(QLocale::system()));
+    velmora::Application app(port, velmora::gui::separatorsOf(QLocale::system()), velmora::allWindows());
     port.attach(app);
     // The history is shared with velmora-replay; it is opened when the first
     // result comes.

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/dialogs/dialog_look.h"
 
+#include "messages/messages.h"
 #include "qt/window/text.h"
-#include "shell/messages.h"
 
 #include <QDialog>
 #include <QEvent>

@@ -2,9 +2,9 @@
 #include "qt/dialogs/help_dialogs.h"
 #include "qt/dialogs/dialog_look.h"
 
+#include "messages/messages.h"
 #include "qt/app/command_line.h"
 #include "qt/window/text.h"
-#include "shell/messages.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/printing/printing.h"
 
+#include "messages/messages.h"
 #include "qt/printing/report_painter.h"
 #include "qt/window/form_widget.h"
-#include "shell/messages.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "qt/printing/print_result.h"
-#include "shell/port.h"
-#include "shell/report.h"
+#include "report/report.h"
+#include "window/port.h"
 
 #include <QRectF>
 #include <QString>

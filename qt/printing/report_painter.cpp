@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/printing/report_painter.h"
 
+#include "messages/messages.h"
 #include "qt/app/appearance.h"
 #include "qt/window/text.h"
-#include "shell/messages.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>

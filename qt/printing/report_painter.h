@@ -5,8 +5,8 @@
 // vector text with embedded fonts instead of an image of the screen.
 #pragma once
 
-#include "shell/model.h"
-#include "shell/report.h"
+#include "report/report.h"
+#include "window/model.h"
 
 #include <QDateTime>
 #include <QRectF>

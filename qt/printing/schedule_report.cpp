@@ -2,10 +2,11 @@
 #include "qt/printing/schedule_report.h"
 #include "qt/dialogs/dialog_look.h"
 
+#include "app/application.h"
+#include "messages/messages.h"
+#include "program/windows.h"
 #include "qt/app/separators.h"
 #include "qt/printing/report_painter.h"
-#include "shell/application.h"
-#include "shell/messages.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

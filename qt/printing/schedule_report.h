@@ -7,8 +7,8 @@
 #pragma once
 
 #include "calculators/loan/schedule.h"
-#include "export/amount_text.h"
 #include "qt/printing/printing.h"
+#include "values/amount_text.h"
 
 #include <QLocale>
 #include <QString>

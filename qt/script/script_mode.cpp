@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/script/script_mode.h"
 
+#include "messages/messages.h"
 #include "qt/app/separators.h"
 #include "qt/window/qt_port.h"
-#include "shell/messages.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -5,11 +5,11 @@
 
 #include "qt/app/history_setting.h"
 
+#include "messages/messages.h"
 #include "qt/app/separators.h"
 #include "qt/dialogs/files.h"
 #include "qt/tools/text_cells.h"
 #include "qt/window/text.h"
-#include "shell/messages.h"
 
 #include <QAction>
 #include <QApplication>

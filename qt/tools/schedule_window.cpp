@@ -2,14 +2,14 @@
 #include "qt/tools/schedule_window.h"
 #include "qt/dialogs/dialog_look.h"
 
+#include "app/application.h"
+#include "messages/messages.h"
 #include "qt/app/separators.h"
 #include "qt/chart/schedule_chart.h"
 #include "qt/dialogs/files.h"
 #include "qt/printing/schedule_report.h"
 #include "qt/tools/text_cells.h"
 #include "qt/tools/tool_window_keys.h"
-#include "shell/application.h"
-#include "shell/messages.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -6,9 +6,9 @@
 #pragma once
 
 #include "calculators/loan/schedule.h"
-#include "export/amount_text.h"
 #include "export/schedule_csv.h"
 #include "qt/printing/printing.h"
+#include "values/amount_text.h"
 
 #include <QAbstractTableModel>
 #include <QHash>

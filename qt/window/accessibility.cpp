@@ -3,8 +3,8 @@
 
 #include "qt/window/form_widget.h"
 #include "qt/window/text.h"
-#include "shell/reading_order.h"
-#include "shell/report.h"
+#include "report/report.h"
+#include "window/reading_order.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -17,7 +17,7 @@ class FormWidget;
 
 // What a screen reader is told about the windows, beyond what Qt says of each
 // widget by itself:
-// - a window's controls come in its reading order (shell/reading_order.h),
+// - a window's controls come in its reading order (window/reading_order.h),
 //   and the labels with a row's caption are left out, as each value label
 //   carries its row's caption in its name;
 // - a value label is named by its row: "ULTIMO PAGAMENTO (U) 599,97", or the

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "shell/application.h"
-#include "shell/model.h"
+#include "app/application.h"
+#include "window/model.h"
 
 #include <QFont>
 #include <QSize>

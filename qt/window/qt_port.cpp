@@ -3,6 +3,7 @@
 
 #include "calculators/loan/window_schedule.h"
 #include "history/keeper.h"
+#include "messages/messages.h"
 #include "qt/app/history_setting.h"
 #include "qt/app/settings.h"
 #include "qt/dialogs/dialog_look.h"
@@ -404,8 +405,8 @@ void QtPort::openHistory(const Window &window)
         historyWindow_ = std::make_unique<HistoryWindow>(
             *keeper,
             [this](const history::Record &r) {
-                const WindowDef *def = findWindowDef(r.form);
-                if (!def || !app_ || !app_->reopen(r.form, history::toResult(r, *def))) {
+                const WindowDef *def = app_ ? app_->windowDef(r.form) : nullptr;
+                if (!def || !app_->reopen(r.form, history::toResult(r, *def))) {
                     QMessageBox box(QMessageBox::Warning, fromUtf8(messages::kAppTitle),
                                     fromUtf8(messages::kHistoryCannotReopen), QMessageBox::Ok, historyWindow_.get());
                     setDialogLook(box);

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/application.h"
 #include "calculators/loan/schedule.h"
 #include "qt/printing/print_result.h"
-#include "shell/application.h"
-#include "shell/port.h"
+#include "window/port.h"
 
 #include <QString>
 

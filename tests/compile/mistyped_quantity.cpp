@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Compiled by the tests twice: as it is it must compile; with MISTYPED a prompt
 // names a quantity the window does not have, which must not compile.
-#include "shell/calculator_frame.h"
+#include "calculators/calculator_frame.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // by a killed writer, and a file larger than the process may write.
 #include "export/atomic_file.h"
 
-#include "shell/messages.h"
+#include "messages/messages.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "cashflows/flows.h"
 #include "cashflows/roots.h"
 #include "export/flows_csv.h"
-#include "shell/messages.h"
+#include "messages/messages.h"
 
 #include <gtest/gtest.h>
 

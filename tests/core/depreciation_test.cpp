@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "messages/messages.h"
 #include "values/failures.h"
 #include "window_harness.h"
 
@@ -229,7 +230,7 @@ TEST_P(DepreciationMissingData, EmptiesResultsEchoesAsTypedAndKeepsFormula)
     s.run(entryScript(f, c.answers));
 
     expectAllPromptsAsked(s, f, c.answers);
-    EXPECT_EQ(s.texts("message"), std::vector<std::string>{std::string(kInsufficientData)});
+    EXPECT_EQ(s.texts("message"), std::vector<std::string>{std::string(messages::kInsufficientData)});
     std::vector<Caption> expected;
     for (const Written &w : f.writes)
         expected.push_back({w.label, w.answer < 0 ? std::string() : c.answers[w.answer].value_or("")});
@@ -253,7 +254,7 @@ TEST(DepreciationMissingData, FirstClickLeavesTheFormulaLabelEmpty)
         std::vector<Answer> answers = f.good;
         answers[0] = kCancel;
         Session s = replaySession(openScript(f) + entryScript(f, answers));
-        EXPECT_EQ(s.texts("message"), std::vector<std::string>{std::string(kInsufficientData)});
+        EXPECT_EQ(s.texts("message"), std::vector<std::string>{std::string(messages::kInsufficientData)});
         EXPECT_EQ(s.caption(f.form, "Label14"), "");
         EXPECT_EQ(s.caption(f.form, "Label10"), "");
         EXPECT_EQ(s.caption(f.form, "Label17"), *answers[1]);
@@ -346,7 +347,7 @@ TEST_P(DepreciationFailure, ReportsAndChangesNoLabel)
 
     expectAllPromptsAsked(s, f, c.answers);
     EXPECT_EQ(s.texts("message"), std::vector<std::string>{c.message});
-    EXPECT_NE(c.message, kInsufficientData);
+    EXPECT_NE(c.message, messages::kInsufficientData);
     EXPECT_EQ(s.events().back().type(), "message");
     EXPECT_TRUE(s.of("caption").empty());
     EXPECT_EQ(labelsNow(s, f), before);

@@ -4,7 +4,7 @@
 // every fault the file can have.
 #include "history/store.h"
 
-#include "shell/messages.h"
+#include "messages/messages.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -7,6 +7,8 @@
 // elsewhere leads to the insufficient-data message, and the echoes then show the
 // hostile text exactly as typed.
 #include "core/replay_harness.h"
+#include "messages/messages.h"
+#include "program/windows.h"
 
 #include <gtest/gtest.h>
 
@@ -328,7 +330,7 @@ void expectSound(const Outcome &o, const Shape &shape, const std::vector<std::op
         return std::find(o.answers.begin(), o.answers.end(), text) != o.answers.end();
     };
 
-    if (!o.messages.empty() && o.messages[0] != kInsufficientData) {
+    if (!o.messages.empty() && o.messages[0] != messages::kInsufficientData) {
         EXPECT_FALSE(o.messages[0].empty());
         EXPECT_TRUE(o.captions.empty()) << "a failed calculation writes no caption";
         EXPECT_EQ(firstChange(o.before, o.after), "") << "a failed calculation leaves every label as it was";

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window_harness.h"
 
+#include "messages/messages.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -241,7 +243,7 @@ TEST_P(InvestmentMissingData, EmptiesResultEchoesAsTypedAndKeepsFormula)
     s.run(entryScript(f, c.answers));
 
     expectAllPromptsAsked(s, f, c.answers);
-    EXPECT_EQ(s.texts("message"), std::vector<std::string>{std::string(kInsufficientData)});
+    EXPECT_EQ(s.texts("message"), std::vector<std::string>{std::string(messages::kInsufficientData)});
     std::vector<Caption> expected{{"Label10", ""}};
     for (const Written &e : f.writes)
         expected.push_back({e.label, c.answers[e.answer].value_or("")});
@@ -265,7 +267,7 @@ TEST(InvestmentMissingData, FirstClickLeavesTheFormulaLabelEmpty)
         std::vector<Answer> answers = f.good;
         answers[1] = kCancel;
         Session s = replaySession(openScript(f) + entryScript(f, answers));
-        EXPECT_EQ(s.texts("message"), std::vector<std::string>{std::string(kInsufficientData)});
+        EXPECT_EQ(s.texts("message"), std::vector<std::string>{std::string(messages::kInsufficientData)});
         EXPECT_EQ(s.caption(f.form, "Label14"), "");
         EXPECT_EQ(s.caption(f.form, "Label10"), "");
     }
@@ -341,7 +343,7 @@ TEST_P(InvestmentFailure, ReportsAndChangesNoLabel)
     expectAllPromptsAsked(s, f, c.answers);
     const std::vector<std::string> messages = s.texts("message");
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0], kInsufficientData);
+    EXPECT_NE(messages[0], messages::kInsufficientData);
     EXPECT_FALSE(messages[0].empty());
     EXPECT_EQ(s.events().back().type(), "message");
     EXPECT_TRUE(s.of("caption").empty());

@@ -4,6 +4,8 @@
 // does not have.
 #include "replay_harness.h"
 
+#include "messages/messages.h"
+
 #include <gtest/gtest.h>
 
 namespace velmora::testing {

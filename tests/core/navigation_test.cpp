@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "program/windows.h"
 #include "replay_harness.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "calculators/loan/plan.h"
 #include "calculators/loan/plan_fields.h"
 #include "calculators/loan/schedule.h"
-#include "shell/messages.h"
+#include "messages/messages.h"
 
 #include <gtest/gtest.h>
 

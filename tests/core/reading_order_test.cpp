@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The order a screen reader goes through each window in: the rows top to
 // bottom, the formula after the data, the menu's options column by column.
-#include "shell/application.h"
-#include "shell/reading_order.h"
+#include "app/application.h"
+#include "program/windows.h"
+#include "window/reading_order.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include "calculators/loan/amortisation.h"
 #include "calculators/loan/schedule.h"
 #include "calculators/loan/window_schedule.h"
-#include "export/amount_text.h"
 #include "export/schedule_csv.h"
-#include "shell/messages.h"
+#include "messages/messages.h"
+#include "values/amount_text.h"
 
 #include <gtest/gtest.h>
 

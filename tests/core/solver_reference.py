@@ -192,7 +192,7 @@ def program_shows(replay, family, answers, comma):
 
 
 def read_messages(source):
-    text = open(f"{source}/shell/messages.h", encoding="utf-8").read()
+    text = open(f"{source}/messages/messages.h", encoding="utf-8").read()
 
     def sentence(name):
         m = re.search(name + r"\s*=\s*((?:\s*\"[^\"]*\")+);", text)

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The two solver windows: the ticked boxes pick a combination, its prompts are
 // asked, and the fifth quantity is computed and shown with the formula.
+#include "messages/messages.h"
 #include "replay_harness.h"
-#include "shell/messages.h"
 #include "solvers/root_finder.h"
 #include "values/failures.h"
 

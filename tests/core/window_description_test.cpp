@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A window described only in this file, run by the real application: adding a
 // window needs no change to shared code, and its roles drive the report.
-#include "shell/application.h"
-#include "shell/calculator_frame.h"
-#include "shell/report.h"
+#include "app/application.h"
+#include "calculators/calculator_frame.h"
+#include "program/windows.h"
+#include "report/report.h"
 
 #include <gtest/gtest.h>
 

@@ -17,12 +17,12 @@
 //   velmora-print-window page FILE.png   describes a page image: pixels not
 //                                 white, of all, width and height of the box
 //                                 that holds them, pixels of the background
+#include "app/application.h"
+#include "program/windows.h"
 #include "qt/app/appearance.h"
 #include "qt/printing/printing.h"
 #include "qt/window/form_widget.h"
 #include "qt/window/qt_port.h"
-#include "shell/application.h"
-#include "shell/windows.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -76,13 +76,13 @@ int show(const gui::PrintResult &result)
 int printModel(const QByteArray &form)
 {
     if (form == "Form3") {
-        Window window(annuitySolverWindow());
+        Window window(*findWindowDef("Form3"));
         window.at("Check2").value = 1;
         window.at("Label10").caption = kMarker;
         window.at("Label6").caption = "T = R * ((1 + i/N)^(N*A) - 1) / (i/N)";
         return show(gui::printForm(window));
     }
-    Window window(depreciationRateWindow());
+    Window window(*findWindowDef("Form10"));
     window.at("Label10").caption = kMarker;
     window.at("Label14").caption = kFormula;
     return show(gui::printForm(window));
@@ -180,7 +180,7 @@ int main(int argc, char *argv[])
     if (mode == "report")
         return show(gui::printReportOnDefault(sampleReport()));
     gui::QtPort port([] {});
-    Application app(port, Separators{U',', U'.'});
+    Application app(port, Separators{U',', U'.'}, allWindows());
     port.attach(app);
     app.start();
 
@@ -192,7 +192,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "the window did not open\n");
         return 1;
     }
-    HandlerContext context(app, *app.window("Form10"));
+    HandlerContext context(app.port(), app.numbers(), *app.window("Form10"));
     context.setCaption("Label10", kMarker);
     context.setCaption("Label14", kFormula);
 
@@ -205,7 +205,7 @@ int main(int argc, char *argv[])
     QStringList messages;
     watchMessages(messages);
     QPushButton *stampa = nullptr;
-    for (const CommandBinding &b : depreciationRateWindow().commands)
+    for (const CommandBinding &b : findWindowDef("Form10")->commands)
         if (b.role == CommandRole::Print)
             stampa = qobject_cast<QPushButton *>(form->control(b.command));
     const auto [rssBefore, peakBefore] = memory();

@@ -4,8 +4,8 @@
 // image; a path that cannot take the file gives its message and leaves a file
 // already there exactly as it was; the print dialog's "print to file" and the
 // preview paint the same report.
+#include "messages/messages.h"
 #include "qt/printing/printing.h"
-#include "shell/messages.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,7 +6,8 @@
 // check_accessibility.py: the offscreen platform delivers no such events.)
 #include "session.h"
 
-#include "shell/reading_order.h"
+#include "program/windows.h"
+#include "window/reading_order.h"
 
 #include <QAccessible>
 #include <QtTest>
@@ -94,7 +95,8 @@ private slots:
         QFETCH(QString, name);
         gui::FormWidget *form = open("Form16");
         QVERIFY(form);
-        HandlerContext(s_->app, *s_->app.window("Form16")).setCaption(control.toStdString(), caption.toStdString());
+        HandlerContext(s_->app.port(), s_->app.numbers(), *s_->app.window("Form16"))
+            .setCaption(control.toStdString(), caption.toStdString());
         QWidget *label = form->control(valueLabel.toStdString());
         QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), name);
     }

@@ -9,6 +9,8 @@
 // as PNG files, to be looked at.
 #include "session.h"
 
+#include "messages/messages.h"
+#include "program/windows.h"
 #include "qt/dialogs/dialog_look.h"
 
 #include <QDialogButtonBox>
@@ -127,7 +129,7 @@ private slots:
     void init()
     {
         session_ = std::make_unique<Session>();
-        window_ = std::make_unique<Window>(depreciationRateWindow());
+        window_ = std::make_unique<Window>(*findWindowDef("Form10"));
         session_->port.created(*window_);
         session_->port.shown(*window_);
         QVERIFY(QTest::qWaitForWindowExposed(session_->port.mainWindow()));

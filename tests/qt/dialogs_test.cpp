@@ -2,6 +2,9 @@
 // The real input prompt and message box of the Qt port, driven as a user would.
 #include "session.h"
 
+#include "messages/messages.h"
+#include "program/windows.h"
+
 #include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QInputMethodEvent>
@@ -43,7 +46,7 @@ private slots:
     void init()
     {
         session_ = std::make_unique<Session>();
-        window_ = std::make_unique<Window>(depreciationRateWindow());
+        window_ = std::make_unique<Window>(*findWindowDef("Form10"));
         session_->port.created(*window_);
         session_->port.shown(*window_);
     }
@@ -143,7 +146,7 @@ private slots:
     void messageBoxHasOneOkButtonAndNoIcon_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::newRow("insufficient data") << qstr(kInsufficientData);
+        QTest::newRow("insufficient data") << qstr(messages::kInsufficientData);
         QTest::newRow("failure quoting an answer") << QStringLiteral("«<b>6.5</b>» non è un numero valido.");
     }
 

@@ -5,6 +5,7 @@
 // window, scaled to fit, shows every control whole without scrolling. Run at
 // device pixel ratios 1 and 1.5 and on the screens of screens/*.json
 // (1024x768, 1280x720, 1366x768 at 1.25, 1920x1080 at 2).
+#include "program/windows.h"
 #include "session.h"
 
 #include <QCheckBox>

@@ -2,10 +2,10 @@
 // The "Cronologia" window over real history files in a temporary folder: what
 // its table shows, the search, reopening, removal and clearing as they reach
 // the file, a read-only and a missing history, and 100 000 entries.
+#include "messages/messages.h"
 #include "qt/app/history_setting.h"
 #include "qt/tools/history_window.h"
 #include "qt/window/text.h"
-#include "shell/messages.h"
 
 #include <sqlite3.h>
 

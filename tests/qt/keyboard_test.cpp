@@ -6,7 +6,8 @@
 #include "qt/window/focus_style.h"
 #include "session.h"
 
-#include "shell/report.h"
+#include "program/windows.h"
+#include "report/report.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -285,7 +286,7 @@ private slots:
 
     void spaceTicksACheckBox()
     {
-        gui::FormWidget *form = open(futureValueSolverWindow());
+        gui::FormWidget *form = open(*findWindowDef("Form2"));
         QVERIFY(QTest::qWaitForWindowActive(form));
         QWidget *check = form->control("Check4");
         check->setFocus(Qt::TabFocusReason);
@@ -324,8 +325,8 @@ private slots:
 
     void aNewCaptionIsReadOut()
     {
-        gui::FormWidget *form = open(depreciationRateWindow());
-        HandlerContext(s_->app, *s_->app.window("Form10")).setCaption("Label10", "12,945");
+        gui::FormWidget *form = open(*findWindowDef("Form10"));
+        HandlerContext(s_->app.port(), s_->app.numbers(), *s_->app.window("Form10")).setCaption("Label10", "12,945");
         QAccessibleInterface *label = QAccessible::queryAccessibleInterface(form->control("Label10"));
         QCOMPARE(label->text(QAccessible::Name), QStringLiteral("QUOTA DI DEPREZZAMENTO (D) 12,945"));
     }

@@ -4,6 +4,8 @@
 #include "session.h"
 
 #include "history/keeper.h"
+#include "messages/messages.h"
+#include "program/windows.h"
 #include "qt/tools/history_window.h"
 #include "qt/tools/schedule_window.h"
 #include "qt/window/main_window.h"

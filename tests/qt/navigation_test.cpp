@@ -4,6 +4,7 @@
 // window is a page of the one top-level window, which the window system keeps
 // maximised and on screen however often the pages switch. Run on the
 // offscreen platform and under Xvfb with openbox.
+#include "program/windows.h"
 #include "session.h"
 
 #include <QCheckBox>
@@ -144,9 +145,9 @@ private slots:
         click("Form2", "Check2");
         click("Form2", "Check5");
         QCOMPARE(s_->app.window("Form2")->at("Check2").value, 1);
-        HandlerContext(s_->app, *s_->app.window("Form2")).setCaption("Label10", "1628,89");
+        HandlerContext(s_->app.port(), s_->app.numbers(), *s_->app.window("Form2")).setCaption("Label10", "1628,89");
 
-        click("Form2", commandFor(futureValueSolverWindow(), CommandRole::Return));
+        click("Form2", commandFor(*findWindowDef("Form2"), CommandRole::Return));
         click("Form1", "Command1");
         auto *check2 = qobject_cast<QCheckBox *>(form("Form2")->control("Check2"));
         auto *check3 = qobject_cast<QCheckBox *>(form("Form2")->control("Check3"));
@@ -182,7 +183,7 @@ private slots:
     {
         click("Form1", "Option14");
         click("Form1", "Command1");
-        click("Form14", commandFor(loanPrincipalWindow(), CommandRole::Exit));
+        click("Form14", commandFor(*findWindowDef("Form14"), CommandRole::Exit));
         QCOMPARE(s_->quits, 1);
         QVERIFY(s_->app.ended());
         QCOMPARE(visibleForms(), QStringList{});

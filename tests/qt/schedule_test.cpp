@@ -2,10 +2,10 @@
 // The schedule window: what its summary, table and chart show in the user's
 // number format, a million periods, export, copy and extra repayments; the
 // schedule's PDF read back with poppler-utils as a PDF reader sees it.
+#include "messages/messages.h"
 #include "qt/app/separators.h"
 #include "qt/printing/schedule_report.h"
 #include "qt/tools/schedule_window.h"
-#include "shell/messages.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>

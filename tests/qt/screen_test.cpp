@@ -3,6 +3,7 @@
 // included, down to the smallest readable scale; below that every control can
 // still be scrolled into view. Printing paints the whole window as designed
 // and as it now looks, whatever the scale and whatever part is in view.
+#include "program/windows.h"
 #include "qt/printing/printing.h"
 #include "session.h"
 
@@ -132,7 +133,7 @@ private slots:
 
     void printingShowsTheCurrentCaptions()
     {
-        gui::FormWidget *form = build(depreciationRateWindow());
+        gui::FormWidget *form = build(*findWindowDef("Form10"));
         const QImage before = paintWhole(*form);
         Window &window = *built_->windows.back();
         ControlState &result = window.at("Label10");

@@ -3,13 +3,13 @@
 // the program recorded instead of leaving the event loop.
 #pragma once
 
+#include "app/application.h"
+#include "program/windows.h"
 #include "qt/app/appearance.h"
 #include "qt/window/form_widget.h"
 #include "qt/window/main_window.h"
 #include "qt/window/qt_port.h"
 #include "qt/window/text.h"
-#include "shell/application.h"
-#include "shell/windows.h"
 
 #include <QApplication>
 #include <QTest>
@@ -27,7 +27,7 @@ namespace velmora::testing {
 struct Session {
     int quits = 0;
     gui::QtPort port;
-    Application app{port, Separators{U',', U'.'}};
+    Application app{port, Separators{U',', U'.'}, allWindows()};
 
     Session() : port([this] { ++quits; }) { port.attach(app); }
 };

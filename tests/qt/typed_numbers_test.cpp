@@ -3,12 +3,12 @@
 // format in LANG (and no LC_ALL): the separators come from the system locale,
 // as velmora's main() takes them. Runs once per format; VELMORA_TEST_LOCALE
 // names the format the run expects.
+#include "app/application.h"
+#include "program/windows.h"
 #include "qt/app/appearance.h"
 #include "qt/app/separators.h"
 #include "qt/window/form_widget.h"
 #include "qt/window/qt_port.h"
-#include "shell/application.h"
-#include "shell/windows.h"
 
 #include <QAbstractButton>
 #include <QInputDialog>
@@ -26,7 +26,7 @@ namespace {
 
 struct SystemLocaleSession {
     gui::QtPort port{[] {}};
-    Application app{port, gui::separatorsOf(QLocale::system())};
+    Application app{port, gui::separatorsOf(QLocale::system()), allWindows()};
 
     SystemLocaleSession() { port.attach(app); }
 };

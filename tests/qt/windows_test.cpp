@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every window built through the Qt port matches its model: geometry, captions,
 // colours, fonts, wrapping, kinds of widget; the menu's group and focus order.
+#include "program/windows.h"
 #include "session.h"
 
 #include <QCheckBox>
@@ -157,7 +158,7 @@ private slots:
 
     void menuOptionsAreOneExclusiveGroup()
     {
-        gui::FormWidget *menu = build(topicMenuWindow());
+        gui::FormWidget *menu = build(*findWindowDef("Form1"));
         const QList<QRadioButton *> options = menu->canvas()->findChildren<QRadioButton *>();
         QCOMPARE(options.size(), 18);
         for (QRadioButton *option : options) {
@@ -174,7 +175,7 @@ private slots:
 
     void menuFocusOrderStartsOnVai()
     {
-        gui::FormWidget *menu = build(topicMenuWindow());
+        gui::FormWidget *menu = build(*findWindowDef("Form1"));
         QVERIFY(QTest::qWaitForWindowActive(menu));
         QCOMPARE(QApplication::focusWidget(), menu->control("Command1"));
 
@@ -187,7 +188,7 @@ private slots:
             w = w->nextInFocusChain();
         } while (w != menu->control("Command1"));
         QStringList expected;
-        for (std::string_view name : topicMenuWindow().tabOrder)
+        for (std::string_view name : findWindowDef("Form1")->tabOrder)
             expected << qstr(name);
         QCOMPARE(order, expected);
     }
@@ -222,7 +223,7 @@ private slots:
 
     void captionChangesReachTheWidget()
     {
-        const WindowDef &def = depreciationRateWindow();
+        const WindowDef &def = *findWindowDef("Form10");
         build(def);
         Window &window = *built_->windows.back();
         ControlState &result = window.at("Label10");

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "shell/menu.h"
-#include "shell/messages.h"
-#include "shell/model.h"
-#include "shell/port.h"
+#include "app/menu_bar.h"
 #include "values/calc_value.h"
+#include "window/handler_context.h"
+#include "window/model.h"
+#include "window/port.h"
 
 #include <array>
 #include <functional>
@@ -17,21 +17,14 @@
 
 namespace velmora {
 
-// Every window of the program, the menu first.
-std::span<const WindowDef *const> allWindows();
-const WindowDef *findWindowDef(std::string_view name);
-
-using messages::kAppTitle;
-using messages::kInsufficientData;
-
 // The running program: its windows with their lifetime, navigation, and the
-// dispatch of user actions to handlers. One instance per run. The first window
-// is the menu; its roles name the topics it opens.
+// dispatch of user actions to handlers. One instance per run. It is given the
+// program's windows, the menu first; the menu's roles name the topics it opens.
 class Application {
 public:
     using ResultListener = std::function<void(const Window &, const ResultRecord &)>;
 
-    Application(Port &port, Separators separators, std::span<const WindowDef *const> windows = allWindows());
+    Application(Port &port, Separators separators, std::span<const WindowDef *const> windows);
 
     // Creates Form1 and shows it.
     void start();
@@ -66,13 +59,14 @@ public:
     void setResultListener(ResultListener listener) { resultListener_ = std::move(listener); }
 
     std::span<const WindowDef *const> windowDefs() const { return defs_; }
+    // The description of the window with that id, or nullptr.
+    const WindowDef *windowDef(std::string_view form) const;
     std::string_view menuName() const { return defs_.front()->name; }
 
     bool ended() const { return ended_; }
     Port &port() { return port_; }
 
 private:
-    friend class HandlerContext;
     Window &create(const WindowDef &def);
     void show(std::string_view form);
     void hide(Window &w);
@@ -87,32 +81,6 @@ private:
     std::vector<WindowState> windowStates_;
     ResultListener resultListener_;
     bool ended_ = false;
-};
-
-// What a data-entry handler may do: ask, tell, read its own ticks and write its
-// own labels. Arithmetic failures are thrown as CalcFailure and reported by the
-// shell, so a handler writes its labels only after its computation succeeded.
-class HandlerContext {
-public:
-    HandlerContext(Application &app, Window &window) : app_(app), window_(window) {}
-
-    Window &window() { return window_; }
-    const Numbers &numbers() const { return app_.numbers(); }
-
-    // The answer exactly as typed; Cancel gives the empty text.
-    std::string ask(std::string_view prompt);
-    void message(std::string_view text);
-    int check(std::string_view control) const;
-    void setCaption(std::string_view control, std::string_view text);
-    // The click has shown a result in these value labels: it is recorded.
-    void resultShown(std::vector<std::string_view> resultLabels);
-
-private:
-    friend class Application;
-    Application &app_;
-    Window &window_;
-    ResultRecord record_;
-    bool resultShown_ = false;
 };
 
 } // namespace velmora

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -72,22 +73,8 @@ struct EchoRow {
     std::string_view value;
 };
 
-// How a loan window's schedule runs: for the given term (settling the residue
-// in the last period), until the loan is repaid (the term is what the window
-// computed), or for the first periods only (the balance after N1 payments).
-enum class LoanKind { TermGiven, TermComputed, FirstPeriods };
-
-// Where a loan term is found after a result: the answer to a prompt (its
-// index in prompt order) or, when answer is -1, the caption of a label.
-struct TermSource {
-    int answer = -1;
-    std::string_view label = {};
-};
-
-struct LoanRoles {
-    LoanKind kind;
-    TermSource payment, principal, rate, perYear, term;
-};
+// A loan window's loan, by role (calculators/loan/loan_roles.h).
+struct LoanRoles;
 
 // A menu option and the window it opens.
 struct Topic {
@@ -105,7 +92,8 @@ struct WindowRoles {
     // The value labels that hold the result on every computation; empty where
     // each computation names its own (the solver windows).
     std::vector<std::string_view> results = {};
-    std::optional<LoanRoles> loan = std::nullopt;
+    // Only on a loan window: where its loan is found, for its schedule.
+    std::shared_ptr<const LoanRoles> loan = nullptr;
     // On the menu: its options in the order "Vai" tests them.
     std::span<const Topic> topics = {};
 };

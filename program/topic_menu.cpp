@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The topic menu: eighteen options in one group, "Vai" and "Esci".
-#include "shell/windows.h"
+#include "window/model.h"
 
 namespace velmora {
 namespace {

@@ -5,10 +5,14 @@
 // data-entry sequence for all of them.
 #pragma once
 
-#include "shell/application.h"
-#include "shell/model.h"
+#include "calculators/loan/loan_roles.h"
+#include "messages/messages.h"
 #include "values/calc_value.h"
+#include "window/bindings.h"
+#include "window/handler_context.h"
+#include "window/model.h"
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -17,28 +21,6 @@
 #include <vector>
 
 namespace velmora {
-
-// A prompt and the quantity its answer goes to.
-template <class Q> struct Prompt {
-    CalcValue Q::*quantity;
-    std::string_view text;
-};
-
-// A label and the quantity it shows.
-template <class Q> struct LabelBinding {
-    std::string_view label;
-    CalcValue Q::*quantity;
-};
-
-// The loan a loan window describes, by quantity: what its schedule follows.
-template <class Q> struct LoanQuantities {
-    LoanKind kind;
-    CalcValue Q::*payment;
-    CalcValue Q::*principal;
-    CalcValue Q::*rate;
-    CalcValue Q::*perYear;
-    CalcValue Q::*term; // years, or the periods paid (N1) for LoanKind::FirstPeriods
-};
 
 // Which command button does what on a calculator window.
 struct CalculatorButtons {
@@ -150,12 +132,9 @@ template <class Q> WindowDef makeCalculatorWindow(const CalculatorWindow<Q> &w)
     def.roles.results = {resultLabel};
     if (w.loan) {
         const LoanQuantities<Q> &l = *w.loan;
-        def.roles.loan = LoanRoles{l.kind,
-                                   frame::sourceOf(w, l.payment),
-                                   frame::sourceOf(w, l.principal),
-                                   frame::sourceOf(w, l.rate),
-                                   frame::sourceOf(w, l.perYear),
-                                   frame::sourceOf(w, l.term)};
+        def.roles.loan = std::make_shared<const LoanRoles>(
+            LoanRoles{l.kind, frame::sourceOf(w, l.payment), frame::sourceOf(w, l.principal),
+                      frame::sourceOf(w, l.rate), frame::sourceOf(w, l.perYear), frame::sourceOf(w, l.term)});
     }
     checkRoles(def);
     return def;

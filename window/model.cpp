@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/model.h"
+#include "window/model.h"
 
 #include <stdexcept>
 
@@ -61,12 +61,6 @@ void checkRoles(const WindowDef &def)
             inRows = inRows || row.value == result;
         if (!inRows)
             fail("the result", result);
-    }
-    if (def.roles.loan) {
-        for (const TermSource *t : {&def.roles.loan->payment, &def.roles.loan->principal, &def.roles.loan->rate,
-                                    &def.roles.loan->perYear, &def.roles.loan->term})
-            if (t->answer < 0 && !has(t->label, ControlKind::Label))
-                fail("the loan term label", t->label);
     }
 }
 

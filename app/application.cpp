@@ -1,32 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/application.h"
+#include "app/application.h"
 
-#include "shell/report.h"
-#include "shell/windows.h"
+#include "messages/messages.h"
+#include "report/report.h"
 
 #include <stdexcept>
 
 namespace velmora {
-
-std::span<const WindowDef *const> allWindows()
-{
-    static const std::array<const WindowDef *, 19> defs = {
-        &topicMenuWindow(),         &futureValueSolverWindow(), &annuitySolverWindow(),      &regularDepositWindow(),
-        &regularWithdrawalWindow(), &initialInvestmentWindow(), &minimumInvestmentWindow(),  &nominalRateWindow(),
-        &effectiveRateWindow(),     &depreciationRateWindow(),  &depreciationAmountWindow(), &residualValueWindow(),
-        &billDiscountWindow(),      &loanPrincipalWindow(),     &regularPaymentWindow(),     &lastPaymentWindow(),
-        &remainingBalanceWindow(),  &loanTermWindow(),          &annualRateWindow(),
-    };
-    return defs;
-}
-
-const WindowDef *findWindowDef(std::string_view name)
-{
-    for (const WindowDef *def : allWindows())
-        if (def->name == name)
-            return def;
-    return nullptr;
-}
 
 namespace {
 
@@ -46,6 +26,12 @@ Application::Application(Port &port, Separators separators, std::span<const Wind
 {
     if (defs_.empty())
         throw std::logic_error("an application needs at least its menu");
+}
+
+const WindowDef *Application::windowDef(std::string_view form) const
+{
+    const std::size_t i = indexOf(form);
+    return i < defs_.size() ? defs_[i] : nullptr;
 }
 
 std::size_t Application::indexOf(std::string_view form) const
@@ -332,22 +318,22 @@ Application::MenuOutcome Application::menu(std::string_view form, MenuAction act
 
 void Application::runHandler(Window &w, const Handler &handler)
 {
-    HandlerContext context(*this, w);
+    HandlerContext context(port_, numbers_, w);
     try {
         handler(context);
     } catch (const CalcFailure &failure) {
         port_.message(w, failure.what());
         return;
     }
-    if (!context.resultShown_) {
+    if (!context.showedResult()) {
         // The click emptied the labels: the window no longer shows a result.
-        if (!context.record_.captions.empty() && w.lastResult()) {
+        if (!context.record().captions.empty() && w.lastResult()) {
             w.setLastResult(std::nullopt);
             port_.resultChanged(w);
         }
         return;
     }
-    ResultRecord &r = context.record_;
+    ResultRecord &r = context.record();
     for (const ControlState &c : w.controls())
         if (c.row->kind == ControlKind::Check)
             r.ticks.emplace_back(std::string(c.row->name), c.value);
@@ -359,38 +345,6 @@ void Application::runHandler(Window &w, const Handler &handler)
     port_.resultChanged(w);
     if (resultListener_)
         resultListener_(w, *w.lastResult());
-}
-
-std::string HandlerContext::ask(std::string_view prompt)
-{
-    std::optional<std::string> answer = app_.port_.ask(window_, prompt);
-    std::string text = answer ? std::move(*answer) : std::string();
-    record_.answers.push_back(text);
-    return text;
-}
-
-void HandlerContext::message(std::string_view text)
-{
-    app_.port_.message(window_, text);
-}
-
-int HandlerContext::check(std::string_view control) const
-{
-    return window_.at(control).value;
-}
-
-void HandlerContext::setCaption(std::string_view control, std::string_view text)
-{
-    ControlState &c = window_.at(control);
-    c.caption.assign(text);
-    record_.captions.emplace_back(std::string(control), c.caption);
-    app_.port_.captionChanged(window_, c);
-}
-
-void HandlerContext::resultShown(std::vector<std::string_view> resultLabels)
-{
-    resultShown_ = true;
-    record_.resultLabels.assign(resultLabels.begin(), resultLabels.end());
 }
 
 } // namespace velmora

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/menu.h"
+#include "app/menu_bar.h"
 
-#include "shell/model.h"
+#include "window/model.h"
 
 #include <stdexcept>
 
@@ -74,7 +74,7 @@ bool hasMenuAction(const WindowDef &def, bool isMenu, MenuAction action)
     case MenuAction::Close:
         return !isMenu;
     case MenuAction::Schedule:
-        return def.roles.loan.has_value();
+        return def.roles.loan != nullptr;
     case MenuAction::Quit:
     case MenuAction::Plan:
     case MenuAction::History:

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/reading_order.h"
+#include "window/reading_order.h"
 
 #include <algorithm>
 #include <cstdlib>

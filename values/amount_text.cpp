@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "export/amount_text.h"
+#include "values/amount_text.h"
 
 #include <charconv>
 #include <cstring>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#pragma once
+#include "program/windows.h"
 
-#include "shell/model.h"
+#include <array>
 
 namespace velmora {
 
-// Each window's definition lives beside its handler; these return them. The
-// comment gives the id each window keeps in scripts and the history.
+// Each window's description lives in its own file; the comment gives the id it
+// keeps in scripts and the history.
 const WindowDef &topicMenuWindow();          // Form1
 const WindowDef &futureValueSolverWindow();  // Form2
 const WindowDef &annuitySolverWindow();      // Form3
@@ -26,5 +26,25 @@ const WindowDef &lastPaymentWindow();        // Form16
 const WindowDef &remainingBalanceWindow();   // Form17
 const WindowDef &loanTermWindow();           // Form18
 const WindowDef &annualRateWindow();         // Form19
+
+std::span<const WindowDef *const> allWindows()
+{
+    static const std::array defs = {
+        &topicMenuWindow(),         &futureValueSolverWindow(), &annuitySolverWindow(),      &regularDepositWindow(),
+        &regularWithdrawalWindow(), &initialInvestmentWindow(), &minimumInvestmentWindow(),  &nominalRateWindow(),
+        &effectiveRateWindow(),     &depreciationRateWindow(),  &depreciationAmountWindow(), &residualValueWindow(),
+        &billDiscountWindow(),      &loanPrincipalWindow(),     &regularPaymentWindow(),     &lastPaymentWindow(),
+        &remainingBalanceWindow(),  &loanTermWindow(),          &annualRateWindow(),
+    };
+    return defs;
+}
+
+const WindowDef *findWindowDef(std::string_view name)
+{
+    for (const WindowDef *def : allWindows())
+        if (def->name == name)
+            return def;
+    return nullptr;
+}
 
 } // namespace velmora

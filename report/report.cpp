@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/report.h"
+#include "report/report.h"
 
-#include "shell/messages.h"
-#include "shell/model.h"
+#include "messages/messages.h"
+#include "window/model.h"
 
 namespace velmora {
 
