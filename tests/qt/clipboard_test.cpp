@@ -4,8 +4,8 @@
 // Wayland compositor with no seat (where the clipboard takes nothing).
 #include "session.h"
 
-#include "shell/messages.h"
-#include "shell/report.h"
+#include "messages/messages.h"
+#include "report/report.h"
 
 #include <QClipboard>
 #include <QMainWindow>
@@ -22,7 +22,7 @@ private slots:
     void theStatusSaysWhetherTheCopyWasTaken()
     {
         BuiltWindows built;
-        QVERIFY(built.build(lastPaymentWindow()));
+        QVERIFY(built.build(*findWindowDef("Form16")));
         const Report report{.caption = "ULTIMO PAGAMENTO DI UN PRESTITO",
                             .results = {{"ULTIMO PAGAMENTO (U)", "599,97"}},
                             .data = {},
