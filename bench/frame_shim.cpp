@@ -6,6 +6,12 @@
 //
 // The log is the file named by VELMORA_FRAME_LOG, one line per upload:
 //   <steady clock ns> <drawable> <width> <height>
+//
+// It also times how long the program's main thread stays away from its event
+// loop: the time from one return of poll() (or ppoll()), where the loop waits
+// for input, to the next call. Input that comes meanwhile waits that long.
+// Each stretch of at least 4 ms goes to the file named by VELMORA_BLOCK_LOG:
+//   <steady clock ns at its end> <µs>
 #include <xcb/xcb.h>
 
 #include <cstdint>
@@ -14,9 +20,56 @@
 #include <ctime>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
+
+long long nowNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+int blockLog()
+{
+    static const int fd = [] {
+        const char *path = std::getenv("VELMORA_BLOCK_LOG");
+        return path ? open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600) : -1;
+    }();
+    return fd;
+}
+
+bool onMainThread()
+{
+    return syscall(SYS_gettid) == getpid();
+}
+
+// When the main thread last came back from waiting; 0 while it waits.
+long long lastReturn = 0;
+
+void enteringWait()
+{
+    if (!onMainThread())
+        return;
+    const long long now = nowNs();
+    if (lastReturn && now - lastReturn >= 4000000LL && blockLog() >= 0) {
+        char line[64];
+        const int n = std::snprintf(line, sizeof line, "%lld %lld\n", now, (now - lastReturn) / 1000);
+        if (n > 0)
+            (void)!write(blockLog(), line, static_cast<std::size_t>(n));
+    }
+    lastReturn = 0;
+}
+
+void leftWait()
+{
+    if (onMainThread())
+        lastReturn = nowNs();
+}
 
 int logFile()
 {
@@ -97,5 +150,26 @@ VELMORA_SHM_PUT(xcb_shm_put_image)
 VELMORA_SHM_PUT(xcb_shm_put_image_checked)
 VELMORA_PUT(xcb_put_image)
 VELMORA_PUT(xcb_put_image_checked)
+
+using Poll = int (*)(struct pollfd *, nfds_t, int);
+using Ppoll = int (*)(struct pollfd *, nfds_t, const struct timespec *, const sigset_t *);
+
+int poll(struct pollfd *fds, nfds_t n, int timeout)
+{
+    static const Poll next = reinterpret_cast<Poll>(dlsym(RTLD_NEXT, "poll"));
+    enteringWait();
+    const int r = next(fds, n, timeout);
+    leftWait();
+    return r;
+}
+
+int ppoll(struct pollfd *fds, nfds_t n, const struct timespec *timeout, const sigset_t *mask)
+{
+    static const Ppoll next = reinterpret_cast<Ppoll>(dlsym(RTLD_NEXT, "ppoll"));
+    enteringWait();
+    const int r = next(fds, n, timeout, mask);
+    leftWait();
+    return r;
+}
 
 } // extern "C"

@@ -10,15 +10,21 @@
 // data-entry button and each prompt answered with the window's worked example
 // (prompt K painted; the last OK to the result painted), then "Ritorna" (back).
 // With --menus, on a program just started: only Form16, and over its result
-// each window of the Strumenti menu opened from the keyboard (Alt+T and the
-// item's letter), twice: the first time in the run, and again after Esc
-// closed it.
+// each menu action that opens a window (the "menu" lines of LAYOUT), chosen
+// from the keyboard (Alt and the menu's letter, then the item's letter),
+// twice: the first time in the run, and again after Esc closed it; the menu's
+// own opening is timed too.
 // Prints one line per interaction:
 //   go|back|result FORM <us>      prompt FORM K <us>      fail FORM <what>
-//   menu schedule|history first|again <us>
+//   menuopen LETTER first|again <us>
+//   menu ACTION first|again <us to the window's first frame> <us to painted>
+// and before each input it sends, the time and what it is, so that a
+// stretch of time the program's main thread was busy can be told apart:
+//   step <steady clock ns> <what>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -85,6 +91,10 @@ public:
     {
         std::optional<long long> last;
         const long long deadline = since + timeoutMs * 1000000LL;
+        // Frames already read (by firstOn) count too.
+        for (const auto &[t, d] : seen_)
+            if (t > since && (!last || t - *last <= gapMs * 1000000LL))
+                last = t;
         while (true) {
             for (const long long t : newFrames())
                 if (t > since && (!last || t - *last <= gapMs * 1000000LL))
@@ -166,6 +176,7 @@ public:
         root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
         clientList_ = atom("_NET_CLIENT_LIST");
         netWmName_ = atom("_NET_WM_NAME");
+        activeWindow_ = atom("_NET_ACTIVE_WINDOW");
         utf8_ = atom("UTF8_STRING");
         loadKeys();
         return true;
@@ -187,6 +198,51 @@ public:
             sleepMs(2);
         } while (nowNs() < deadline);
         return std::nullopt;
+    }
+
+    // The managed windows now.
+    std::vector<xcb_window_t> managed() { return clients(); }
+
+    // A managed window not in before, once one is listed.
+    std::optional<xcb_window_t> newWindow(const std::vector<xcb_window_t> &before, int timeoutMs = 3000)
+    {
+        const long long deadline = nowNs() + timeoutMs * 1000000LL;
+        do {
+            for (xcb_window_t w : clients())
+                if (std::find(before.begin(), before.end(), w) == before.end())
+                    return w;
+            sleepMs(2);
+        } while (nowNs() < deadline);
+        return std::nullopt;
+    }
+
+    // Asks the window manager to make w the active window, as a click on its
+    // frame would.
+    void activate(xcb_window_t w)
+    {
+        xcb_client_message_event_t e{};
+        e.response_type = XCB_CLIENT_MESSAGE;
+        e.format = 32;
+        e.window = w;
+        e.type = activeWindow_;
+        e.data.data32[0] = 2; // from a pager: always obeyed
+        e.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(c_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char *>(&e));
+        sync();
+    }
+
+    // Waits until w is no longer listed; false if it still is.
+    bool gone(xcb_window_t w, int timeoutMs = 3000)
+    {
+        const long long deadline = nowNs() + timeoutMs * 1000000LL;
+        do {
+            const std::vector<xcb_window_t> now = clients();
+            if (std::find(now.begin(), now.end(), w) == now.end())
+                return true;
+            sleepMs(5);
+        } while (nowNs() < deadline);
+        return false;
     }
 
     bool listed(const std::string &title)
@@ -337,7 +393,7 @@ private:
 
     xcb_connection_t *c_ = nullptr;
     xcb_window_t root_ = 0;
-    xcb_atom_t clientList_ = 0, netWmName_ = 0, utf8_ = 0;
+    xcb_atom_t clientList_ = 0, netWmName_ = 0, utf8_ = 0, activeWindow_ = 0;
     int pageX_ = 0, pageY_ = 0;
     std::uint8_t keys_[128] = {};
     std::uint8_t returnKey_ = 0;
@@ -352,18 +408,19 @@ struct Topic {
 
 constexpr char kMenuTitle[] = "PROGRAMMI DI VELMORA";
 constexpr char kDialogTitle[] = "Velmora";
-// The window whose result the Strumenti menu's windows are opened over, and
-// those windows: the item's letter and the window's title.
+// The window whose result the menus' windows are opened over; a menu action
+// that opens a window: its menu's letter, its own letter, its name.
 constexpr char kLoanForm[] = "Form16";
 struct MenuWindow {
-    const char *name;
+    char menu;
     char letter;
-    const char *title;
+    std::string name;
 };
-constexpr MenuWindow kMenuWindows[] = {
-    {"schedule", 'p', "PIANO DI AMMORTAMENTO"},
-    {"history", 'c', "Cronologia"},
-};
+
+void step(const std::string &what, const std::string &form)
+{
+    std::printf("step %lld %s %s\n", nowNs(), what.c_str(), form.c_str());
+}
 
 void report(const char *what, const std::string &form, std::optional<long long> frame, long long input, int k = 0)
 {
@@ -404,6 +461,7 @@ int main(int argc, char **argv)
     int goX = 0, goY = 0;
     std::vector<Topic> topics;
     std::map<std::string, std::pair<int, int>> entries;
+    std::vector<MenuWindow> menuWindows;
     std::string line;
     while (std::getline(std::cin, line)) {
         std::istringstream in(line);
@@ -421,6 +479,10 @@ int main(int argc, char **argv)
             int x = 0, y = 0;
             in >> form >> x >> y;
             entries[form] = {x, y};
+        } else if (kind == "menu") {
+            MenuWindow m;
+            in >> m.menu >> m.letter >> m.name;
+            menuWindows.push_back(m);
         }
     }
 
@@ -434,9 +496,11 @@ int main(int argc, char **argv)
             return 1;
         }
         frames.quiet();
+        step("option", t.form);
         display.click(*menu, px(t.x), px(t.y));
         frames.quiet();
 
+        step("go", t.form);
         long long input = display.click(*menu, px(goX), px(goY));
         const auto topic = display.window(t.caption);
         report("go", t.form, topic ? frames.settledAfter(input) : std::nullopt, input);
@@ -447,6 +511,7 @@ int main(int argc, char **argv)
         const auto entry = entries.find(t.form);
         const auto answers = kAnswers.find(t.form);
         if (entry != entries.end() && answers != kAnswers.end()) {
+            step("prompt", t.form);
             input = display.click(*topic, px(entry->second.first), px(entry->second.second));
             for (std::size_t k = 0; k < answers->second.size(); ++k) {
                 const bool shown = display.window(kDialogTitle).has_value();
@@ -455,8 +520,10 @@ int main(int argc, char **argv)
                 if (!shown)
                     break;
                 frames.quiet();
+                step("typing", t.form);
                 display.type(answers->second[k]);
                 frames.quiet();
+                step(k + 1 == answers->second.size() ? "result" : "prompt", t.form);
                 input = display.enter();
             }
             const auto result = frames.settledAfter(input);
@@ -471,29 +538,54 @@ int main(int argc, char **argv)
         }
 
         if (menus) {
-            // The Strumenti menu's windows over the loan window's result.
-            for (const auto &[name, letter, title] : kMenuWindows) {
+            // Each menu action's window over the loan window's result, the
+            // first time in the run and again; and each opening of its menu.
+            std::map<char, int> opened;
+            for (const MenuWindow &m : menuWindows) {
                 for (const char *when : {"first", "again"}) {
                     frames.quiet();
-                    display.alt('t');
+                    step(std::string("menuopen ") + m.menu, t.form);
+                    input = display.alt(m.menu);
+                    const auto drawn = frames.settledAfter(input, 120, 2000);
+                    if (drawn)
+                        std::printf("menuopen %c %s %lld\n", m.menu, opened[m.menu]++ ? "again" : "first",
+                                    (*drawn - input) / 1000);
+                    else
+                        std::printf("fail %s menuopen %c\n", t.form.c_str(), m.menu);
                     frames.quiet();
-                    input = display.key(letter);
-                    const auto shown = display.window(title);
+                    const std::vector<xcb_window_t> before = display.managed();
+                    step("menu " + m.name, t.form);
+                    input = display.key(m.letter);
+                    const auto shown = display.newWindow(before);
                     const auto first = shown ? frames.firstOn(*shown, input) : std::nullopt;
                     const auto painted = shown ? frames.settledAfter(input) : std::nullopt;
                     if (first && painted)
-                        std::printf("menu %s %s %lld %lld\n", name, when, (*first - input) / 1000,
+                        std::printf("menu %s %s %lld %lld\n", m.name.c_str(), when, (*first - input) / 1000,
                                     (*painted - input) / 1000);
                     else
-                        std::printf("fail %s menu %s\n", t.form.c_str(), name);
+                        std::printf("fail %s menu %s %s\n", t.form.c_str(), m.name.c_str(),
+                                    !shown   ? "no window"
+                                    : !first ? "no frame on it"
+                                             : "not painted");
                     std::fflush(stdout);
                     frames.quiet();
+                    step("escape " + m.name, t.form);
                     display.escape();
+                    if (shown && !display.gone(*shown)) {
+                        // Still there (a dialog that keeps Esc): the next
+                        // measurement would not be of the same program state.
+                        std::printf("fail %s menu %s did not close\n", t.form.c_str(), m.name.c_str());
+                        return 1;
+                    }
+                    // The program's window active again, whichever the
+                    // window manager chose.
+                    display.activate(*topic);
                     frames.quiet();
                 }
             }
         }
 
+        step("back", t.form);
         input = display.click(*topic, px(t.backX), px(t.backY));
         const bool back = display.window(kMenuTitle).has_value();
         report("back", t.form, back ? frames.settledAfter(input) : std::nullopt, input);

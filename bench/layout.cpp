@@ -6,9 +6,13 @@
 // stands whatever the length of the caption:
 //   go <x> <y>
 //   topic <option> <x> <y> <form> <return-x> <return-y> <window caption>
+// and, for the menu bar, the letters (mnemonics) that open each menu and
+// choose each of its actions that opens a window, in the menus' order:
+//   menu <menu letter> <item letter> <action's script name>
 #include "app/application.h"
 #include "program/windows.h"
 
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -46,6 +50,15 @@ int indicatorX(const ControlSpec &c)
     return c.left + 225;
 }
 
+// The letter after '&' in a menu text, lower case.
+char mnemonic(std::string_view text)
+{
+    const std::size_t at = text.find('&');
+    return at == std::string_view::npos || at + 1 >= text.size()
+               ? '?'
+               : static_cast<char>(std::tolower(static_cast<unsigned char>(text[at + 1])));
+}
+
 int centreY(const ControlSpec &c)
 {
     return c.top + c.height / 2;
@@ -80,5 +93,13 @@ int main()
     for (std::size_t k = 1; k < windows.size(); ++k)
         if (const ControlSpec *entry = withRole(*windows[k], CommandRole::DataEntry))
             std::printf("entry %s %d %d\n", std::string(windows[k]->name).c_str(), centreX(*entry), centreY(*entry));
+    // Every menu action that opens a window (not Chiudi, Esci, Copia).
+    for (const velmora::MenuItem &item : velmora::menuItems()) {
+        using velmora::MenuAction;
+        if (item.action == MenuAction::Close || item.action == MenuAction::Quit || item.action == MenuAction::Copy)
+            continue;
+        std::printf("menu %c %c %s\n", mnemonic(velmora::menuTitleText(item.menu)), mnemonic(item.text),
+                    std::string(item.script).c_str());
+    }
     return 0;
 }

@@ -22,7 +22,7 @@ bench_args=${BENCH_ARGS:---benchmark_repetitions=9 --benchmark_min_time=0.1 --be
 
 cmake -S . -B "$build" -G Ninja -DVELMORA_BENCH=ON -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF >/dev/null
 cmake --build "$build" --target velmora-bench-numbers velmora-bench-windows velmora-bench-history \
-    velmora-bench-schedule velmora-bench-layout velmora-bench-launch velmora-bench-bare velmora-frame-shim \
+    velmora-bench-schedule velmora-bench-layout velmora-bench-make-history velmora-bench-launch velmora-bench-bare velmora-frame-shim \
     velmora-bench-interact velmora-bench-page-offset velmora-bench-history-window velmora-bench-schedule-window
 # The real program is built by the Qt front end; without it the start-up rows
 # say so and the rest still runs.

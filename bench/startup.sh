@@ -5,19 +5,28 @@
 # programs are launched the same way, alternating, RUNS times each, and timed
 # from exec to the first frame they send after their maximised window is
 # mapped (frame_shim.so, preloaded, logs each frame). Then velmora is started
-# once more and driven through every topic window (velmora-bench-interact):
-# each interaction is timed from the input event to the frame that shows its
-# effect, and the peak memory after the walk is read again.
+# again and driven through every topic window (velmora-bench-interact), and
+# through every menu action that opens a window: each interaction is timed
+# from the input event to the frame that shows its effect, and the shim logs
+# every stretch of 4 ms or more that the program's main thread spent away from
+# its event loop (input waits that long). Each walk runs WALK_RUNS times (3)
+# on programs of their own, with no history and with a history of 100 000
+# entries, so that the first of each kind in a run is measured more than once.
+# The peak memory after the first walk with no history is read again.
 #
 #   bench/startup.sh BUILD_DIR OUT_FILE
 #
 # Writes to OUT_FILE one line per measurement:
 #   run bare|velmora <startup_us> <hwm_kb>
+#   history none|100k        (the history the lines below ran with)
+#   walk|menus               (a program started for the walk or the menus)
 #   go|back|result FORM <us>, prompt FORM K <us>, fail FORM WHAT (interactions)
+#   menuopen LETTER first|again <us>
+#   menu ACTION first|again <first frame us> <last frame us>
+#   step <ns> WHAT FORM      (an input sent, as velmora-bench-interact says)
+#   block <end ns> <us>      (the main thread away from its event loop)
 #   fail bare|velmora        (a start that did not show its window)
 #   allwindows <hwm_kb> <windows opened, of 18>
-#   menu schedule|history first|again <first frame us> <last frame us>
-#                            (MENU_RUNS programs, 5 unless set)
 #   missing velmora          (when the program is not built; VELMORA_BUILT=0
 #                             says that its build failed)
 set -euo pipefail
@@ -29,6 +38,7 @@ launch=$build/bench/velmora-bench-launch
 bare=$build/bench/velmora-bench-bare
 layout=$build/bench/velmora-bench-layout
 interact=$build/bench/velmora-bench-interact
+make_history=$build/bench/velmora-bench-make-history
 shim=$(realpath "$build/bench/frame_shim.so")
 velmora=$build/qt/velmora
 menu_title="PROGRAMMI DI VELMORA"
@@ -76,6 +86,7 @@ done
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
     { echo "startup.sh: openbox did not start" >&2; cat "$work/openbox.log" >&2; exit 1; }
 frames=$work/frames.log
+blocks=$work/blocks.log
 
 measure() { # name title program
     local line
@@ -114,10 +125,16 @@ done
 
 # Starts velmora to be driven, kept running, with a fresh frame log; sets
 # keeper (the launcher) and pid (the program). False when it did not start.
-start_kept() {
+start_kept() { # none|100k
     : >"$frames"
     : >"$work/kept"
-    LD_PRELOAD=$shim VELMORA_FRAME_LOG=$frames "$launch" --keep "$menu_title" -- "$velmora" >"$work/kept" &
+    rm -rf "$XDG_DATA_HOME"
+    if [[ $1 == 100k ]]; then
+        cp -r "$work/history100k" "$XDG_DATA_HOME"
+    else
+        mkdir -p "$XDG_DATA_HOME"
+    fi
+    LD_PRELOAD=$shim VELMORA_FRAME_LOG=$frames VELMORA_BLOCK_LOG=$blocks "$launch" --keep "$menu_title" -- "$velmora" >"$work/kept" &
     keeper=$!
     for _ in $(seq 600); do
         [[ -s $work/kept ]] && break
@@ -136,34 +153,52 @@ stop_kept() {
     wait "$keeper" || true
 }
 
-# Every window opened once, through the menu: "Vai", the prompts answered
-# with the window's worked example, "Ritorna"; each step timed.
-if ! start_kept; then
-    echo "startup.sh: velmora did not start for the walk through its windows" >&2
-    exit 0
-fi
+# A history of 100 000 entries, copied into the data folder of each program
+# started over it.
+mkdir -p "$work/history100k"
+"$make_history" "$work/history100k" || echo "startup.sh: the history of 100 000 entries was not made" >&2
+
 # The pages start below the window's menu bar: the clicks are moved by as much.
 origin=$("$build/bench/velmora-bench-page-offset" 2>/dev/null || echo "0 0")
-# shellcheck disable=SC2086
-"$layout" | "$interact" "$frames" $origin >"$work/interactions" || echo "startup.sh: the walk stopped early" >&2
-cat "$work/interactions" >>"$out"
-opened=$(grep -c '^go ' "$work/interactions" || true)
-sleep 0.5
-hwm=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")
-echo "allwindows $hwm $opened" >>"$out"
-stop_kept
 
-# The Strumenti menu's windows, on programs of their own (so that the memory
-# above stays that of the topic windows): Form16's result, then each window
-# the first time and again. The first time is once per program, so the
-# program is started MENU_RUNS times (default 5).
-for _ in $(seq "${MENU_RUNS:-5}"); do
-    if ! start_kept; then
-        echo "startup.sh: velmora did not start for the menu windows" >&2
-        continue
+# Drives a program started with history ($2) with velmora-bench-interact's
+# options ($1: "" for the walk, --menus), recording its lines and the main
+# thread's busy stretches from the first input on.
+drive() { # options history
+    if ! start_kept "$2"; then
+        echo "startup.sh: velmora did not start for the ${1:-walk}" >&2
+        return 1
     fi
+    echo "history $2" >>"$out"
+    echo "${1:-walk}" | tr -d - >>"$out"
+    : >"$blocks"
     # shellcheck disable=SC2086
-    "$layout" | "$interact" --menus "$frames" $origin | grep -e '^menu ' -e '^fail ' >>"$out" ||
-        echo "startup.sh: the menu windows were not timed" >&2
-    stop_kept
+    "$layout" | "$interact" $1 "$frames" $origin >"$work/interactions" || echo "startup.sh: the ${1:-walk} stopped early" >&2
+    cat "$work/interactions" >>"$out"
+    sed 's/^/block /' "$blocks" >>"$out"
+}
+
+# Every window opened once, through the menu: "Vai", the prompts answered
+# with the window's worked example, "Ritorna"; each step timed. The memory is
+# that of the first walk with no history.
+for history in none 100k; do
+    for k in $(seq "${WALK_RUNS:-3}"); do
+        drive "" "$history" || continue
+        if [[ $history == none && $k == 1 ]]; then
+            opened=$(grep -c '^go ' "$work/interactions" || true)
+            sleep 0.5
+            hwm=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")
+            echo "allwindows $hwm $opened" >>"$out"
+        fi
+        stop_kept
+    done
+done
+
+# The menus' windows over Form16's result, on programs of their own: each
+# window the first time in the run, and again.
+for history in none 100k; do
+    for _ in $(seq "${MENU_RUNS:-3}"); do
+        drive --menus "$history" || continue
+        stop_kept
+    done
 done

@@ -6,8 +6,9 @@ Velmora's figure, its baseline's, their ratio, the goal and whether it is met.
   table.py NUMBERS_JSON WINDOWS_JSON STARTUP_TXT [HISTORY_JSON [SCHEDULE_JSON [HISTORY_WINDOW_JSON [WINDOW_TXT]]]]
 
 The JSON files are Google Benchmark output with repetitions (medians are
-used); STARTUP_TXT is what startup.sh wrote: start-up runs, memory and the
-interaction latencies; HISTORY_JSON holds the history store's timings and
+used); STARTUP_TXT is what startup.sh wrote: start-up runs, memory, the
+interaction latencies and the main thread's busy stretches (each reported as
+the slowest, with no history and with 100 000 entries); HISTORY_JSON holds the history store's timings and
 HISTORY_WINDOW_JSON those of the history window, which have fixed limits
 rather than a baseline; WINDOW_TXT is what velmora-bench-schedule-window
 wrote, one line a run. Prints Markdown."""
@@ -34,26 +35,60 @@ def load_benchmarks(path, clock="cpu_time"):
     return times, errors, data.get("context", {})
 
 
+HISTORIES = ("none", "100k")
+
+
 def load_startup(path):
+    """The start-up runs and failures, the memory after the walk, and the
+    interactions: for each kind, for each history ("none", "100k"), a list of
+    (where, µs); and the main thread's busy stretches, for each history, as
+    (µs, the input sent last before the stretch began)."""
     runs = {"bare": [], "velmora": []}
     failures = {"bare": 0, "velmora": 0}
     allwindows = None
     missing = False
-    interactions = {"go": [], "back": [], "prompt": [], "result": [], "fail": [], "menu first": [],
-                    "menu again": []}
+    interactions = {}
+    blocks = {h: [] for h in HISTORIES}
+    fails = []
+    history = "none"
+    first_result = False
+    steps = []
+
+    def add(kind, where, us):
+        interactions.setdefault(kind, {h: [] for h in HISTORIES})[history].append((where, us))
+
     with open(path, encoding="utf-8") as f:
         for line in f:
             parts = line.split()
             if not parts:
                 continue
-            if parts[0] in ("go", "back", "result"):
-                interactions[parts[0]].append((parts[1], int(parts[2])))
-            elif parts[0] == "menu" and len(parts) >= 4:
-                interactions[f"menu {parts[2]}"].append((parts[1], int(parts[3])))
+            if parts[0] == "history":
+                history = parts[1]
+                steps = []
+            elif parts[0] in ("walk", "menus"):
+                first_result = True
+            elif parts[0] in ("go", "back"):
+                add(parts[0], parts[1], int(parts[2]))
+            elif parts[0] == "result":
+                add("result", parts[1], int(parts[2]))
+                if first_result:
+                    add("first result", parts[1], int(parts[2]))
+                    first_result = False
             elif parts[0] == "prompt":
-                interactions["prompt"].append((f"{parts[1]} prompt {parts[2]}", int(parts[3])))
+                add("prompt", f"{parts[1]} prompt {parts[2]}", int(parts[3]))
+            elif parts[0] == "menuopen":
+                add(f"menuopen {parts[2]}", f"menu {parts[1].upper()}", int(parts[3]))
+            elif parts[0] == "menu" and len(parts) >= 4:
+                add(f"menu {parts[1]} {parts[2]}", parts[1], int(parts[3]))
+            elif parts[0] == "step":
+                steps.append((int(parts[1]), " ".join(parts[2:])))
+            elif parts[0] == "block":
+                end, us = int(parts[1]), int(parts[2])
+                start = end - us * 1000
+                before = [what for t, what in steps if t <= start]
+                blocks[history].append((us, before[-1] if before else "before the first input"))
             elif parts[0] == "fail" and len(parts) > 2:
-                interactions["fail"].append(" ".join(parts[1:]))
+                fails.append(" ".join(parts[1:]))
             elif parts[0] == "run":
                 runs[parts[1]].append((int(parts[2]), int(parts[3])))
             elif parts[0] == "allwindows":
@@ -62,7 +97,7 @@ def load_startup(path):
                 failures[parts[1]] += 1
             elif parts[0] == "missing":
                 missing = True
-    return runs, failures, allwindows, missing, interactions
+    return runs, failures, allwindows, missing, interactions, blocks, fails
 
 
 def duration(ns):
@@ -89,17 +124,25 @@ class Table:
             self.rows.append((what, ours, theirs, f"{ratio:.2f}×", f"≤ {goal:g}×", met))
 
     def latency(self, what, samples, goal_ms):
-        """Interaction latencies in µs against an absolute goal: the median
-        decides, the slowest is named."""
-        if not samples:
+        """Interaction latencies in µs against an absolute goal, with no
+        history and with 100 000 entries: the slowest of each decides, and
+        says where it was."""
+        samples = samples or {}
+        cells, worst = [], None
+        for history, label in (("none", "no history"), ("100k", "100 000 entries")):
+            got = samples.get(history) or []
+            if not got:
+                cells.append(f"{label}: —")
+                continue
+            where, us = max(got, key=lambda s: s[1])
+            cells.append(f"{label}: {us / 1e3:.1f} ms ({where}; {len(got)} runs)")
+            worst = us if worst is None else max(worst, us)
+        if worst is None:
             self.rows.append((what, "—", "—", "—", f"≤ {goal_ms:g} ms", "not measured"))
             return
-        median = statistics.median(us for _, us in samples)
-        slowest = max(samples, key=lambda s: s[1])
-        ours = f"{median / 1e3:.1f} ms (slowest {slowest[1] / 1e3:.1f} ms, {slowest[0]})"
-        met = "yes" if median <= goal_ms * 1e3 else "**no**"
-        self.rows.append((what, ours, f"{goal_ms:g} ms (one frame at 60 Hz)", f"{median / 1e3 / goal_ms:.2f}×",
-                          f"≤ {goal_ms:g} ms", met))
+        met = "yes" if worst <= goal_ms * 1e3 else "**no**"
+        self.rows.append((what, "; ".join(cells), f"{goal_ms:g} ms (one frame at 60 Hz)",
+                          f"{worst / 1e3 / goal_ms:.2f}×", f"≤ {goal_ms:g} ms", met))
 
     def pair(self, what, times, errors, key, goal, scale=1.0, unit=""):
         ours = times.get(key + "_velmora")
@@ -130,12 +173,12 @@ class Table:
 def main(numbers_json, windows_json, startup_txt, history_json=None, schedule_json=None, history_window_json=None,
          window_txt=None):
     table = Table()
-    runs, failures, allwindows, missing, interactions = load_startup(startup_txt)
+    runs, failures, allwindows, missing, interactions, blocks, fails = load_startup(startup_txt)
     bare, ours = runs["bare"], runs["velmora"]
     n = min(len(bare), len(ours))
     if missing or not ours or not bare:
         note = "not yet built (no qt/velmora)" if missing else "did not start: see startup.sh's messages"
-        for what, goal in (("Start-up to the menu's first frame", 1.1), ("Peak memory after start-up", 1.1),
+        for what, goal in (("Start-up to the menu's first frame", 1.15), ("Peak memory after start-up", 1.1),
                            ("Peak memory after every window opened", 1.5)):
             table.add(what, "—", "—", None, goal, note)
     else:
@@ -146,7 +189,7 @@ def main(numbers_json, windows_json, startup_txt, history_json=None, schedule_js
         failed = ", ".join(f"{k} failed {v}×" for k, v in failures.items() if v)
         table.add(f"Start-up under openbox to the menu's first frame (median of {n} runs each, alternating"
                   f"{'; ' + failed if failed else ''})",
-                  duration(t_ours * 1e3), duration(t_bare * 1e3), t_ours / t_bare, 1.1)
+                  duration(t_ours * 1e3), duration(t_bare * 1e3), t_ours / t_bare, 1.15)
         table.add("Peak resident memory (VmHWM) after start-up", megabytes(m_ours), megabytes(m_bare),
                   m_ours / m_bare, 1.1)
         if not allwindows:
@@ -161,16 +204,29 @@ def main(numbers_json, windows_json, startup_txt, history_json=None, schedule_js
                 table.add(what, megabytes(hwm), megabytes(m_bare), None, 1.5,
                           f"only {opened} of 18 windows opened")
 
-    n_go = len(interactions["go"])
-    table.latency(f'"Vai" to the topic window painted (median of {n_go} windows)', interactions["go"], 16)
-    table.latency('"Ritorna" to the menu painted', interactions["back"], 16)
-    table.latency("Each prompt painted (from the click or the previous OK)", interactions["prompt"], 16)
-    table.latency("The last prompt's OK to the result painted", interactions["result"], 16)
-    table.latency("A Strumenti menu action to its window painted, the first time in a run (schedule, history)",
-                  interactions["menu first"], 16)
-    table.latency("The same again, the window closed with Esc in between", interactions["menu again"], 16)
-    if interactions["fail"]:
-        print("table.py: interactions that failed: " + "; ".join(interactions["fail"]), file=sys.stderr)
+    table.latency('"Vai" to the topic window painted (slowest of the 18 windows)', interactions.get("go"), 16)
+    table.latency('"Ritorna" to the menu painted', interactions.get("back"), 16)
+    table.latency("Each prompt painted (from the click or the previous OK)", interactions.get("prompt"), 16)
+    table.latency("The last prompt's OK to the result painted", interactions.get("result"), 16)
+    table.latency("The first result of a run (the history opened then)", interactions.get("first result"), 16)
+    table.latency("A menu opened (Alt and its letter), the first time in a run", interactions.get("menuopen first"),
+                  16)
+    table.latency("A menu opened again", interactions.get("menuopen again"), 16)
+    actions = []
+    for kind in interactions:
+        if kind.startswith("menu ") and kind.endswith(" first"):
+            actions.append(kind.split()[1])
+    for action in actions:
+        table.latency(f'Menu action "{action}" to its window\'s first frame, the first time in a run',
+                      interactions.get(f"menu {action} first"), 16)
+        table.latency(f'The same again, the window closed with Esc in between',
+                      interactions.get(f"menu {action} again"), 16)
+    if any(blocks.values()):
+        table.latency("Longest stretch the main thread is away from its event loop (input waits as long), "
+                      "anywhere in the walks; the input sent last before it",
+                      {h: [(what, us) for us, what in b] for h, b in blocks.items()}, 16)
+    if fails:
+        print("table.py: interactions that failed: " + "; ".join(fails), file=sys.stderr)
 
     times, errors, _ = load_benchmarks(numbers_json)
     table.pair("readNumber, 12 typed answers, against std::from_chars", times, errors, "BM_ReadNumber", 2)

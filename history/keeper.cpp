@@ -31,9 +31,16 @@ std::string Keeper::record(const Window &w, const ResultRecord &r)
 {
     if (!recording_)
         return {};
+    return record(toRecord(w, r));
+}
+
+std::string Keeper::record(const Record &r)
+{
+    if (!recording_)
+        return {};
     Store *s = store();
     std::string notice = takeNotice();
-    if (s && !s->readOnly() && !s->record(toRecord(w, r)) && notice.empty())
+    if (s && !s->readOnly() && !s->record(r) && notice.empty())
         notice = once(s->notice());
     return notice;
 }

@@ -24,6 +24,8 @@ public:
 
     // Records a result; returns a sentence to show the user, or empty.
     std::string record(const Window &w, const ResultRecord &r);
+    // Records what is not a window's result (a loan plan) the same way.
+    std::string record(const Record &r);
 
     // The store, opened on first use; nullptr when there is no place for it.
     // A notice of the opening (a damaged file moved aside, a newer file) is

@@ -4,6 +4,7 @@
 #include "calculators/loan/window_schedule.h"
 #include "export/plan_csv.h"
 #include "export/schedule_csv.h"
+#include "history/plan_record.h"
 #include "messages/messages.h"
 #include "program/windows.h"
 #include "report/report.h"
@@ -273,8 +274,18 @@ void Driver::openPlan(const Window &w)
     }
     plan_.emplace(conditions.value_or(PlanConditions{}), conditions ? std::string(w.name()) : std::string());
     send(Event("show").with("form", "Plan").with("from", w.name()));
+    recordPlan();
     if (frontEnd_)
         frontEnd_->planChanged(&*plan_);
+}
+
+void Driver::recordPlan()
+{
+    if (!history_ || !plan_ || !plan_->plan())
+        return;
+    if (const std::string notice = history_->record(history::planRecord(*plan_->plan(), app_.numbers().separators()));
+        !notice.empty())
+        planMessage(notice);
 }
 
 void Driver::planMessage(std::string_view text)
@@ -290,6 +301,7 @@ Driver::Status Driver::planCommand(std::string_view rest, int n)
     const auto [what, tail] = firstWord(rest);
     const std::vector<std::string_view> args = words(tail);
     std::string failure;
+    const std::optional<Plan> before = plan_->plan();
     if (what == "set") {
         const auto [key, value] = firstWord(tail);
         const std::optional<PlanField> field = planFieldNamed(key);
@@ -307,9 +319,16 @@ Driver::Status Driver::planCommand(std::string_view rest, int n)
     } else {
         return error(n, "cannot read the plan command: " + std::string(rest.substr(0, 80)));
     }
-    if (!failure.empty())
+    if (!failure.empty()) {
         planMessage(failure);
-    else if (frontEnd_)
+        return Status::Continue;
+    }
+    // Every plan computed is recorded; a command that changes nothing is not.
+    const std::optional<Plan> &after = plan_->plan();
+    if (after &&
+        (!before || planConditionTexts(before->conditions(), sep) != planConditionTexts(after->conditions(), sep)))
+        recordPlan();
+    if (frontEnd_)
         frontEnd_->planChanged(&*plan_);
     return Status::Continue;
 }
@@ -571,6 +590,13 @@ Driver::Status Driver::reopen(std::string_view k, int n)
     const std::vector<history::Record> found = store->page({}, index - 1, 1);
     if (found.empty())
         return error(n, "no history entry " + std::string(k));
+    if (const std::optional<PlanConditions> conditions = history::planConditionsOf(found[0])) {
+        plan_.emplace(*conditions, std::string());
+        send(Event("show").with("form", "Plan").with("from", "History"));
+        if (frontEnd_)
+            frontEnd_->planChanged(&*plan_);
+        return Status::Continue;
+    }
     const WindowDef *def = app_.windowDef(found[0].form);
     if (!def || !app_.reopen(found[0].form, history::toResult(found[0], *def)))
         return error(n, "history entry " + std::string(k) + " cannot be reopened");

@@ -94,6 +94,7 @@ private:
     Status planMenu(std::string_view action, int line);
     Status compareMenu(std::string_view action, int line);
     void dumpPlan();
+    void recordPlan();
     void dumpCompare();
     // A refusal of the plan window, told as its message box.
     void planMessage(std::string_view text);

@@ -417,4 +417,72 @@ std::optional<PlanConditions> planConditionsOf(const LoanTerms &terms, const Num
     return c;
 }
 
+std::vector<std::string> planConditionTexts(const PlanConditions &c, Separators sep)
+{
+    std::vector<std::string> out;
+    for (const PlanFieldInfo &f : kFields) {
+        std::string value = planFieldText(c, f.field, sep);
+        // The term is kept even when an instalment is given, so that a
+        // window's own instalment over its term comes back as it was.
+        if (f.field == PlanField::Term)
+            value = decimalText(c.termMilli, 3, 0, sep);
+        out.push_back(std::string(f.key) + "=" + value);
+    }
+    out.push_back(std::string("windowTerm=") + (c.windowTerm ? "1" : "0"));
+    for (const PlanRateChange &ch : c.rateChanges)
+        out.push_back("rateChange=" + std::to_string(ch.after) + ";" + decimalText(ch.tan, 8, 0, sep) + ";" +
+                      (ch.keep == RateKeep::Term ? "term" : "instalment"));
+    for (const PlanExtra &e : c.extras)
+        out.push_back("extra=" + std::to_string(e.after) + ";" + decimalText(e.amount, 2, 0, sep) + ";" +
+                      (e.mode == ExtraMode::ShorterTerm ? "term" : "instalment"));
+    return out;
+}
+
+std::optional<PlanConditions> planConditionsFromTexts(const std::vector<std::string> &texts, Separators sep)
+{
+    PlanConditions c;
+    std::optional<Cents> instalment;
+    bool windowTerm = false;
+    try {
+        for (const std::string &t : texts) {
+            const std::size_t eq = t.find('=');
+            if (eq == std::string::npos)
+                return std::nullopt;
+            const std::string key = t.substr(0, eq);
+            const std::string value = t.substr(eq + 1);
+            if (key == "rateChange" || key == "extra") {
+                const std::size_t a = value.find(';');
+                const std::size_t b = a == std::string::npos ? a : value.find(';', a + 1);
+                if (b == std::string::npos)
+                    return std::nullopt;
+                const std::string_view v(value);
+                if (key == "rateChange")
+                    c.rateChanges.push_back(
+                        readRateChange(v.substr(0, a), v.substr(a + 1, b - a - 1), v.substr(b + 1), sep));
+                else
+                    c.extras.push_back(readExtra(v.substr(0, a), v.substr(a + 1, b - a - 1), v.substr(b + 1), sep));
+            } else if (key == "windowTerm") {
+                windowTerm = value == "1";
+            } else if (key == "instalment") {
+                if (!value.empty()) {
+                    PlanConditions scratch;
+                    setPlanField(scratch, PlanField::Instalment, value, sep);
+                    instalment = scratch.instalment;
+                }
+            } else if (key == "term" && (value.empty() || value == "0")) {
+                continue; // a term computed from the instalment
+            } else if (const std::optional<PlanField> f = planFieldNamed(key)) {
+                setPlanField(c, *f, value, sep);
+            } else {
+                return std::nullopt;
+            }
+        }
+    } catch (const CalcFailure &) {
+        return std::nullopt;
+    }
+    c.instalment = instalment;
+    c.windowTerm = windowTerm && instalment;
+    return c;
+}
+
 } // namespace velmora

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora {
 
@@ -69,5 +70,13 @@ std::string taegText(const std::optional<std::int64_t> &hundredths, Separators s
 // loan, "come la finestra". nullopt when the loan's numbers are not a plan's
 // (a fractional number of instalments a year, more decimals than cents).
 std::optional<PlanConditions> planConditionsOf(const LoanTerms &terms, const Numbers &numbers);
+
+// The conditions as a list of texts, "key=value" for each field (values typed
+// with the separators given) then "rateChange=AFTER;TAN;term|instalment" and
+// "extra=AFTER;AMOUNT;term|instalment" for each change: how the history keeps
+// a plan. Read back with the same separators; nullopt when a text is not one
+// of these.
+std::vector<std::string> planConditionTexts(const PlanConditions &c, Separators sep);
+std::optional<PlanConditions> planConditionsFromTexts(const std::vector<std::string> &texts, Separators sep);
 
 } // namespace velmora

@@ -118,6 +118,17 @@ int twipsToPixels(int twips, double scale)
     return static_cast<int>(std::lround(twips * scale / 15.0));
 }
 
+QSize designSize(const WindowDef &def)
+{
+    int right = def.clientWidth;
+    int bottom = def.clientHeight;
+    for (const ControlSpec &row : def.controls) {
+        right = std::max(right, row.left + row.width);
+        bottom = std::max(bottom, row.top + row.height);
+    }
+    return {twipsToPixels(right), twipsToPixels(bottom)};
+}
+
 QRect controlRect(const ControlSpec &row, double scale)
 {
     return {twipsToPixels(row.left, scale), twipsToPixels(row.top, scale), twipsToPixels(row.width, scale),

@@ -54,6 +54,9 @@ QColor textColourOn(QColor background, std::optional<Rgb> designed);
 // A length in twips as device-independent pixels (15 twips a pixel), times
 // scale.
 int twipsToPixels(int twips, double scale = 1.0);
+// The client size of a window's design in device-independent pixels, grown to
+// hold every control: what its page and its printed picture are drawn at.
+QSize designSize(const WindowDef &def);
 QRect controlRect(const ControlSpec &row, double scale = 1.0);
 
 // A window's layout is drawn at one scale, fonts included, so that the whole

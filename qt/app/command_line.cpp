@@ -2,6 +2,7 @@
 #include "qt/app/command_line.h"
 
 #include "messages/messages.h"
+#include "qt/window/text.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -18,11 +19,6 @@ namespace velmora::gui {
 namespace {
 
 namespace msg = velmora::messages;
-
-QString qstr(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Options that QGuiApplication and QApplication read from the same argv; they
 // are accepted here, hidden from the help, and left in argv for Qt. An option
@@ -91,17 +87,17 @@ QString helpText()
         {"-v, --version", msg::kVersionOption},
         {scriptNames, msg::kScriptOption},
     };
-    QString out = qstr(msg::kUsage) + QLatin1Char('\n');
-    appendWrapped(out, 0, 0, qstr(msg::kProgramSummary));
-    out += QLatin1Char('\n') + qstr(msg::kOptionsHeading) + QLatin1Char('\n');
+    QString out = fromUtf8(msg::kUsage) + QLatin1Char('\n');
+    appendWrapped(out, 0, 0, fromUtf8(msg::kProgramSummary));
+    out += QLatin1Char('\n') + fromUtf8(msg::kOptionsHeading) + QLatin1Char('\n');
     for (const HelpRow &row : rows) {
-        QString line = QLatin1String("  ") + qstr(row.names);
+        QString line = QLatin1String("  ") + fromUtf8(row.names);
         line = line.leftJustified(static_cast<qsizetype>(kDescriptionColumn) - 1) + QLatin1Char(' ');
         out += line;
-        appendWrapped(out, static_cast<std::size_t>(line.size()), kDescriptionColumn, qstr(row.description));
+        appendWrapped(out, static_cast<std::size_t>(line.size()), kDescriptionColumn, fromUtf8(row.description));
     }
     out += QLatin1Char('\n');
-    appendWrapped(out, 0, 0, qstr(msg::kQtOptionsNote));
+    appendWrapped(out, 0, 0, fromUtf8(msg::kQtOptionsNote));
     return out;
 }
 
@@ -138,9 +134,10 @@ CommandLineOutcome parseCommandLine(const QStringList &arguments, bool displayEn
     QCommandLineParser parser;
     // Qt's own options are single-dash words (-platform offscreen).
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, qstr(msg::kHelpOption));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, qstr(msg::kVersionOption));
-    const QCommandLineOption script(QStringLiteral("script"), qstr(msg::kScriptOption), qstr(msg::kScriptValue));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, fromUtf8(msg::kHelpOption));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, fromUtf8(msg::kVersionOption));
+    const QCommandLineOption script(QStringLiteral("script"), fromUtf8(msg::kScriptOption),
+                                    fromUtf8(msg::kScriptValue));
     parser.addOptions({help, version, script});
     for (const QtOption &qt : kQtOptions) {
         QCommandLineOption option(QLatin1String(qt.name));

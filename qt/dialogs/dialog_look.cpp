@@ -208,4 +208,26 @@ void setDialogLook(QDialog &dialog, DialogFrame frame)
     new LookKeeper(dialog, frame == DialogFrame::Own ? new TitleStrip(dialog) : nullptr);
 }
 
+std::unique_ptr<QMessageBox> makeMessageBox(QMessageBox::Icon icon, const QString &title, const QString &text,
+                                            QMessageBox::StandardButtons buttons, QWidget *parent)
+{
+    auto box = std::make_unique<QMessageBox>(icon, title, text, buttons, parent);
+    box->setTextFormat(Qt::PlainText);
+    setDialogLook(*box, title);
+    return box;
+}
+
+void showWarning(QWidget *parent, const QString &title, const QString &text)
+{
+    makeMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, parent)->exec();
+}
+
+std::unique_ptr<QDialog> makeDialog(QWidget *parent, const QString &title)
+{
+    auto dialog = std::make_unique<QDialog>(parent);
+    dialog->setWindowTitle(title);
+    setDialogLook(*dialog, title);
+    return dialog;
+}
+
 } // namespace velmora::gui

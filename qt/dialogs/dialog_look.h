@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QMessageBox>
 #include <QStringView>
+
+#include <memory>
 
 class QDialog;
 class QString;
+class QWidget;
 
 namespace velmora::gui {
 
@@ -34,6 +38,15 @@ void setDialogLook(QDialog &dialog, DialogFrame frame);
 // The same look under a title of the dialog's own (a window's question or
 // warning, the about box).
 void setDialogLook(QDialog &dialog, const QString &title);
+
+// The program's dialogs, each made with the look above, so that no caller
+// has to remember it: a message box over parent, under title (its buttons'
+// texts are the caller's to set); a warning with one OK, shown at once; an
+// empty dialog for contents of the caller's own.
+std::unique_ptr<QMessageBox> makeMessageBox(QMessageBox::Icon icon, const QString &title, const QString &text,
+                                            QMessageBox::StandardButtons buttons, QWidget *parent);
+void showWarning(QWidget *parent, const QString &title, const QString &text);
+std::unique_ptr<QDialog> makeDialog(QWidget *parent, const QString &title);
 
 // Object names of the own title strip's parts, for tests and style sheets.
 inline constexpr char kDialogTitleStripName[] = "dialogTitleStrip";

@@ -48,12 +48,11 @@ void showGuide(QWidget *parent)
 
 void showAbout(QWidget *parent)
 {
-    QMessageBox box(QMessageBox::NoIcon, fromUtf8(messages::kAboutTitle),
-                    fromUtf8(messages::kAboutText).arg(programVersion()), QMessageBox::Ok, parent);
-    setDialogLook(box, fromUtf8(messages::kAboutTitle));
-    box.setObjectName(QStringLiteral("About"));
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    const std::unique_ptr<QMessageBox> box =
+        makeMessageBox(QMessageBox::NoIcon, fromUtf8(messages::kAboutTitle),
+                       fromUtf8(messages::kAboutText).arg(programVersion()), QMessageBox::Ok, parent);
+    box->setObjectName(QStringLiteral("About"));
+    box->exec();
 }
 
 bool putOnClipboard(const Report &report, const std::string &plainText)

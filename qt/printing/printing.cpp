@@ -2,6 +2,7 @@
 #include "qt/printing/printing.h"
 
 #include "messages/messages.h"
+#include "qt/app/appearance.h"
 #include "qt/printing/report_painter.h"
 #include "qt/window/form_widget.h"
 
@@ -21,6 +22,7 @@
 
 #include "export/atomic_file.h"
 #include "qt/printing/cups_library.h"
+#include "qt/window/text.h"
 
 #include <cups/cups.h>
 #include <cups/pwg.h>
@@ -34,14 +36,9 @@ namespace velmora::gui {
 
 namespace {
 
-QString text(std::string_view message)
-{
-    return QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
-}
-
 PrintResult result(PrintStatus status, std::string_view message, int job = 0)
 {
-    return {status, text(message), job};
+    return {status, fromUtf8(message), job};
 }
 
 // The resolution of the documents sent to the printer: text and rectangles
@@ -274,7 +271,7 @@ bool paintReportNow(QPainter &painter, QPagedPaintDevice &device, const Report &
 
 QString documentName(std::string_view caption)
 {
-    return QStringLiteral("Velmora - ") + text(caption).simplified();
+    return QStringLiteral("Velmora - ") + fromUtf8(caption).simplified();
 }
 
 void paintForm(QPainter &painter, const FormWidget &form, const QRectF &target)
@@ -410,7 +407,7 @@ std::optional<PrintResult> printReportWithDialog(QWidget *parent, const Report &
     QPrinter printer(QPrinter::HighResolution);
     prepare(printer, report);
     QPrintDialog dialog(&printer, parent);
-    dialog.setWindowTitle(text(messages::kPrintDialogTitle));
+    dialog.setWindowTitle(fromUtf8(messages::kPrintDialogTitle));
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return printReport(report, printer);
@@ -421,7 +418,7 @@ std::optional<PrintResult> previewReport(QWidget *parent, const Report &report)
     QPrinter printer(QPrinter::HighResolution);
     prepare(printer, report);
     QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setWindowTitle(text(messages::kPreviewDialogTitle));
+    dialog.setWindowTitle(fromUtf8(messages::kPreviewDialogTitle));
     std::optional<PrintResult> printed;
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter *target) {
         // The preview draws through its own engine (a picture); the print
@@ -496,7 +493,7 @@ QString writePdfDocument(const QString &path, const QString &title, const PaintD
         if (!device.failure().isEmpty())
             return device.failure();
         if (!painted)
-            return text(messages::kPdfWriteFailed);
+            return fromUtf8(messages::kPdfWriteFailed);
         file.commit();
     } catch (const FileFailure &f) {
         return QString::fromStdString(f.what());
@@ -506,10 +503,11 @@ QString writePdfDocument(const QString &path, const QString &title, const PaintD
 
 QString exportPdf(const Report &report, const QString &path, const QLocale &locale)
 {
-    return writePdfDocument(path, text(report.caption).simplified(), [&](QPainter &painter, QPagedPaintDevice &device) {
-        paintReport(painter, device, report, locale, QDateTime::currentDateTime());
-        return true;
-    });
+    return writePdfDocument(path, fromUtf8(report.caption).simplified(),
+                            [&](QPainter &painter, QPagedPaintDevice &device) {
+                                paintReport(painter, device, report, locale, QDateTime::currentDateTime());
+                                return true;
+                            });
 }
 
 } // namespace velmora::gui

@@ -126,17 +126,6 @@ void paintControl(QPainter &painter, const ControlState &state, const QRectF &re
 
 } // namespace
 
-QSize designSize(const WindowDef &def)
-{
-    int right = def.clientWidth;
-    int bottom = def.clientHeight;
-    for (const ControlSpec &row : def.controls) {
-        right = std::max(right, row.left + row.width);
-        bottom = std::max(bottom, row.top + row.height);
-    }
-    return {twipsToPixels(right), twipsToPixels(bottom)};
-}
-
 void paintWindow(QPainter &painter, const Window &window, const QRectF &target)
 {
     const QSize design = designSize(window.def());

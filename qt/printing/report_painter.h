@@ -19,10 +19,6 @@ class QPainter;
 
 namespace velmora::gui {
 
-// The client size of a window's design in device-independent pixels, grown to
-// hold every control.
-QSize designSize(const WindowDef &def);
-
 // Paints the window as its model now stands (live captions, ticks and the
 // selected option) into target, in the painter's device coordinates, scaled to
 // fit and keeping its proportions, centred across target at its top. Fonts are

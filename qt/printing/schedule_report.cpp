@@ -7,6 +7,7 @@
 #include "program/windows.h"
 #include "qt/app/separators.h"
 #include "qt/printing/report_painter.h"
+#include "qt/window/text.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -28,11 +29,6 @@
 namespace velmora::gui {
 
 namespace {
-
-QString text(std::string_view s)
-{
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 const QColor kInk(0x20, 0x40, 0x80);
 const QColor kHeaderFill(0xDD, 0xE4, 0xF0);
@@ -137,7 +133,7 @@ public:
         double left = 0;
         for (std::size_t c = 0; c < captions.size(); ++c) {
             const QRectF cell(left, top, right_[c] - left, g_.headerHeight());
-            painter_.drawText(cell, Qt::AlignRight | Qt::AlignVCenter, text(captions[c]));
+            painter_.drawText(cell, Qt::AlignRight | Qt::AlignVCenter, fromUtf8(captions[c]));
             left = right_[c] + pad_;
         }
         painter_.setPen(QPen(kInk, g_.mm(0.3)));
@@ -166,7 +162,7 @@ public:
         painter_.setPen(QColor(0x50, 0x50, 0x50));
         const QRectF box(0, device.height() - g_.footerHeight(), g_.width(), g_.footerHeight());
         painter_.drawText(box, Qt::AlignHCenter | Qt::AlignBottom,
-                          text(messages::kPageOf).arg(QString::number(page), QString::number(pages)));
+                          fromUtf8(messages::kPageOf).arg(QString::number(page), QString::number(pages)));
     }
 
 private:
@@ -194,7 +190,7 @@ void paintSummary(QPainter &painter, const Geometry &g, const std::vector<Summar
     painter.setFont(g.title());
     painter.setPen(Qt::black);
     painter.drawText(QRectF(0, y, g.width(), title.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     text(messages::kScheduleTitle));
+                     fromUtf8(messages::kScheduleTitle));
     y += title.height() + g.mm(4);
     const double captionWidth = g.width() * 0.55;
     for (const SummaryLine &line : lines) {
@@ -219,7 +215,7 @@ void paintSummary(QPainter &painter, const Geometry &g, const std::vector<Summar
 
 QString scheduleTitle()
 {
-    return text(messages::kScheduleTitle);
+    return fromUtf8(messages::kScheduleTitle);
 }
 
 } // namespace
@@ -230,7 +226,7 @@ std::vector<SummaryLine> summaryLines(const Schedule &schedule, const AmountForm
     const auto amount = [&](Cents c) { return QString::fromStdString(amounts.text(c)); };
     std::vector<SummaryLine> lines;
     const auto add = [&](const char *name, std::string_view caption, const QString &value) {
-        lines.push_back({name, text(caption), value});
+        lines.push_back({name, fromUtf8(caption), value});
     };
     add("capital", messages::kSummaryCapital, amount(s.capital));
     add("rate", messages::kSummaryRate, QString::fromStdString(s.rate) + " %");
@@ -248,7 +244,7 @@ std::vector<SummaryLine> summaryLines(const Schedule &schedule, const AmountForm
         add("interestSaved", messages::kSummaryInterestSaved, amount(s.interestSaved));
     }
     const WindowDef *def = findWindowDef(s.form);
-    add("form", messages::kSummaryForm, def ? text(def->caption) : QString::fromStdString(s.form));
+    add("form", messages::kSummaryForm, def ? fromUtf8(def->caption) : QString::fromStdString(s.form));
     return lines;
 }
 
@@ -256,7 +252,7 @@ std::vector<ScheduleNote> scheduleNotes(const Schedule &schedule)
 {
     std::vector<ScheduleNote> notes;
     if (schedule.summary().debtGrows)
-        notes.push_back({"debtGrows", text(messages::kScheduleDebtGrows), true});
+        notes.push_back({"debtGrows", fromUtf8(messages::kScheduleDebtGrows), true});
     if (const std::string early = repaidEarlyText(schedule.summary()); !early.empty())
         notes.push_back({"repaidEarly", QString::fromStdString(early), false});
     return notes;
@@ -341,7 +337,7 @@ std::optional<PrintResult> printSchedule(QWidget *parent, const Schedule &schedu
     prepareDocumentPrinter(printer, documentName(messages::kScheduleTitle));
     QPrintDialog dialog(&printer, parent);
     dialog.setObjectName("printDialog");
-    dialog.setWindowTitle(text(messages::kPrintDialogTitle));
+    dialog.setWindowTitle(fromUtf8(messages::kPrintDialogTitle));
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     DocumentProgressDialog shown(parent, schedule.rowCount());
@@ -356,15 +352,16 @@ bool confirmLongSchedule(QWidget *parent, const Schedule &schedule, const QLocal
 {
     if (schedule.rowCount() <= kAskAboveRows)
         return true;
-    QMessageBox box(QMessageBox::Question, scheduleTitle(),
-                    text(messages::kLongScheduleQuestion)
-                        .arg(locale.toString(static_cast<qlonglong>(schedule.rowCount())),
-                             locale.toString(estimatedSchedulePages(schedule))),
-                    QMessageBox::Yes | QMessageBox::No, parent);
-    setDialogLook(box, scheduleTitle());
+    const std::unique_ptr<QMessageBox> made =
+        makeMessageBox(QMessageBox::Question, scheduleTitle(),
+                       fromUtf8(messages::kLongScheduleQuestion)
+                           .arg(locale.toString(static_cast<qlonglong>(schedule.rowCount())),
+                                locale.toString(estimatedSchedulePages(schedule))),
+                       QMessageBox::Yes | QMessageBox::No, parent);
+    QMessageBox &box = *made;
     box.setObjectName("longScheduleQuestion");
-    box.button(QMessageBox::Yes)->setText(text(messages::kYes));
-    box.button(QMessageBox::No)->setText(text(messages::kNo));
+    box.button(QMessageBox::Yes)->setText(fromUtf8(messages::kYes));
+    box.button(QMessageBox::No)->setText(fromUtf8(messages::kNo));
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }
@@ -373,7 +370,7 @@ DocumentProgressDialog::DocumentProgressDialog(QWidget *parent, std::int64_t row
 {
     if (rows <= kDocumentProgressRows)
         return;
-    dialog_ = std::make_unique<QProgressDialog>(text(messages::kPdfProgress), text(messages::kCancel), 0,
+    dialog_ = std::make_unique<QProgressDialog>(fromUtf8(messages::kPdfProgress), fromUtf8(messages::kCancel), 0,
                                                 static_cast<int>(std::min<std::int64_t>(rows, INT32_MAX)), parent);
     dialog_->setObjectName("pdfProgress");
     dialog_->setWindowTitle(scheduleTitle());

@@ -43,11 +43,6 @@ namespace {
 
 namespace msg = velmora::messages;
 
-QString text(const std::string &s)
-{
-    return QString::fromStdString(s);
-}
-
 // How long typing must pause before the search runs.
 constexpr int kSearchDelayMs = 250;
 // Column widths are measured on at most this many rows, never on all of them.
@@ -128,9 +123,9 @@ const history::Record *HistoryModel::recordAt(int row) const
 
 QString HistoryModel::timeText(const std::string &utc) const
 {
-    const QDateTime when = QDateTime::fromString(text(utc), Qt::ISODate);
+    const QDateTime when = QDateTime::fromString(fromUtf8(utc), Qt::ISODate);
     if (!when.isValid())
-        return text(utc);
+        return fromUtf8(utc);
     return locale_.toString(when.toLocalTime(), timeFormat_);
 }
 
@@ -140,13 +135,13 @@ QString HistoryModel::cellText(const history::Record &record, int column) const
     case Time:
         return timeText(record.time);
     case Topic:
-        return text(record.caption);
+        return fromUtf8(record.caption);
     case Result:
-        return text(record.result);
+        return fromUtf8(record.result);
     case Data: {
         QStringList answers;
         for (const std::string &a : record.answers)
-            answers << text(a);
+            answers << fromUtf8(a);
         return answers.join(QStringLiteral("; "));
     }
     default:
@@ -177,9 +172,9 @@ QVariant HistoryModel::data(const QModelIndex &index, int role) const
             return {};
         QStringList lines;
         for (const std::string &a : r->answers)
-            lines << text(a);
+            lines << fromUtf8(a);
         if (!r->formula.empty())
-            lines << text(r->formula);
+            lines << fromUtf8(r->formula);
         return lines.join(u'\n');
     }
     return cellText(*r, index.column());
@@ -212,12 +207,12 @@ HistoryWindow::HistoryWindow(history::Keeper &keeper, Reopen reopen, const QLoca
     store_ = keeper_.store();
     // A damaged file moved aside, or a newer file opened read-only, is told
     // here once; a history that stays read-only keeps its note.
-    QString notice = text(keeper_.takeNotice());
+    QString notice = fromUtf8(keeper_.takeNotice());
     note_ = notice;
     if (!store_)
         note_ = fromUtf8(msg::kHistoryCannotKeep);
     else if (store_->readOnly() && note_.isEmpty())
-        note_ = store_->notice().empty() ? fromUtf8(msg::kHistoryReadOnly) : text(store_->notice());
+        note_ = store_->notice().empty() ? fromUtf8(msg::kHistoryReadOnly) : fromUtf8(store_->notice());
 
     auto *layout = new QVBoxLayout(this);
     auto *note = new QLabel(note_);
@@ -454,7 +449,7 @@ QString HistoryWindow::exportCsv(const QString &path)
     const std::string failure =
         history::writeCsv(std::filesystem::path(QFile::encodeName(path).toStdString()), *store_,
                           history::Filter{model_->filter().toStdString()}, separatorsOf(locale_).decimal);
-    return text(failure);
+    return fromUtf8(failure);
 }
 
 void HistoryWindow::exportCsvWithDialog()
@@ -484,7 +479,7 @@ QString HistoryWindow::removeSelected()
     QString failure;
     for (std::int64_t id : ids)
         if (!store_->remove(id)) {
-            failure = store_->notice().empty() ? fromUtf8(msg::kHistoryDeleteFailed) : text(store_->notice());
+            failure = store_->notice().empty() ? fromUtf8(msg::kHistoryDeleteFailed) : fromUtf8(store_->notice());
             break;
         }
     reload();
@@ -499,7 +494,7 @@ QString HistoryWindow::clearHistory()
         return {};
     // Cleared but its space freed later, or not cleared at all: said as it is.
     const history::Store::Cleared cleared = store_->clear();
-    const QString failure = cleared == history::Store::Cleared::All ? QString() : text(store_->notice());
+    const QString failure = cleared == history::Store::Cleared::All ? QString() : fromUtf8(store_->notice());
     if (cleared != history::Store::Cleared::Not && search_) {
         // Nothing is left to search in.
         const QSignalBlocker quiet(search_);
@@ -535,9 +530,10 @@ void HistoryWindow::askClearHistory()
 {
     if (!store_ || store_->readOnly())
         return;
-    QMessageBox box(QMessageBox::Question, fromUtf8(msg::kHistoryTitle), fromUtf8(msg::kHistoryClearQuestion),
-                    QMessageBox::Yes | QMessageBox::No, this);
-    setDialogLook(box, fromUtf8(msg::kHistoryTitle));
+    const std::unique_ptr<QMessageBox> made =
+        makeMessageBox(QMessageBox::Question, fromUtf8(msg::kHistoryTitle), fromUtf8(msg::kHistoryClearQuestion),
+                       QMessageBox::Yes | QMessageBox::No, this);
+    QMessageBox &box = *made;
     box.setObjectName("clearQuestion");
     box.button(QMessageBox::Yes)->setText(fromUtf8(msg::kHistoryYes));
     box.button(QMessageBox::No)->setText(fromUtf8(msg::kHistoryNo));
@@ -606,9 +602,7 @@ void HistoryWindow::sizeColumns()
 
 void HistoryWindow::warn(const QString &sentence)
 {
-    QMessageBox box(QMessageBox::Warning, fromUtf8(msg::kHistoryTitle), sentence, QMessageBox::Ok, this);
-    setDialogLook(box, fromUtf8(msg::kHistoryTitle));
-    box.exec();
+    showWarning(this, fromUtf8(msg::kHistoryTitle), sentence);
 }
 
 void HistoryWindow::refresh()

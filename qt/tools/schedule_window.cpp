@@ -10,6 +10,7 @@
 #include "qt/printing/schedule_report.h"
 #include "qt/tools/text_cells.h"
 #include "qt/tools/tool_window_keys.h"
+#include "qt/window/text.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -44,16 +45,6 @@
 
 namespace velmora::gui {
 namespace {
-
-QString text(std::string_view s)
-{
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-QString text(const std::string &s)
-{
-    return QString::fromStdString(s);
-}
 
 // Above this many rows the export shows its progress.
 constexpr std::int64_t kProgressRows = 100000;
@@ -106,7 +97,7 @@ int ScheduleModel::columnCount(const QModelIndex &parent) const
 
 QString ScheduleModel::amountText(Cents cents) const
 {
-    return text(amounts_.text(cents));
+    return fromUtf8(amounts_.text(cents));
 }
 
 const ScheduleRow &ScheduleModel::rowOf(std::int64_t period) const
@@ -150,7 +141,7 @@ QVariant ScheduleModel::data(const QModelIndex &index, int role) const
         const RowTotals &y = yearOf(line.index);
         switch (index.column()) {
         case Period:
-            return text(messages::kSubtotalYear) + QString::number(line.index);
+            return fromUtf8(messages::kSubtotalYear) + QString::number(line.index);
         case Instalment:
             return amountText(y.instalments);
         case Principal:
@@ -184,15 +175,15 @@ QVariant ScheduleModel::headerData(int section, Qt::Orientation orientation, int
         return {};
     switch (section) {
     case Period:
-        return text(messages::kColumnPeriod);
+        return fromUtf8(messages::kColumnPeriod);
     case Instalment:
-        return text(messages::kColumnInstalment);
+        return fromUtf8(messages::kColumnInstalment);
     case Principal:
-        return text(messages::kColumnPrincipal);
+        return fromUtf8(messages::kColumnPrincipal);
     case Interest:
-        return text(messages::kColumnInterest);
+        return fromUtf8(messages::kColumnInterest);
     case Balance:
-        return text(messages::kColumnBalance);
+        return fromUtf8(messages::kColumnBalance);
     }
     return {};
 }
@@ -202,7 +193,7 @@ ScheduleWindow::ScheduleWindow(Schedule schedule, const QLocale &locale, QWidget
       current_(std::move(schedule)), locale_(locale), separators_(separatorsOf(locale))
 {
     setObjectName("Schedule");
-    setWindowTitle(text(messages::kScheduleTitle));
+    setWindowTitle(fromUtf8(messages::kScheduleTitle));
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     auto *layout = new QVBoxLayout(this);
@@ -216,7 +207,7 @@ ScheduleWindow::ScheduleWindow(Schedule schedule, const QLocale &locale, QWidget
     extrasBox_ = new QWidget;
     auto *extrasLayout = new QVBoxLayout(extrasBox_);
     extrasLayout->setContentsMargins(0, 0, 0, 0);
-    extrasLayout->addWidget(new QLabel(text(messages::kExtraListTitle)));
+    extrasLayout->addWidget(new QLabel(fromUtf8(messages::kExtraListTitle)));
     extrasList_ = new QListWidget;
     extrasList_->setObjectName("extras");
     extrasLayout->addWidget(extrasList_);
@@ -230,7 +221,7 @@ ScheduleWindow::ScheduleWindow(Schedule schedule, const QLocale &locale, QWidget
     top->addWidget(extrasBox_);
     layout->addLayout(top);
 
-    warning_ = new QLabel(text(messages::kScheduleDebtGrows));
+    warning_ = new QLabel(fromUtf8(messages::kScheduleDebtGrows));
     warning_->setObjectName("debtGrows");
     // Dark red and bold, from the label's own palette and font: a style
     // sheet would put a style of its own between the label and the program's.
@@ -296,7 +287,7 @@ ScheduleWindow::ScheduleWindow(Schedule schedule, const QLocale &locale, QWidget
     table_->setModel(model_);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     table_->horizontalHeader()->setStretchLastSection(true);
-    table_->setAccessibleName(text(messages::kScheduleTableName));
+    table_->setAccessibleName(fromUtf8(messages::kScheduleTableName));
     leaveTableByTab(*table_);
     // Ctrl+C copies as the button does.
     table_->installEventFilter(this);
@@ -362,8 +353,8 @@ void ScheduleWindow::showSchedule()
     for (const ExtraRepayment &e : current_.extras()) {
         const std::string_view mode =
             e.mode == ExtraMode::ShorterTerm ? messages::kExtraShorterTerm : messages::kExtraLowerInstalment;
-        extrasList_->addItem(text(messages::kExtraAfterPeriod) + " " + QString::number(e.afterPeriod) + ": " +
-                             text(current_.numbers().labelText(e.amount)) + " (" + text(mode) + ")");
+        extrasList_->addItem(fromUtf8(messages::kExtraAfterPeriod) + " " + QString::number(e.afterPeriod) + ": " +
+                             fromUtf8(current_.numbers().labelText(e.amount)) + " (" + fromUtf8(mode) + ")");
     }
     extrasBox_->setVisible(!current_.extras().empty());
     sizeColumns();
@@ -429,8 +420,8 @@ void ScheduleWindow::sizeColumns()
     const QFontMetrics fm(table_->font());
     const Cents widest = std::max({s.totalPaid, s.capital, std::abs(s.finalBalance), s.totalInterest});
     const int amountWidth = fm.horizontalAdvance(amount(-widest)) + 24;
-    const int periodWidth = std::max(fm.horizontalAdvance(text(messages::kSubtotalYear) + "00000"),
-                                     fm.horizontalAdvance(text(messages::kColumnPeriod))) +
+    const int periodWidth = std::max(fm.horizontalAdvance(fromUtf8(messages::kSubtotalYear) + "00000"),
+                                     fm.horizontalAdvance(fromUtf8(messages::kColumnPeriod))) +
                             24;
     table_->setColumnWidth(ScheduleModel::Period, periodWidth);
     for (int c = ScheduleModel::Instalment; c < ScheduleModel::ColumnCount; ++c)
@@ -449,9 +440,9 @@ void ScheduleWindow::fillChart()
     if (!chart_)
         return;
     ChartData data;
-    data.debtName = text(messages::kChartDebt);
-    data.principalName = text(messages::kColumnPrincipal);
-    data.interestName = text(messages::kColumnInterest);
+    data.debtName = fromUtf8(messages::kChartDebt);
+    data.principalName = fromUtf8(messages::kColumnPrincipal);
+    data.interestName = fromUtf8(messages::kColumnInterest);
     const std::int64_t rows = current_.rowCount();
     const std::int64_t perYear = current_.periodsPerYear();
     const std::int64_t years = current_.yearCount();
@@ -476,7 +467,7 @@ void ScheduleWindow::fillChart()
                                    : std::min<std::int64_t>(years, static_cast<std::int64_t>(k + 1) * yearsPerUnit);
         data.debt.emplace_back(static_cast<double>(x), static_cast<double>(units[k].balance) / 100);
     }
-    data.lineAxis = text(byPeriod ? messages::kChartPeriodAxis : messages::kChartYearAxis);
+    data.lineAxis = fromUtf8(byPeriod ? messages::kChartPeriodAxis : messages::kChartYearAxis);
     data.lineEnd = static_cast<double>(byPeriod ? static_cast<std::int64_t>(units.size()) : years);
 
     // Interest against principal, stacked, a bar for each year or run of
@@ -497,7 +488,7 @@ void ScheduleWindow::fillChart()
         const std::int64_t last = std::min<std::int64_t>(years, static_cast<std::int64_t>(end) * yearsPerUnit);
         data.categories << (first == last ? QString::number(first) : QString("%1-%2").arg(first).arg(last));
     }
-    data.barAxis = text(messages::kChartYearAxis);
+    data.barAxis = fromUtf8(messages::kChartYearAxis);
     showChart(chart_, data);
     chart_->show();
 }
@@ -514,9 +505,9 @@ QString ScheduleWindow::exportCsv(const QString &path)
     const std::int64_t rows = current_.rowCount();
     QProgressDialog *dialog = nullptr;
     if (rows > kProgressRows) {
-        dialog =
-            new QProgressDialog(text(messages::kCsvProgress), text(messages::kCancel), 0, static_cast<int>(rows), this);
-        dialog->setWindowTitle(text(messages::kScheduleTitle));
+        dialog = new QProgressDialog(fromUtf8(messages::kCsvProgress), fromUtf8(messages::kCancel), 0,
+                                     static_cast<int>(rows), this);
+        dialog->setWindowTitle(fromUtf8(messages::kScheduleTitle));
         dialog->setObjectName("csvProgress");
         dialog->setWindowModality(Qt::WindowModal);
         dialog->setMinimumDuration(300);
@@ -534,23 +525,20 @@ QString ScheduleWindow::exportCsv(const QString &path)
     delete dialog;
     lastExport_ = r.status;
     if (r.status == ExportStatus::Written)
-        showStatus(text(messages::scheduleCsvWritten(path.toStdString())));
-    return r.status == ExportStatus::Failed ? text(r.message) : QString();
+        showStatus(fromUtf8(messages::scheduleCsvWritten(path.toStdString())));
+    return r.status == ExportStatus::Failed ? fromUtf8(r.message) : QString();
 }
 
 void ScheduleWindow::exportCsvWithDialog()
 {
-    const QString path = QFileDialog::getSaveFileName(this, text(messages::kActionExportCsv),
+    const QString path = QFileDialog::getSaveFileName(this, fromUtf8(messages::kActionExportCsv),
                                                       suggestedFile(messages::kScheduleTitle, QStringLiteral(".csv")),
-                                                      text(messages::kCsvFilter));
+                                                      fromUtf8(messages::kCsvFilter));
     if (path.isEmpty())
         return;
     const QString failure = exportCsv(path);
-    if (!failure.isEmpty()) {
-        QMessageBox box(QMessageBox::Warning, text(messages::kScheduleTitle), failure, QMessageBox::Ok, this);
-        setDialogLook(box, text(messages::kScheduleTitle));
-        box.exec();
-    }
+    if (!failure.isEmpty())
+        showWarning(this, fromUtf8(messages::kScheduleTitle), failure);
 }
 
 QString ScheduleWindow::exportPdf(const QString &path)
@@ -561,7 +549,7 @@ QString ScheduleWindow::exportPdf(const QString &path)
                   : progress.cancelled() ? ExportStatus::Cancelled
                                          : ExportStatus::Written;
     if (lastExport_ == ExportStatus::Written)
-        showStatus(text(messages::schedulePdfWritten(path.toStdString())));
+        showStatus(fromUtf8(messages::schedulePdfWritten(path.toStdString())));
     return failure;
 }
 
@@ -569,17 +557,14 @@ void ScheduleWindow::exportPdfWithDialog()
 {
     if (!confirmLongSchedule(this, current_, locale_))
         return;
-    const QString path = QFileDialog::getSaveFileName(this, text(messages::kActionExportPdf),
+    const QString path = QFileDialog::getSaveFileName(this, fromUtf8(messages::kActionExportPdf),
                                                       suggestedFile(messages::kScheduleTitle, QStringLiteral(".pdf")),
-                                                      text(messages::kPdfFilter));
+                                                      fromUtf8(messages::kPdfFilter));
     if (path.isEmpty())
         return;
     const QString failure = exportPdf(path);
-    if (!failure.isEmpty()) {
-        QMessageBox box(QMessageBox::Warning, text(messages::kScheduleTitle), failure, QMessageBox::Ok, this);
-        setDialogLook(box, text(messages::kScheduleTitle));
-        box.exec();
-    }
+    if (!failure.isEmpty())
+        showWarning(this, fromUtf8(messages::kScheduleTitle), failure);
 }
 
 std::optional<PrintResult> ScheduleWindow::printOnDefault()
@@ -605,9 +590,7 @@ void ScheduleWindow::showPrintResult(const PrintResult &result)
         showStatus(result.message);
         return;
     }
-    QMessageBox box(QMessageBox::Warning, text(messages::kScheduleTitle), result.message, QMessageBox::Ok, this);
-    setDialogLook(box, text(messages::kScheduleTitle));
-    box.exec();
+    showWarning(this, fromUtf8(messages::kScheduleTitle), result.message);
 }
 
 void ScheduleWindow::showStatus(const QString &message)
@@ -636,7 +619,7 @@ QString ScheduleWindow::selectionText() const
     periods.erase(std::unique(periods.begin(), periods.end()), periods.end());
     if (periods.empty())
         return {};
-    return text(copyRowsText(current_, periods, separators_));
+    return fromUtf8(copyRowsText(current_, periods, separators_));
 }
 
 QString ScheduleWindow::copyText() const
@@ -645,7 +628,7 @@ QString ScheduleWindow::copyText() const
         return selectionText();
     std::vector<std::int64_t> periods(static_cast<std::size_t>(current_.rowCount()));
     std::iota(periods.begin(), periods.end(), std::int64_t{1});
-    return text(copyRowsText(current_, periods, separators_));
+    return fromUtf8(copyRowsText(current_, periods, separators_));
 }
 
 void ScheduleWindow::copySelection()
@@ -655,7 +638,7 @@ void ScheduleWindow::copySelection()
     if (t.count(u'\n') <= 1)
         return;
     QApplication::clipboard()->setText(t);
-    showStatus(text(messages::scheduleRowsCopied(t.count(u'\n') - 1)));
+    showStatus(fromUtf8(messages::scheduleRowsCopied(t.count(u'\n') - 1)));
 }
 
 QString ScheduleWindow::showExtras(std::vector<ExtraRepayment> extras)
@@ -687,26 +670,26 @@ void ScheduleWindow::removeExtraRepayment(int index)
 
 void ScheduleWindow::openExtraDialog()
 {
-    QDialog dialog(this);
+    const std::unique_ptr<QDialog> made = makeDialog(this, fromUtf8(messages::kExtraTitle));
+    QDialog &dialog = *made;
     dialog.setObjectName("extraDialog");
-    dialog.setWindowTitle(text(messages::kExtraTitle));
     auto *form = new QFormLayout(&dialog);
     auto *period = new QSpinBox;
     period->setObjectName("afterPeriod");
     period->setRange(1, static_cast<int>(std::max<std::int64_t>(1, current_.rowCount() - 1)));
-    form->addRow(text(messages::kExtraAfterPeriod), period);
+    form->addRow(fromUtf8(messages::kExtraAfterPeriod), period);
     auto *amountEdit = new QLineEdit;
     amountEdit->setObjectName("amount");
-    form->addRow(text(messages::kExtraAmount), amountEdit);
-    auto *shorter = new QRadioButton(text(messages::kExtraShorterTerm));
+    form->addRow(fromUtf8(messages::kExtraAmount), amountEdit);
+    auto *shorter = new QRadioButton(fromUtf8(messages::kExtraShorterTerm));
     shorter->setObjectName("shorterTerm");
     shorter->setChecked(true);
-    auto *lower = new QRadioButton(text(messages::kExtraLowerInstalment));
+    auto *lower = new QRadioButton(fromUtf8(messages::kExtraLowerInstalment));
     lower->setObjectName("lowerInstalment");
     form->addRow(shorter);
     form->addRow(lower);
     auto *box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    box->button(QDialogButtonBox::Cancel)->setText(text(messages::kCancel));
+    box->button(QDialogButtonBox::Cancel)->setText(fromUtf8(messages::kCancel));
     form->addRow(box);
     connect(box, &QDialogButtonBox::accepted, &dialog, [&] {
         const QString failure =
@@ -716,8 +699,7 @@ void ScheduleWindow::openExtraDialog()
             dialog.accept();
             return;
         }
-        QMessageBox message(QMessageBox::Warning, text(messages::kExtraTitle), failure, QMessageBox::Ok, &dialog);
-        message.exec();
+        showWarning(&dialog, fromUtf8(messages::kExtraTitle), failure);
     });
     connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     dialog.exec();

@@ -69,48 +69,6 @@ private:
 
 } // namespace
 
-bool FocusFrameStyle::drawCachedIndicator(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
-                                          const QWidget *widget) const
-{
-    // An option's round indicator is an antialiased path, drawn anew for each
-    // of the menu's eighteen options: drawn once per look into a pixmap, then
-    // copied. The look is all the style reads: state, size, colours, scale.
-    const QRect rect = option->rect;
-    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    if (rect.isEmpty() || rect.width() > 64 || rect.height() > 64)
-        return false;
-    const QPalette &p = option->palette;
-    const IndicatorLook look{
-        int(element),
-        uint(option->state &
-             (State_On | State_Off | State_NoChange | State_Sunken | State_Enabled | State_MouseOver | State_HasFocus)),
-        rect.size(),
-        ratio,
-        {p.color(QPalette::Base).rgba(), p.color(QPalette::Text).rgba(), p.color(QPalette::Window).rgba(),
-         p.color(QPalette::Highlight).rgba(), p.color(QPalette::WindowText).rgba()}};
-    const QPixmap *found = nullptr;
-    for (const auto &[kept, pixmap] : indicators_)
-        if (kept == look)
-            found = &pixmap;
-    if (!found) {
-        // A handful of looks in a run; a bound all the same.
-        if (indicators_.size() >= 32)
-            indicators_.clear();
-        QPixmap pixmap(rect.size() * ratio);
-        pixmap.setDevicePixelRatio(ratio);
-        pixmap.fill(Qt::transparent);
-        QPainter cached(&pixmap);
-        QStyleOption moved = *option;
-        moved.rect = QRect(QPoint(0, 0), rect.size());
-        QProxyStyle::drawPrimitive(element, &moved, &cached, widget);
-        cached.end();
-        indicators_.emplace_back(look, std::move(pixmap));
-        found = &indicators_.back().second;
-    }
-    painter->drawPixmap(rect.topLeft(), *found);
-    return true;
-}
-
 QColor focusFrameColor(const QColor &background)
 {
     // Relative luminance in the sRGB weights; the half-way point splits the
@@ -149,8 +107,6 @@ void FocusFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption
     // Buttons, check boxes and options get the frame above instead of the
     // style's faint one.
     if (element == PE_FrameFocusRect && qobject_cast<const QAbstractButton *>(widget))
-        return;
-    if (element == PE_IndicatorRadioButton && drawCachedIndicator(element, option, painter, widget))
         return;
     QProxyStyle::drawPrimitive(element, option, painter, widget);
 }

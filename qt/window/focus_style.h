@@ -1,12 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QPixmap>
 #include <QProxyStyle>
-
-#include <array>
-#include <utility>
-#include <vector>
 
 namespace velmora::gui {
 
@@ -29,22 +24,6 @@ public:
     // read when it is first drawn instead, which is seldom.
     QIcon standardIcon(StandardPixmap icon, const QStyleOption *option = nullptr,
                        const QWidget *widget = nullptr) const override;
-
-private:
-    // Draws an indicator from a pixmap made once for its look; false when it
-    // is not one to keep (then it is drawn directly).
-    bool drawCachedIndicator(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
-                             const QWidget *widget) const;
-
-    struct IndicatorLook {
-        int element;
-        uint state;
-        QSize size;
-        qreal ratio;
-        std::array<QRgb, 5> colours;
-        bool operator==(const IndicatorLook &) const = default;
-    };
-    mutable std::vector<std::pair<IndicatorLook, QPixmap>> indicators_;
 };
 
 // The colour of the focus frame over a background.

@@ -47,17 +47,6 @@ void fillBackground(QWidget &w, std::optional<Rgb> background, std::optional<Rgb
     w.setAutoFillBackground(true);
 }
 
-QSize designSizeOf(const WindowDef &def)
-{
-    int right = def.clientWidth;
-    int bottom = def.clientHeight;
-    for (const ControlSpec &row : def.controls) {
-        right = std::max(right, row.left + row.width);
-        bottom = std::max(bottom, row.top + row.height);
-    }
-    return {twipsToPixels(right), twipsToPixels(bottom)};
-}
-
 // Option buttons and check boxes react to a click anywhere on their coloured
 // area, not only on the indicator and the text.
 class OptionButton : public QRadioButton {
@@ -120,7 +109,7 @@ QString buttonText(std::string_view caption)
 }
 
 FormWidget::FormWidget(const Window &window, Application &app)
-    : app_(app), def_(window.def()), name_(window.name()), designSize_(designSizeOf(window.def()))
+    : app_(app), def_(window.def()), name_(window.name()), designSize_(gui::designSize(window.def()))
 {
     setObjectName(fromUtf8(window.name()));
     setWindowTitle(fromUtf8(window.def().caption));

@@ -407,10 +407,8 @@ void QtPort::openHistory(const Window &window)
             [this](const history::Record &r) {
                 const WindowDef *def = app_ ? app_->windowDef(r.form) : nullptr;
                 if (!def || !app_->reopen(r.form, history::toResult(r, *def))) {
-                    QMessageBox box(QMessageBox::Warning, fromUtf8(messages::kAppTitle),
-                                    fromUtf8(messages::kHistoryCannotReopen), QMessageBox::Ok, historyWindow_.get());
-                    setDialogLook(box);
-                    box.exec();
+                    showWarning(historyWindow_.get(), fromUtf8(messages::kAppTitle),
+                                fromUtf8(messages::kHistoryCannotReopen));
                 }
             },
             QLocale::system());

@@ -2,10 +2,16 @@
 // The loan plan: the worked figures lenders and the rules publish, the French
 // plan "come la finestra" against the loan windows' schedule, rate changes,
 // early repayments, costs and the TAEG, and the fields' refusals.
+#include "replay_harness.h"
+
 #include "calculators/loan/plan.h"
 #include "calculators/loan/plan_fields.h"
 #include "calculators/loan/schedule.h"
+#include "history/plan_record.h"
 #include "messages/messages.h"
+
+#include <cstdlib>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -295,6 +301,50 @@ TEST(PlanTermComputed, InstalmentGiven)
     EXPECT_THROW((void)Plan::compute(
                      conditions({{"capital", "100000"}, {"rate", "12"}, {"perYear", "12"}, {"instalment", "1000"}})),
                  CalcFailure);
+}
+
+// Every plan computed goes into the history and reopens as it was: the same
+// conditions (a window's own instalment over its term too), the same rows.
+TEST(PlanHistory, EveryPlanIsRecordedAndReopensAsItWas)
+{
+    char pattern[] = "/tmp/velmora-plan-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::filesystem::path dir = pattern;
+    {
+        history::Keeper keeper(dir);
+        Session s(keeper, "separators , .\n"
+                          "select Option16\nclick Form1 Command1\n"
+                          "answer 599,55\nanswer 100.000\nanswer 6\nanswer 12\nanswer 30\nclick Form16 Command4\n"
+                          "menu Form16 plan\n"
+                          "plan set feeUpfront 1.000\n"
+                          "plan set feeUpfront 1.000\n" // the same conditions again: not recorded twice
+                          "plan rate 24 7,5 instalment\n"
+                          "plan extra 60 10.000 instalment\n"
+                          "plan set capital mille\n" // refused: nothing recorded
+                          "dump Plan\n");
+        const std::string before = s.log->back().line();
+        std::vector<history::Record> plans;
+        keeper.store()->each({}, [&](const history::Record &r) {
+            if (r.form == history::kPlanForm)
+                plans.push_back(r);
+            return true;
+        });
+        ASSERT_EQ(plans.size(), 4u); // opened, the fee, the rate change, the early repayment
+        const std::optional<PlanConditions> c = history::planConditionsOf(plans[0]);
+        ASSERT_TRUE(c);
+        EXPECT_TRUE(c->windowTerm);
+        EXPECT_EQ(c->instalment, 59955);
+        EXPECT_EQ(c->rateChanges.size(), 1u);
+        EXPECT_EQ(c->extras.size(), 1u);
+        EXPECT_EQ(c->rounding, PlanRounding::Window);
+
+        s.run("menu Plan close\nreopen 1\ndump Plan");
+        std::string after = s.log->back().line();
+        // The reopened plan is no longer tied to its window.
+        after.replace(after.find("\"from\":\"\""), 9, "\"from\":\"Form16\"");
+        EXPECT_EQ(after, before);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

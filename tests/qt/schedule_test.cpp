@@ -14,9 +14,11 @@
 #include <QBarSet>
 #include <QChartView>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QListWidget>
 #include <QMessageBox>
@@ -385,6 +387,42 @@ private slots:
         QCOMPARE(w.lastExport(), ExportStatus::Cancelled);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"piano.pdf"});
         QCOMPARE(contents(path), QByteArray("old"));
+    }
+
+    // The extra-repayment dialog and the warning it gives for an amount it
+    // cannot read have the program's look: a frame that offers closing only.
+    void theExtraRepaymentDialogAndItsWarningHaveTheProgramsLook()
+    {
+        ScheduleWindow w(workedExample(), kItalian);
+        const auto programsLook = [](const QWidget *dialog) {
+            const Qt::WindowFlags flags = dialog->windowFlags();
+            return (flags & (Qt::CustomizeWindowHint | Qt::FramelessWindowHint)) &&
+                   !(flags & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
+        };
+        QStringList seen;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &w, [&] {
+            auto *dialog = w.findChild<QDialog *>("extraDialog");
+            if (!dialog || !dialog->isVisible())
+                return;
+            if (auto *box = dialog->findChild<QMessageBox *>(); box && box->isVisible()) {
+                seen << QStringLiteral("warning %1").arg(programsLook(box));
+                box->done(QMessageBox::Ok);
+            } else if (seen.isEmpty()) {
+                seen << QStringLiteral("dialog %1").arg(programsLook(dialog));
+                dialog->findChild<QLineEdit *>("amount")->setText(QStringLiteral("mille"));
+                // Outside this timer's call: the warning's own loop must see
+                // the timer again.
+                QPushButton *ok = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+                QTimer::singleShot(0, ok, &QPushButton::click);
+            } else if (!dialog->findChild<QMessageBox *>()) {
+                dialog->reject();
+            }
+        });
+        poll.start(20);
+        w.findChild<QPushButton *>("extra")->click();
+        QCOMPARE(seen, (QStringList{"dialog 1", "warning 1"}));
+        QVERIFY(w.schedule().extras().empty());
     }
 
     void longScheduleAsksBeforeTheFileOrPrintDialog()
