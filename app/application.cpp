@@ -263,7 +263,8 @@ Application::MenuOutcome Application::menu(std::string_view form, MenuAction act
     if (!menuEnabled(form, action))
         return MenuOutcome::Disabled;
     // Only the actions that send the window's results anywhere read them.
-    const bool reports = action == MenuAction::Copy || action == MenuAction::ExportPdf || action == MenuAction::Print ||
+    const bool reports = action == MenuAction::Copy || action == MenuAction::ExportPdf ||
+                         action == MenuAction::ExportXlsx || action == MenuAction::Print ||
                          action == MenuAction::Preview;
     const std::optional<Report> report = reports ? reportOf(*w) : std::nullopt;
     switch (action) {
@@ -280,6 +281,17 @@ Application::MenuOutcome Application::menu(std::string_view form, MenuAction act
             const std::string failure = port_.writePdf(*w, *report, *path);
             if (failure.empty())
                 port_.fileWritten(*w, *path, FileKind::Pdf);
+            else
+                port_.message(*w, failure);
+        }
+        break;
+    case MenuAction::ExportXlsx:
+        if (!report) {
+            port_.message(*w, messages::kNothingToExport);
+        } else if (const std::optional<std::string> path = port_.askSavePath(*w, w->def().caption, FileKind::Xlsx)) {
+            const std::string failure = port_.writeWorkbook(*w, *report, *path);
+            if (failure.empty())
+                port_.fileWritten(*w, *path, FileKind::Xlsx);
             else
                 port_.message(*w, failure);
         }

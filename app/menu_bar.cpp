@@ -12,6 +12,7 @@ namespace {
 // clang-format off
 constexpr MenuItem kItems[] = {
     {MenuAction::ExportPdf, MenuTitle::File,  "Esporta &PDF…",              "pdf"},
+    {MenuAction::ExportXlsx, MenuTitle::File, "Esporta &foglio di calcolo (.xlsx)…", "xlsx"},
     {MenuAction::Print,     MenuTitle::File,  "&Stampa…",                   "print"},
     {MenuAction::Preview,   MenuTitle::File,  "&Anteprima di stampa…",      "preview"},
     {MenuAction::Close,     MenuTitle::File,  "&Chiudi",                    "close"},
@@ -67,6 +68,7 @@ bool hasMenuAction(const WindowDef &def, bool isMenu, MenuAction action)
 {
     switch (action) {
     case MenuAction::ExportPdf:
+    case MenuAction::ExportXlsx:
     case MenuAction::Print:
     case MenuAction::Preview:
     case MenuAction::Copy:

@@ -11,7 +11,20 @@ namespace velmora {
 
 struct WindowDef;
 
-enum class MenuAction { ExportPdf, Print, Preview, Close, Quit, Copy, Schedule, Plan, History, Help, About };
+enum class MenuAction {
+    ExportPdf,
+    ExportXlsx,
+    Print,
+    Preview,
+    Close,
+    Quit,
+    Copy,
+    Schedule,
+    Plan,
+    History,
+    Help,
+    About
+};
 
 enum class MenuTitle { File, Edit, Tools, Help };
 

@@ -212,6 +212,11 @@ std::string fileFailureMessage(const fs::path &path, int error, FileRefusal refu
     return sentence + std::string(msg::kFileSystemError) + std::to_string(error) + ".";
 }
 
+std::string fileFailureMessage(const fs::path &path, std::string_view reason)
+{
+    return std::string(msg::kFileFailedBefore) + shown(path) + std::string(msg::kFileFailedAfter) + std::string(reason);
+}
+
 void AtomicFile::fail(int error, FileRefusal refusal)
 {
     discard();

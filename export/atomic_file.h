@@ -46,6 +46,8 @@ enum class FileRefusal {
 // "Il file «path» non è stato scritto: " and the reason: a refusal, or else
 // the errno.
 std::string fileFailureMessage(const std::filesystem::path &path, int error, FileRefusal refusal = FileRefusal::None);
+// The same sentence with a reason of the caller's (from the messages table).
+std::string fileFailureMessage(const std::filesystem::path &path, std::string_view reason);
 
 class AtomicFile {
 public:

@@ -390,6 +390,35 @@ inline constexpr std::string_view kHistoryNoMatch = "Nessun risultato corrispond
 // Followed by the number of entries shown.
 inline constexpr std::string_view kHistoryEntries = "Risultati: ";
 
+// Spreadsheet workbooks (.xlsx).
+inline constexpr std::string_view kActionExportXlsx = "Esporta foglio di calcolo (.xlsx)…";
+inline constexpr std::string_view kXlsxFilter = "Cartelle di lavoro Excel (*.xlsx)";
+inline constexpr std::string_view kXlsxProgress = "Esportazione del foglio di calcolo…";
+// The short status after a workbook is written, naming the file.
+inline std::string workbookWritten(std::string_view path)
+{
+    return "Foglio di calcolo salvato in «" + std::string(path) + "».";
+}
+inline constexpr std::string_view kWorkbookComment = "Creato da Velmora, calcolatrici finanziarie.";
+// Reasons after kFileFailedBefore, the path and kFileFailedAfter.
+inline constexpr std::string_view kWorkbookTooManyRows =
+    "un foglio di calcolo può contenere al massimo 1.048.576 righe (esporta senza subtotali, o in CSV).";
+// Followed by the library's own words and ").".
+inline constexpr std::string_view kWorkbookFault = "errore nella scrittura del foglio di calcolo (";
+inline constexpr std::string_view kSheetConditions = "Condizioni";
+inline constexpr std::string_view kSheetPlan = "Piano";
+inline constexpr std::string_view kSheetHistory = "Cronologia";
+inline constexpr std::string_view kSheetReport = "Risultato";
+inline constexpr std::string_view kColumnItem = "Voce";
+inline constexpr std::string_view kColumnValue = "Valore";
+inline constexpr std::string_view kRowTotal = "Totale";
+inline constexpr std::string_view kSummaryTotalPrincipal = "Totale quota capitale";
+inline constexpr std::string_view kScheduleWorkbookTitle = "Piano di ammortamento";
+inline constexpr std::string_view kHistoryWorkbookTitle = "Cronologia dei calcoli";
+inline constexpr std::string_view kHistoryXlsxName = "cronologia.xlsx";
+inline constexpr std::string_view kHistoryColumnWindow = "Finestra";
+inline constexpr std::string_view kHistoryColumnFormula = "Formula";
+
 // Cash flows.
 inline constexpr std::string_view kFlowsTitle = "FLUSSI DI CASSA";
 inline constexpr std::string_view kFlowsColumnWhen = "Periodo o data";

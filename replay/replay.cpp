@@ -3,8 +3,11 @@
 
 #include "calculators/loan/window_schedule.h"
 #include "export/plan_csv.h"
+#include "export/report_workbook.h"
 #include "export/schedule_csv.h"
+#include "export/schedule_workbook.h"
 #include "history/plan_record.h"
+#include "history/workbook.h"
 #include "messages/messages.h"
 #include "program/windows.h"
 #include "report/report.h"
@@ -223,12 +226,36 @@ std::string Driver::writePdf(const Window &w, const Report &report, const std::s
     return {};
 }
 
+std::string Driver::writeWorkbook(const Window &, const Report &report, const std::string &path)
+{
+    // The core writes it, in both drivers.
+    const ExportResult written = writeReportWorkbook(report, path, app_.numbers().separators());
+    return written.status == ExportStatus::Failed ? written.message : std::string();
+}
+
+namespace {
+
+std::string_view fileKindName(FileKind kind)
+{
+    switch (kind) {
+    case FileKind::Pdf:
+        return "pdf";
+    case FileKind::Csv:
+        return "csv";
+    case FileKind::Xlsx:
+        return "xlsx";
+    }
+    return "csv";
+}
+
+} // namespace
+
 void Driver::fileWritten(const Window &w, const std::string &path, FileKind kind)
 {
     // Only a file really written is reported as one.
     if (kind == FileKind::Pdf && !frontEnd_)
         return;
-    send(Event("file").with("form", w.name()).with("path", path).with("kind", kind == FileKind::Pdf ? "pdf" : "csv"));
+    send(Event("file").with("form", w.name()).with("path", path).with("kind", fileKindName(kind)));
     if (frontEnd_)
         frontEnd_->fileWritten(w, path, kind);
 }
@@ -499,14 +526,15 @@ Driver::Status Driver::scheduleMenu(std::string_view action, int n)
     // The schedule's messages and files are told as the window it came from.
     const Window *from = app_.window(scheduleFrom_);
     const Separators sep = app_.numbers().separators();
-    if (action == "csv") {
+    if (action == "csv" || action == "xlsx") {
         if (savePaths_.empty())
             return Status::Continue; // the file dialog is cancelled
         const std::string path = std::move(savePaths_.front());
         savePaths_.pop_front();
-        const ExportResult written = writeScheduleCsv(*schedule_, path, sep);
+        const ExportResult written = action == "csv" ? writeScheduleCsv(*schedule_, path, sep)
+                                                     : writeScheduleWorkbook(*schedule_, path, sep, scheduleSubtotals_);
         if (written.status == ExportStatus::Written)
-            send(Event("file").with("form", "Schedule").with("path", path).with("kind", "csv"));
+            send(Event("file").with("form", "Schedule").with("path", path).with("kind", action));
         else if (written.status == ExportStatus::Failed)
             message(*from, written.message);
         return Status::Continue;
@@ -539,6 +567,7 @@ Driver::Status Driver::scheduleMenu(std::string_view action, int n)
     }
     if (action == "close") {
         schedule_.reset();
+        scheduleSubtotals_ = false;
         send(Event("hide").with("form", "Schedule"));
         if (frontEnd_)
             frontEnd_->scheduleAction(action, {});
@@ -634,14 +663,16 @@ Driver::Status Driver::historyMenu(std::string_view action, int n)
                      .with("text", store->notice()));
         return Status::Continue;
     }
-    if (action == "csv") {
+    if (action == "csv" || action == "xlsx") {
         if (savePaths_.empty())
             return Status::Continue;
         const std::string path = std::move(savePaths_.front());
         savePaths_.pop_front();
-        const std::string failure = history::writeCsv(path, *store, {}, app_.numbers().separators().decimal);
+        const std::string failure = action == "csv"
+                                        ? history::writeCsv(path, *store, {}, app_.numbers().separators().decimal)
+                                        : history::writeWorkbook(path, *store, {}, app_.numbers().separators());
         if (failure.empty())
-            send(Event("file").with("form", "History").with("path", path).with("kind", "csv"));
+            send(Event("file").with("form", "History").with("path", path).with("kind", action));
         else
             send(Event("message").with("form", "History").with("title", messages::kAppTitle).with("text", failure));
         return Status::Continue;
@@ -753,6 +784,18 @@ Driver::Status Driver::execute(std::string_view line, int n)
     if (command == "select" && needArgs(1)) {
         if (!app_.selectOption(args[0]))
             return error(n, "no option " + std::string(args[0]) + " on a visible Form1");
+        return Status::Continue;
+    }
+    if (command == "check" && needArgs(3) && args[0] == "Schedule") {
+        if (!schedule_)
+            return error(n, "the schedule is not open");
+        if (args[1] != "Subtotals")
+            return error(n, "no check box " + std::string(args[1]) + " on the schedule");
+        if (args[2] != "0" && args[2] != "1")
+            return error(n, "a check box is set to 0 or 1");
+        scheduleSubtotals_ = args[2] == "1";
+        if (frontEnd_)
+            frontEnd_->scheduleAction(scheduleSubtotals_ ? "subtotals" : "nosubtotals", {});
         return Status::Continue;
     }
     if (command == "check" && needArgs(3)) {

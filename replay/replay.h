@@ -78,6 +78,7 @@ private:
     std::optional<std::string> askSavePath(const Window &window, std::string_view suggestedName,
                                            FileKind kind) override;
     std::string writePdf(const Window &window, const Report &report, const std::string &path) override;
+    std::string writeWorkbook(const Window &window, const Report &report, const std::string &path) override;
     void fileWritten(const Window &window, const std::string &path, FileKind kind) override;
     void printReport(const Window &window, const Report &report, bool preview) override;
     void copy(const Window &window, const Report &report, const std::string &plainText) override;
@@ -117,6 +118,7 @@ private:
     // The open schedule window's schedule and the window it came from.
     std::optional<Schedule> schedule_;
     std::string scheduleFrom_;
+    bool scheduleSubtotals_ = false; // the schedule window shows yearly subtotals
     bool historyOpen_ = false;
     // The open loan plan and the offers compared.
     std::optional<PlanSession> plan_;

@@ -9,6 +9,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libqt6svg6
   qt6-charts-dev libqt6opengl6-dev
   nlohmann-json3-dev libsqlite3-dev libgtest-dev libbenchmark-dev
+  # Spreadsheet workbooks (.xlsx).
+  libxlsxwriter-dev
   fonts-liberation fonts-dejavu-core
   xvfb xauth xdotool x11-utils openbox libxcb-xtest0-dev
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils libcups2-dev
@@ -28,6 +30,8 @@ if [[ "${1:-}" == "--test" ]]; then
   packages+=(python3-pyatspi at-spi2-core dbus)
   # A headless Wayland compositor for the tests on Qt's wayland platform.
   packages+=(weston)
+  # The workbooks read back: LibreOffice Calc without its windows, and openpyxl.
+  packages+=(libreoffice-calc-nogui python3-openpyxl)
 fi
 
 missing=()

@@ -15,7 +15,7 @@ struct Report;
 // the queue, or failed on the way.
 enum class PrintOutcome { Printed, NoPrinter, Refused, Failed };
 
-enum class FileKind { Pdf, Csv };
+enum class FileKind { Pdf, Csv, Xlsx };
 
 // The core's only contact with the outside: the Qt front end implements it with
 // real windows and dialogs, velmora-replay with a script. The core decides what
@@ -62,6 +62,9 @@ public:
     // Writes the report as a PDF file at path, atomically: "" when done, or an
     // Italian sentence saying why not (the existing file, if any, is kept).
     virtual std::string writePdf(const Window &, const Report &, const std::string & /*path*/) { return {}; }
+    // Writes the report as a spreadsheet workbook at path, atomically: "" when
+    // done, or an Italian sentence saying why not.
+    virtual std::string writeWorkbook(const Window &, const Report &, const std::string & /*path*/) { return {}; }
     // A file is completely written.
     virtual void fileWritten(const Window &, const std::string & /*path*/, FileKind) {}
     // The report through a print dialog, or its preview.

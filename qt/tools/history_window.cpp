@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/tools/history_window.h"
+
+#include "history/workbook.h"
 #include "qt/dialogs/dialog_look.h"
 #include "qt/tools/tool_window_keys.h"
 
@@ -289,6 +291,7 @@ HistoryWindow::HistoryWindow(history::Keeper &keeper, Reopen reopen, const QLoca
         reopenButton_ = button("reopen", msg::kHistoryReopen, u'R', &HistoryWindow::reopenSelected);
         copyButton_ = button("copy", msg::kActionCopy, u'o', &HistoryWindow::copySelection);
         exportButton_ = button("exportCsv", msg::kActionExportCsv, u'C', &HistoryWindow::exportCsvWithDialog);
+        exportXlsxButton_ = button("exportXlsx", msg::kActionExportXlsx, u'f', &HistoryWindow::exportXlsxWithDialog);
         deleteButton_ = button("delete", msg::kHistoryDelete, u'E', &HistoryWindow::askRemoveSelected);
         clearButton_ = button("clear", msg::kHistoryClear, u'l', &HistoryWindow::askClearHistory);
     } else {
@@ -452,6 +455,27 @@ QString HistoryWindow::exportCsv(const QString &path)
     return fromUtf8(failure);
 }
 
+QString HistoryWindow::exportXlsx(const QString &path)
+{
+    if (!store_)
+        return fromUtf8(msg::kHistoryCannotKeep);
+    const std::string failure =
+        history::writeWorkbook(std::filesystem::path(QFile::encodeName(path).toStdString()), *store_,
+                               history::Filter{model_->filter().toStdString()}, separatorsOf(locale_));
+    return fromUtf8(failure);
+}
+
+void HistoryWindow::exportXlsxWithDialog()
+{
+    const QString path = QFileDialog::getSaveFileName(this, fromUtf8(msg::kActionExportXlsx),
+                                                      QDir(documentsFolder()).filePath(fromUtf8(msg::kHistoryXlsxName)),
+                                                      fromUtf8(msg::kXlsxFilter));
+    if (path.isEmpty())
+        return;
+    if (const QString failure = exportXlsx(path); !failure.isEmpty())
+        warn(failure);
+}
+
 void HistoryWindow::exportCsvWithDialog()
 {
     const QString path = QFileDialog::getSaveFileName(this, fromUtf8(msg::kActionExportCsv),
@@ -561,6 +585,7 @@ void HistoryWindow::updateActions()
     reopenButton_->setEnabled(selected);
     copyButton_->setEnabled(selected);
     exportButton_->setEnabled(model_->rowCount() > 0);
+    exportXlsxButton_->setEnabled(model_->rowCount() > 0);
     deleteButton_->setEnabled(writable && selected);
     clearButton_->setEnabled(writable && (model_->rowCount() > 0 || !model_->filter().isEmpty()));
 }

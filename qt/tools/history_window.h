@@ -130,6 +130,9 @@ public slots:
     // failure, or empty.
     QString exportCsv(const QString &path);
     void exportCsvWithDialog();
+    // The same records as a spreadsheet workbook.
+    QString exportXlsx(const QString &path);
+    void exportXlsxWithDialog();
     void copySelection();
     // Removes the selected entries; the Italian sentence of a failure, or empty.
     QString removeSelected();
@@ -167,6 +170,7 @@ private:
     QPushButton *reopenButton_ = nullptr;
     QPushButton *copyButton_ = nullptr;
     QPushButton *exportButton_ = nullptr;
+    QPushButton *exportXlsxButton_ = nullptr;
     QPushButton *deleteButton_ = nullptr;
     QPushButton *clearButton_ = nullptr;
     QCheckBox *dontKeep_ = nullptr;

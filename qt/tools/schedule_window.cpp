@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/tools/schedule_window.h"
+
+#include "export/schedule_workbook.h"
 #include "qt/dialogs/dialog_look.h"
 
 #include "app/application.h"
@@ -18,6 +20,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QFormLayout>
@@ -41,6 +44,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <numeric>
 
 namespace velmora::gui {
@@ -248,6 +252,7 @@ ScheduleWindow::ScheduleWindow(Schedule schedule, const QLocale &locale, QWidget
         return b;
     };
     button("exportCsv", messages::kActionExportCsv, u'C', &ScheduleWindow::exportCsvWithDialog);
+    button("exportXlsx", messages::kActionExportXlsx, u'f', &ScheduleWindow::exportXlsxWithDialog);
     button("exportPdf", messages::kActionExportPdf, u'P', &ScheduleWindow::exportPdfWithDialog);
     button("print", messages::kActionPrint, u'S', &ScheduleWindow::printWithDialog);
     button("copy", messages::kActionCopy, u'o', &ScheduleWindow::copySelection);
@@ -500,33 +505,59 @@ void ScheduleWindow::setSubtotals(bool on)
     model_->setSubtotals(on);
 }
 
-QString ScheduleWindow::exportCsv(const QString &path)
+QString ScheduleWindow::exportFile(const QString &path, bool workbook)
 {
     const std::int64_t rows = current_.rowCount();
     QProgressDialog *dialog = nullptr;
     if (rows > kProgressRows) {
-        dialog = new QProgressDialog(fromUtf8(messages::kCsvProgress), fromUtf8(messages::kCancel), 0,
-                                     static_cast<int>(rows), this);
+        dialog = new QProgressDialog(fromUtf8(workbook ? messages::kXlsxProgress : messages::kCsvProgress),
+                                     fromUtf8(messages::kCancel), 0, static_cast<int>(rows), this);
         dialog->setWindowTitle(fromUtf8(messages::kScheduleTitle));
-        dialog->setObjectName("csvProgress");
+        dialog->setObjectName(workbook ? "xlsxProgress" : "csvProgress");
         dialog->setWindowModality(Qt::WindowModal);
         dialog->setMinimumDuration(300);
     }
-    const ExportResult r = writeScheduleCsv(
-        current_, path.toStdString(), separators_,
-        [dialog](std::int64_t done, std::int64_t) {
-            if (!dialog)
-                return true;
-            dialog->setValue(static_cast<int>(done));
-            QCoreApplication::processEvents();
-            return !dialog->wasCanceled();
-        },
-        model_->subtotals());
+    const ExportProgress progress = [dialog](std::int64_t done, std::int64_t) {
+        if (!dialog)
+            return true;
+        dialog->setValue(static_cast<int>(done));
+        QCoreApplication::processEvents();
+        return !dialog->wasCanceled();
+    };
+    const std::filesystem::path file(QFile::encodeName(path).toStdString());
+    const ExportResult r = workbook ? writeScheduleWorkbook(current_, file, separators_, model_->subtotals(), progress)
+                                    : writeScheduleCsv(current_, file, separators_, progress, model_->subtotals());
     delete dialog;
     lastExport_ = r.status;
     if (r.status == ExportStatus::Written)
-        showStatus(fromUtf8(messages::scheduleCsvWritten(path.toStdString())));
+        showStatus(fromUtf8(workbook ? messages::workbookWritten(file.string())
+                                     : messages::scheduleCsvWritten(file.string())));
     return r.status == ExportStatus::Failed ? fromUtf8(r.message) : QString();
+}
+
+QString ScheduleWindow::exportCsv(const QString &path)
+{
+    return exportFile(path, false);
+}
+
+QString ScheduleWindow::exportXlsx(const QString &path)
+{
+    return exportFile(path, true);
+}
+
+void ScheduleWindow::exportXlsxWithDialog()
+{
+    const QString path = QFileDialog::getSaveFileName(this, fromUtf8(messages::kActionExportXlsx),
+                                                      suggestedFile(messages::kScheduleTitle, QStringLiteral(".xlsx")),
+                                                      fromUtf8(messages::kXlsxFilter));
+    if (path.isEmpty())
+        return;
+    const QString failure = exportXlsx(path);
+    if (!failure.isEmpty()) {
+        QMessageBox box(QMessageBox::Warning, fromUtf8(messages::kScheduleTitle), failure, QMessageBox::Ok, this);
+        setDialogLook(box, fromUtf8(messages::kScheduleTitle));
+        box.exec();
+    }
 }
 
 void ScheduleWindow::exportCsvWithDialog()

@@ -94,6 +94,10 @@ public slots:
     QString exportCsv(const QString &path);
     // Asks for a file name, exports, and shows a failure in a message box.
     void exportCsvWithDialog();
+    // "Esporta foglio di calcolo (.xlsx)…": the same for a workbook, with the
+    // yearly subtotals when the table shows them.
+    QString exportXlsx(const QString &path);
+    void exportXlsxWithDialog();
     // Writes the schedule as an A4 PDF at path, with no question; a long
     // document shows a progress dialog whose "Annulla" cancels it, leaving no
     // file. Returns the Italian message of a failure, an empty string when
@@ -131,6 +135,7 @@ protected:
 
 private:
     QString showExtras(std::vector<ExtraRepayment> extras);
+    QString exportFile(const QString &path, bool workbook);
     // Shows a new current_ everywhere; showSchedule leaves the table's model as it is.
     void refresh();
     void showSchedule();

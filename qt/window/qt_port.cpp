@@ -2,6 +2,7 @@
 #include "qt/window/qt_port.h"
 
 #include "calculators/loan/window_schedule.h"
+#include "export/report_workbook.h"
 #include "history/keeper.h"
 #include "messages/messages.h"
 #include "qt/app/history_setting.h"
@@ -20,6 +21,7 @@
 #include "qt/window/tool_placement.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
@@ -233,9 +235,9 @@ PrintOutcome QtPort::print(const Window &window)
     return result.outcome();
 }
 
-void QtPort::fileWritten(const Window &, const std::string &path, FileKind)
+void QtPort::fileWritten(const Window &, const std::string &path, FileKind kind)
 {
-    showStatus(fromUtf8(messages::reportPdfWritten(path)));
+    showStatus(fromUtf8(kind == FileKind::Xlsx ? messages::workbookWritten(path) : messages::reportPdfWritten(path)));
 }
 
 void QtPort::showStatus(const QString &text)
@@ -305,10 +307,16 @@ void addProgramKeys(QWidget &window, Application *app, MainWindow &main)
 std::optional<std::string> QtPort::askSavePath(const Window &, std::string_view suggestedName, FileKind kind)
 {
     const bool pdf = kind == FileKind::Pdf;
-    const QString extension = pdf ? QStringLiteral(".pdf") : QStringLiteral(".csv");
-    QFileDialog dialog(&ensureMainWindow(), pdf ? QStringLiteral("Esporta PDF") : QStringLiteral("Esporta CSV"),
-                       documentsFolder(),
-                       pdf ? QStringLiteral("Documenti PDF (*.pdf)") : QStringLiteral("File CSV (*.csv)"));
+    const bool xlsx = kind == FileKind::Xlsx;
+    const QString extension = pdf ? QStringLiteral(".pdf") : xlsx ? QStringLiteral(".xlsx") : QStringLiteral(".csv");
+    QString title = pdf ? QStringLiteral("Esporta PDF") : QStringLiteral("Esporta CSV");
+    QString filter = pdf ? QStringLiteral("Documenti PDF (*.pdf)") : QStringLiteral("File CSV (*.csv)");
+    if (xlsx) {
+        // The action's text without its mnemonic and ellipsis.
+        title = fromUtf8(messages::kActionExportXlsx).remove(QChar(0x2026));
+        filter = fromUtf8(messages::kXlsxFilter);
+    }
+    QFileDialog dialog(&ensureMainWindow(), title, documentsFolder(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(extension.mid(1));
     dialog.selectFile(suggestedFile(suggestedName, extension));
@@ -322,6 +330,13 @@ std::optional<std::string> QtPort::askSavePath(const Window &, std::string_view 
 std::string QtPort::writePdf(const Window &, const Report &report, const std::string &path)
 {
     return exportPdf(report, QString::fromStdString(path), QLocale::system()).toStdString();
+}
+
+std::string QtPort::writeWorkbook(const Window &, const Report &report, const std::string &path)
+{
+    const Separators separators = app_ ? app_->numbers().separators() : Separators{};
+    const ExportResult written = writeReportWorkbook(report, path, separators);
+    return written.status == ExportStatus::Failed ? written.message : std::string();
 }
 
 void QtPort::printReport(const Window &window, const Report &report, bool preview)
@@ -384,6 +399,9 @@ std::string QtPort::scheduleAction(std::string_view action, const std::string &p
         schedule_.reset();
     } else if (action == "pdf") {
         return schedule_->exportPdf(QString::fromStdString(path)).toStdString();
+    } else if (action == "subtotals" || action == "nosubtotals") {
+        if (auto *box = schedule_->findChild<QCheckBox *>(QStringLiteral("subtotals")))
+            box->setChecked(action == "subtotals");
     } else if (action == "print") {
         const std::optional<PrintResult> result = schedule_->printOnDefault();
         if (result && result->outcome() != PrintOutcome::Printed)

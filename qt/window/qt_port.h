@@ -61,6 +61,7 @@ public:
     std::optional<std::string> askSavePath(const Window &window, std::string_view suggestedName,
                                            FileKind kind) override;
     std::string writePdf(const Window &window, const Report &report, const std::string &path) override;
+    std::string writeWorkbook(const Window &window, const Report &report, const std::string &path) override;
     void fileWritten(const Window &window, const std::string &path, FileKind kind) override;
     void printReport(const Window &window, const Report &report, bool preview) override;
     void copy(const Window &window, const Report &report, const std::string &plainText) override;
@@ -74,7 +75,8 @@ public:
     void printReportOnDefault(const Window &window, const Report &report);
 
     // An action of the open schedule window, for scripts: "pdf" to path,
-    // "print" on the default printer, "close". "" or a failure sentence.
+    // "print" on the default printer, "close", "subtotals" and "nosubtotals"
+    // to tick or untick its yearly subtotals. "" or a failure sentence.
     std::string scheduleAction(std::string_view action, const std::string &path);
 
     // The history the "Cronologia" window shows and results are recorded in;

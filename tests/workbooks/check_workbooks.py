@@ -1,0 +1,396 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The program's workbooks read back by real readers.
+
+velmora-replay writes each kind of workbook (a schedule with and without
+yearly subtotals, in Italian and English separators; a window's result; the
+history) and tells its own figures in the same run (the schedule's rows as
+"Copia" gives them, its summary, the window's copy text, the history's CSV).
+
+  --reader calc      LibreOffice Calc, headless, recalculates every formula and
+                     writes each sheet as CSV as its cells show: every cell
+                     must show the program's figure to the cent, in the user's
+                     separators (subtotals and totals included, so the formulas
+                     are right, not only their cached values).
+  --reader openpyxl  numbers are numbers, dates are dates, the number formats,
+                     the frozen bold header, the column widths, the titles, and
+                     the formulas with their cached values.
+
+Exits 77 (skipped) only when the reader is not installed.
+"""
+
+import argparse
+import csv
+import datetime
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+from decimal import Decimal
+
+SKIP = 77
+
+# name -> (separators, form, answers, subtotals)
+SCHEDULES = {
+    "mutuo-it": ((",", "."), "16", ["599,55", "100000", "6", "12", "30"], False),
+    "mutuo-it-anni": ((",", "."), "16", ["599,55", "100000", "6", "12", "30"], True),
+    # A last year shorter than the others, in English separators.
+    "trimestrale-en": ((".", ","), "16", ["2702.5", "30000", "4.25", "4", "3"], True),
+    # The first periods only: a debt is left at the end.
+    "prime-rate": ((",", "."), "17", ["599,55", "100000", "6", "12", "18"], True),
+}
+
+
+def script_for(name, out):
+    (dec, grp), form, answers, subtotals = SCHEDULES[name]
+    lines = [f"separators {dec} {grp}", f"select Option{form}", "click Form1 Command1"]
+    lines += [f"answer {a}" for a in answers]
+    lines += [f"click Form{form} Command4", f"menu Form{form} schedule", "menu Schedule copy", "dump Schedule"]
+    if subtotals:
+        lines.append("check Schedule Subtotals 1")
+    lines += [f"save {out}/{name}.xlsx", "menu Schedule xlsx", "menu Schedule close"]
+    return lines
+
+
+def run_replay(replay, lines, data_home):
+    env = dict(os.environ, XDG_DATA_HOME=data_home)
+    p = subprocess.run([replay], input="\n".join(lines) + "\n", capture_output=True, text=True, env=env, check=False)
+    events = [json.loads(line) for line in p.stdout.splitlines() if line.strip()]
+    errors = [e for e in events if e["event"] in ("script-error", "message")]
+    if p.returncode != 0 or errors:
+        sys.exit(f"velmora-replay failed ({p.returncode}): {errors}\n{p.stderr}")
+    return events
+
+
+def make_everything(replay, out):
+    """Writes every workbook; returns the program's own figures for each."""
+    data_home = os.path.join(out, "data")
+    facts = {}
+    for name in SCHEDULES:
+        events = run_replay(replay, script_for(name, out), data_home)
+        rows = next(e for e in events if e["event"] == "clipboard" and e["form"] == "Schedule")["text"]
+        summary = next(e for e in events if e["event"] == "schedule")
+        assert any(e["event"] == "file" and e["kind"] == "xlsx" for e in events), name
+        facts[name] = {"rows": [r.split("\t") for r in rows.splitlines()[1:]], "summary": summary,
+                       "separators": SCHEDULES[name][0], "subtotals": SCHEDULES[name][3]}
+    # A window's result, then the history of every result so far.
+    lines = ["separators , .", "select Option16", "click Form1 Command1"]
+    lines += ["answer " + a for a in ["1.250,5", "250000", "3,75", "12", "25"]]
+    lines += ["click Form16 Command4", "menu Form16 copy", f"save {out}/risultato.xlsx", "menu Form16 xlsx",
+              "menu Form16 history", f"save {out}/cronologia.csv", "menu History csv",
+              f"save {out}/cronologia.xlsx", "menu History xlsx"]
+    events = run_replay(replay, lines, data_home)
+    facts["risultato"] = next(e for e in events if e["event"] == "clipboard")["text"]
+    with open(os.path.join(out, "cronologia.csv"), encoding="utf-8-sig", newline="") as f:
+        facts["cronologia"] = list(csv.reader(f, delimiter=";"))
+    return facts
+
+
+def cents(text, dec, grp):
+    """Cents of an amount as shown ("1.234,56 €", "1234,56")."""
+    t = text.replace("€", "").strip().replace(grp, "").replace(dec, ".")
+    return int((Decimal(t) * 100).to_integral_value())
+
+
+def local_time(iso):
+    """The CSV's local time with its offset ("2026-12-22T11:00:00+01:00") as a date without one."""
+    return datetime.datetime.fromisoformat(iso).replace(tzinfo=None)
+
+
+def recorded_number(text):
+    """A number as the history recorded it, in the separators of its time:
+    the runs here record either "1.234,56" or "1234.56"."""
+    return Decimal(text.replace(".", "").replace(",", ".")) if "," in text else Decimal(text)
+
+
+def shown_number(text):
+    """A number as the workbooks here show it, in Italian separators."""
+    if not re.match(r"^-?\d{1,3}(\.\d{3})*(,\d+)?$", text):
+        raise ValueError(f"{text!r} is not a number shown in Italian separators")
+    return Decimal(text.replace(".", "").replace(",", "."))
+
+
+def shown_amount_pattern(dec, grp):
+    return re.compile(r"^-?\d{1,3}(" + re.escape(grp) + r"\d{3})*" + re.escape(dec) + r"\d{2} €$")
+
+
+def year_sums(rows, per_year, dec, grp):
+    years = []
+    for k in range(0, len(rows), per_year):
+        chunk = rows[k:k + per_year]
+        years.append([sum(cents(r[c], dec, grp) for r in chunk) for c in (1, 2, 3, 4)] + [cents(chunk[-1][5], dec, grp)])
+    return years
+
+
+def plan_lines(fact):
+    """The plan sheet as the program has it: (label, [cents of each amount column]) per line, in order."""
+    dec, grp = fact["separators"]
+    rows = fact["rows"]
+    per_year = int(Decimal(fact["summary"]["perYear"].replace(grp, "").replace(dec, ".")))
+    lines = []
+    for k, r in enumerate(rows, 1):
+        lines.append((r[0], [cents(v, dec, grp) for v in r[1:6]]))
+        if fact["subtotals"] and (k % per_year == 0 or k == len(rows)):
+            y = (k + per_year - 1) // per_year
+            lines.append((f"Totale anno {y}", year_sums(rows, per_year, dec, grp)[y - 1]))
+    s = fact["summary"]
+    # The summary has no total of the principal parts nor of the extra
+    # repayments: the rows' sums are the program's.
+    lines.append(("Totale", [cents(s["paid"], dec, grp), sum(cents(r[2], dec, grp) for r in rows),
+                             cents(s["interest"], dec, grp), sum(cents(r[4], dec, grp) for r in rows),
+                             cents(s["balance"], dec, grp)]))
+    return lines
+
+
+# LibreOffice Calc
+
+
+def soffice_convert(out, files):
+    soffice = shutil.which("soffice") or shutil.which("libreoffice")
+    if not soffice:
+        print("LibreOffice (soffice) is not installed: skipped")
+        sys.exit(SKIP)
+    profile = tempfile.mkdtemp(prefix="velmora-lo-")
+    os.makedirs(os.path.join(profile, "user"))
+    # Formulas of .xlsx files recalculated on load, always (LibreOffice's own
+    # default keeps the cached values).
+    with open(os.path.join(profile, "user", "registrymodifications.xcu"), "w", encoding="utf-8") as f:
+        f.write('<?xml version="1.0" encoding="UTF-8"?>\n'
+                '<oor:items xmlns:oor="http://openoffice.org/2001/registry" '
+                'xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">\n'
+                '<item oor:path="/org.openoffice.Office.Calc/Formula/Load">'
+                '<prop oor:name="OOXMLRecalcMode" oor:op="fuse"><value>0</value></prop></item>\n'
+                '</oor:items>\n')
+    env = dict(os.environ, HOME=profile)
+    env.pop("DISPLAY", None)
+    # Comma-separated, UTF-8, cells as shown, every sheet to <file>-<sheet>.csv.
+    filt = "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false,false,-1"
+    try:
+        p = subprocess.run([soffice, f"-env:UserInstallation=file://{profile}", "--headless", "--norestore",
+                            "--nolockcheck", "--convert-to", filt, "--outdir", os.path.join(out, "csv")] + files,
+                           capture_output=True, text=True, env=env, timeout=300, check=False)
+    finally:
+        shutil.rmtree(profile, ignore_errors=True)
+    if p.returncode != 0:
+        sys.exit(f"soffice failed: {p.stdout}\n{p.stderr}")
+
+
+def sheet_csv(out, book, sheet):
+    with open(os.path.join(out, "csv", f"{book}-{sheet}.csv"), encoding="utf-8", newline="") as f:
+        return list(csv.reader(f))
+
+
+def check_calc(out, facts):
+    # The harness itself: a formula with no cached value shows its value only
+    # if LibreOffice recalculated.
+    import_probe = os.path.join(out, "probe.xlsx")
+    write_probe(import_probe)
+    soffice_convert(out, [os.path.join(out, f"{n}.xlsx") for n in SCHEDULES] +
+                    [os.path.join(out, "risultato.xlsx"), os.path.join(out, "cronologia.xlsx")] +
+                    ([import_probe] if os.path.exists(import_probe) else []))
+    if os.path.exists(import_probe):
+        assert sheet_csv(out, "probe", "Sheet")[0][0] == "42", "LibreOffice did not recalculate the formulas"
+
+    failures = []
+
+    def expect(what, got, want):
+        if got != want:
+            failures.append(f"{what}: shown {got!r}, the program has {want!r}")
+
+    for name, fact in facts.items():
+        if name not in SCHEDULES:
+            continue
+        dec, grp = fact["separators"]
+        pattern = shown_amount_pattern(dec, grp)
+        plan = sheet_csv(out, name, "Piano")
+        expect(f"{name} header", plan[0], ["N. rata", "Rata", "Quota capitale", "Quota interessi", "Rimborso anticipato", "Debito residuo"])
+        lines = plan_lines(fact)
+        expect(f"{name} line count", len(plan) - 1, len(lines))
+        for k, ((label, want), got) in enumerate(zip(lines, plan[1:]), 2):
+            expect(f"{name} row {k} label", got[0].replace(grp, ""), label)
+            for c, (w, g) in enumerate(zip(want, got[1:6]), 1):
+                if not pattern.match(g):
+                    failures.append(f"{name} row {k} column {c}: {g!r} is not an amount in {dec!r} {grp!r}")
+                    continue
+                expect(f"{name} row {k} column {c}", cents(g, dec, grp), w)
+        s = fact["summary"]
+        cond = {r[0]: r[1] for r in sheet_csv(out, name, "Condizioni")[1:]}
+        total = lines[-1][1]
+        for caption, want in [("Capitale", cents(s["capital"], dec, grp)), ("Rata", cents(s["instalment"], dec, grp)),
+                              ("Totale pagato", total[0]), ("Totale quota capitale", total[1]),
+                              ("Totale interessi", total[2]), ("Debito residuo finale", total[4])]:
+            expect(f"{name} {caption}", cents(cond[caption], dec, grp), want)
+        if s["last"]:
+            expect(f"{name} Ultima rata", cents(cond["Ultima rata"], dec, grp), cents(s["last"], dec, grp))
+        expect(f"{name} Numero di rate", cond["Numero di rate"].replace(grp, ""), str(s["rows"]))
+        expect(f"{name} TAN", cond["TAN (tasso annuo nominale)"], s["rate"] + "%")
+        expect(f"{name} Calcolato da", cond["Calcolato da"], s["from"])
+
+    # The window's result: every value of its copy text, as it shows them.
+    report = sheet_csv(out, "risultato", "Risultato")
+    copied = [line.split("\t") for line in facts["risultato"].splitlines()[1:]]
+    for k, (want, got) in enumerate(zip(copied, report[1:]), 2):
+        expect(f"result row {k} caption", got[0], want[0])
+        if want[0] == "Formula applicata":
+            expect(f"result row {k}", got[1], want[1])
+        else:
+            # With grouping, which the window's labels may leave out.
+            expect(f"result row {k}", shown_number(got[1]), recorded_number(want[1]))
+    expect("result made", bool(re.match(r"^\d\d/\d\d/\d{4} \d\d:\d\d:\d\d$", report[-1][1])), True)
+
+    # The history: each record as its own CSV has it, the time as a date.
+    history = sheet_csv(out, "cronologia", "Cronologia")
+    records = facts["cronologia"]
+    expect("history header", history[0], records[0])
+    expect("history rows", len(history), len(records))
+    for k, (got, want) in enumerate(zip(history[1:], records[1:]), 2):
+        expect(f"history row {k}", got[:2] + got[3:], [local_time(want[0]).strftime("%d/%m/%Y %H:%M:%S")] +
+               want[1:2] + want[3:])
+        # In the separators in force now, whichever the record was made in.
+        expect(f"history row {k} result", shown_number(got[2]), recorded_number(want[2]))
+
+    if failures:
+        sys.exit("\n".join(failures[:40]))
+
+
+def write_probe(path):
+    """A workbook whose only formula has no cached value (needs openpyxl)."""
+    try:
+        import openpyxl  # pylint: disable=import-outside-toplevel
+    except ImportError:
+        return
+    book = openpyxl.Workbook()
+    book.active.title = "Sheet"
+    book.active["A1"] = "=SUM(40,2)"
+    book.save(path)
+
+
+# openpyxl
+
+
+def check_openpyxl(out, facts):
+    try:
+        import openpyxl  # pylint: disable=import-outside-toplevel
+    except ImportError:
+        print("openpyxl is not installed: skipped")
+        sys.exit(SKIP)
+    failures = []
+
+    def expect(what, got, want):
+        if got != want:
+            failures.append(f"{what}: {got!r}, expected {want!r}")
+
+    def header_and_widths(name, ws, titles):
+        expect(f"{name} frozen", ws.freeze_panes, "A2")
+        expect(f"{name} header", [c.value for c in ws[1]], titles)
+        expect(f"{name} header bold", all(c.font.b for c in ws[1]), True)
+        for col in ws.iter_cols(min_row=1):
+            letter = col[0].column_letter
+            width = ws.column_dimensions[letter].width
+            longest = max(len(str(c.value).split("\n")[0]) for c in col if c.value is not None and c.data_type != "f")
+            if width < min(longest, 58):
+                failures.append(f"{name} column {letter}: width {width} under its {longest} characters")
+
+    for name, fact in facts.items():
+        if name not in SCHEDULES:
+            continue
+        dec, grp = fact["separators"]
+        tag = "[$-410]" if dec == "," else "[$-409]"
+        euro = tag + '#,##0.00 "€"'
+        book = openpyxl.load_workbook(os.path.join(out, f"{name}.xlsx"))
+        cached = openpyxl.load_workbook(os.path.join(out, f"{name}.xlsx"), data_only=True)
+        expect(f"{name} title", book.properties.title, "Piano di ammortamento")
+        expect(f"{name} subject", book.properties.subject, fact["summary"]["from"])
+        expect(f"{name} sheets", book.sheetnames, ["Condizioni", "Piano"])
+        ws, wc = book["Piano"], cached["Piano"]
+        header_and_widths(name, ws, ["N. rata", "Rata", "Quota capitale", "Quota interessi", "Rimborso anticipato", "Debito residuo"])
+        lines = plan_lines(fact)
+        expect(f"{name} rows", ws.max_row - 1, len(lines))
+        group_first = 2
+        for k, (label, want) in enumerate(lines, 2):
+            row, values = ws[k], wc[k]
+            summary = not label.isdigit()
+            if summary:
+                expect(f"{name} row {k} bold", all(c.font.b for c in row[:6]), True)
+                expect(f"{name} row {k} label", row[0].value, label)
+            else:
+                expect(f"{name} row {k} period", (row[0].value, row[0].data_type, row[0].number_format),
+                       (int(label), "n", tag + "#,##0"))
+            for c in range(1, 6):
+                cell = row[c]
+                expect(f"{name} row {k} column {c} format", cell.number_format, euro)
+                if summary:
+                    expect(f"{name} row {k} column {c} type", cell.data_type, "f")
+                    expect(f"{name} row {k} column {c} cached", round(values[c].value * 100), want[c - 1])
+                else:
+                    expect(f"{name} row {k} column {c}", (cell.data_type, round(cell.value * 100)), ("n", want[c - 1]))
+            if summary:
+                letter = "B"
+                total = label == "Totale"
+                first = 2 if total else group_first
+                function = "SUBTOTAL(9," if fact["subtotals"] else "SUM("
+                expect(f"{name} row {k} formula", row[1].value, f"={function}{letter}{first}:{letter}{k - 1})")
+                group_first = k + 1
+        cond = {r[0].value: r[1] for r in book["Condizioni"].iter_rows(min_row=2)}
+        header_and_widths(name + " conditions", book["Condizioni"], ["Voce", "Valore"])
+        rate = cond["TAN (tasso annuo nominale)"]
+        expect(f"{name} rate", (rate.data_type, rate.number_format.endswith("%")), ("n", True))
+        expect(f"{name} rate value", round(rate.value * 100, 9),
+               float(Decimal(fact["summary"]["rate"].replace(dec, "."))))
+        expect(f"{name} total formula", cond["Totale pagato"].value, f"='Piano'!B{len(lines) + 1}")
+
+    book = openpyxl.load_workbook(os.path.join(out, "risultato.xlsx"))
+    ws = book.active
+    header_and_widths("result", ws, ["Voce", "Valore"])
+    copied = [line.split("\t") for line in facts["risultato"].splitlines()[1:]]
+    for k, (caption, value) in enumerate(copied, 2):
+        cell = ws.cell(k, 2)
+        if caption == "Formula applicata":
+            expect("formula text", (cell.value, cell.data_type), (value, "s"))
+            continue
+        number = recorded_number(value)
+        decimals = len(value.split(",")[1]) if "," in value else 0
+        expect(f"result {caption}", (cell.data_type, cell.value == float(number)), ("n", True))
+        expect(f"result {caption} format", cell.number_format, "[$-410]#,##0" + ("." + "0" * decimals if decimals else ""))
+    expect("result made", isinstance(ws.cell(ws.max_row, 2).value, datetime.datetime), True)
+    expect("result title", book.properties.title, facts["risultato"].splitlines()[0])
+
+    book = openpyxl.load_workbook(os.path.join(out, "cronologia.xlsx"))
+    ws = book.active
+    expect("history title", (book.properties.title, ws.title), ("Cronologia dei calcoli", "Cronologia"))
+    header_and_widths("history", ws, facts["cronologia"][0])
+    for k, want in enumerate(facts["cronologia"][1:], 2):
+        expect(f"history row {k} time", ws.cell(k, 1).value, local_time(want[0]))
+        result = ws.cell(k, 3)
+        expect(f"history row {k} result", (result.data_type, Decimal(str(result.value))),
+               ("n", recorded_number(want[2])))
+        expect(f"history row {k} texts", [ws.cell(k, c).value for c in (2, 4, 5)], [want[1], want[3], want[4]])
+
+    if failures:
+        sys.exit("\n".join(failures[:40]))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--replay", required=True)
+    parser.add_argument("--reader", choices=["calc", "openpyxl"], required=True)
+    args = parser.parse_args()
+    if args.reader == "openpyxl":
+        try:
+            import openpyxl  # noqa: F401 pylint: disable=import-outside-toplevel,unused-import
+        except ImportError:
+            print("openpyxl is not installed: skipped")
+            sys.exit(SKIP)
+    out = tempfile.mkdtemp(prefix="velmora-workbooks-")
+    try:
+        facts = make_everything(args.replay, out)
+        (check_calc if args.reader == "calc" else check_openpyxl)(out, facts)
+    finally:
+        shutil.rmtree(out, ignore_errors=True)
+    print("ok")
+
+
+if __name__ == "__main__":
+    main()
