@@ -130,6 +130,8 @@ template <class Q> WindowDef makeCalculatorWindow(const CalculatorWindow<Q> &w)
     def.roles.formula = w.formulaLabel;
     def.roles.rows = w.rows;
     def.roles.results = {resultLabel};
+    for (const Prompt<Q> &p : w.prompts)
+        def.roles.prompts.push_back(p.text);
     if (w.loan) {
         const LoanQuantities<Q> &l = *w.loan;
         def.roles.loan = std::make_shared<const LoanRoles>(

@@ -177,7 +177,10 @@ const WindowDef &annuitySolverWindow()
          {"Command1", CommandRole::Exit},
          {"Command2", CommandRole::DataEntry, calculate}},
         {},
-        {.dataEntry = "Command2", .formula = "Label6", .rows = kRows},
+        {.dataEntry = "Command2",
+         .formula = "Label6",
+         .rows = kRows,
+         .prompts = solver::promptsOf<Deposit>(kCombinations)},
     };
     checkRoles(def);
     return def;

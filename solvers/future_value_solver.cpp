@@ -175,7 +175,10 @@ const WindowDef &futureValueSolverWindow()
          {"Command1", CommandRole::Exit},
          {"Command3", CommandRole::DataEntry, calculate}},
         {},
-        {.dataEntry = "Command3", .formula = "Label14", .rows = kRows},
+        {.dataEntry = "Command3",
+         .formula = "Label14",
+         .rows = kRows,
+         .prompts = solver::promptsOf<Investment>(kCombinations)},
     };
     checkRoles(def);
     return def;

@@ -9,10 +9,12 @@
 #include "window/bindings.h"
 #include "window/handler_context.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora::solver {
 
@@ -26,6 +28,18 @@ template <class Quantities> struct Combination {
     std::string_view formula;
     CalcValue Quantities::*result;
 };
+
+// Every prompt of the combinations, in the order first asked.
+template <class Quantities>
+std::vector<std::string_view> promptsOf(std::span<const Combination<Quantities>> combinations)
+{
+    std::vector<std::string_view> texts;
+    for (const Combination<Quantities> &c : combinations)
+        for (const Prompt<Quantities> &p : c.asked)
+            if (std::find(texts.begin(), texts.end(), p.text) == texts.end())
+                texts.push_back(p.text);
+    return texts;
+}
 
 // The combinations are tried in order and the first whose four boxes are all
 // ticked decides. None: the insufficient-data message, no prompt, the formula

@@ -96,6 +96,10 @@ struct WindowRoles {
     std::shared_ptr<const LoanRoles> loan = nullptr;
     // On the menu: its options in the order "Vai" tests them.
     std::span<const Topic> topics = {};
+    // Every prompt the data entry may ask, in the order first asked: a
+    // calculator asks all of them in this order, a solver those of the
+    // combination ticked.
+    std::vector<std::string_view> prompts = {};
 };
 
 // Everything fixed about a window: caption, design size, controls in table

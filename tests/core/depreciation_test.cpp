@@ -13,41 +13,25 @@
 namespace velmora::testing {
 namespace {
 
-// Each depreciation and discount window: how to reach it, what it asks, the
-// formula it shows, the labels a click writes after the formula (in the order
-// written, each a result or an answer), and answers it computes from.
+// Each depreciation and discount window: the formula it shows, the labels a
+// click writes after the formula (in the order written, each a result or an
+// answer), and answers it computes from.
 const std::vector<WindowFacts> &allFacts()
 {
     static const std::vector<WindowFacts> facts = {
         {"Form10",
-         "Option10",
-         "Command1",
-         {"INTRODUCI IL PREZZO INIZIALE (P)  =", "INTRODUCI IL PREZZO DI VENDITA (T)  =",
-          "INTRODUCI IL NUMERO DI ANNI (A)  ="},
          " D = 100 * (1 - (T / P) ^ (1 / A))",
          {{"Label10", kResult}, {"Label16", 0}, {"Label17", 1}, {"Label18", 2}},
          {"10000", "5000", "3"}},
         {"Form11",
-         "Option11",
-         "Command3",
-         {"INTRODUCI IL PREZZO ORIGINALE (P)  =", "INTRODUCI LA QUOTA DI DEPREZZAMENTO (i)  =",
-          "INTRODUCI IL NUMERO DI ANNI DI DEPREZZAMENTO (A)  ="},
          " D = P * i * (1 - i) ^ (A - 1)",
          {{"Label10", kResult}, {"Label16", 0}, {"Label17", 1}, {"Label18", 2}},
          {"10000", "20", "3"}},
         {"Form12",
-         "Option12",
-         "Command3",
-         {"INTRODUCI IL PREZZO ORIGINALE (P)  =", "INTRODUCI LA QUOTA DI DEPREZZAMENTO (i)  =",
-          "INTRODUCI L'ETA' IN ANNI (A)  ="},
          " S = Int(100 * P * (1 - i / 100) ^ A + 0.5) / 100",
          {{"Label10", kResult}, {"Label16", 0}, {"Label17", 1}, {"Label18", 2}},
          {"10000", "20", "3"}},
         {"Form13",
-         "Option13",
-         "Command3",
-         {"INTRODUCI IL VALORE FUTURO TOTALE (T)  =", "INTRODUCI LA QUOTA DI SCONTO (D)  =",
-          "INTRODUCI IL NUMERO DI GIORNI ALLA MATURAZIONE (N)  ="},
          " S = T * D * N / 360: C = T - S",
          {{"Label10", kResult}, {"Label16", 0}, {"Label17", 1}, {"Label18", 2}, {"Label12", kResult}},
          {"1000", "12", "90"}},
@@ -423,8 +407,9 @@ TEST(DepreciationState, KeptAcrossReturnToTheMenu)
         ASSERT_EQ(before[0].text, f.formula);
         const WindowFacts &other = f.form == std::string_view("Form12") ? factsOf("Form11") : factsOf("Form12");
         s.clearEvents();
-        s.run(std::string("click ") + f.form + " " + f.returnButton + "\n" + openScript(other) +
-              entryScript(other, other.good) + "click " + other.form + " " + other.returnButton + "\n" + openScript(f));
+        s.run(std::string("click ") + f.form + " " + commandFor(f.form, CommandRole::Return) + "\n" +
+              openScript(other) + entryScript(other, other.good) + "click " + other.form + " " +
+              commandFor(other.form, CommandRole::Return) + "\n" + openScript(f));
         EXPECT_TRUE(s.of("script-error").empty());
         EXPECT_EQ(s.driver->app().state(f.form), WindowState::Visible);
         EXPECT_EQ(s.driver->app().state("Form1"), WindowState::Hidden);

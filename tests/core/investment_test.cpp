@@ -12,57 +12,32 @@
 namespace velmora::testing {
 namespace {
 
-// Each investment calculator: how to reach it, what it asks, the formula it
-// shows, which answer each echo label repeats, and answers it computes from.
+// Each investment calculator: the formula it shows, which answer each echo
+// label repeats, and answers it computes from.
 const std::vector<WindowFacts> &allFacts()
 {
     static const std::vector<WindowFacts> facts = {
         {"Form4",
-         "Option3",
-         "Command1",
-         {"INTRODUCI IL VALORE TOTALE DEL CAPITALE DOPO A anni  (T)  =",
-          "INTRODUCI IL TASSO DI INTERESSE NOMINALE (i)  =", "INTRODUCI IL NUMERO DI DEPOSITI PER ANNO  (N)  =",
-          "INTRODUCI IL NUMERO DI ANNI (A)  ="},
          " (ì=ì/N/100):(R = i * T / ((1  + i) ^ (N * A) - 1)",
          {{"Label16", 1}, {"Label17", 2}, {"Label18", 3}, {"Label19", 0}},
          {"1000", "5", "1", "10"}},
         {"Form5",
-         "Option4",
-         "Command3",
-         {"INTRODUCI L'INVESTIMENTO INIZIALE (P)  =", "INTRODUCI IL TASSO DI INTERESSE NOMINALE (i)  =",
-          "INTRODUCI IL NUMERO DI PRELIEVI PER ANNO  (N)  =", "INTRODUCI IL NUMERO DI ANNI (A)  ="},
          " (ì=ì/N/100):( R = P * (i / ((1 + i) ^ (N * A) - 1) + i)",
          {{"Label16", 1}, {"Label17", 2}, {"Label18", 3}, {"Label19", 0}},
          {"1000", "5", "1", "10"}},
         {"Form6",
-         "Option5",
-         "Command3",
-         {"INTRODUCI IL VALORE FUTURO DOPO A ANNI (T)  =", "INTRODUCI IL TASSO DI INTERESSE NOMINALE (i)  =",
-          "INTRODUCI IL NUMERO DI PERIODI COMPOSTI PER ANNO  (N)  =", "INTRODUCI IL NUMERO DI ANNI (A)  ="},
          " (ì=ì/N/100):( P = T / (1 + i) ^ (N * A)",
          {{"Label16", 1}, {"Label17", 2}, {"Label18", 3}, {"Label19", 0}},
          {"1000", "5", "1", "10"}},
         {"Form7",
-         "Option6",
-         "Command3",
-         {"INTRODUCI L'AMMONTARE DEL PRELIEVO (R)  =", "INTRODUCI IL TASSO DI INTERESSE NOMINALE (i)  =",
-          "INTRODUCI IL NUMERO DI PRELIEVI PER ANNO  (N)  =", "INTRODUCI IL NUMERO DI ANNI (A)  ="},
          " (ì=ì/100):(P = R * N / i * (1 - 1 / ((1 + i / N) ^ (N * A)))",
          {{"Label16", 1}, {"Label17", 2}, {"Label18", 3}, {"Label19", 0}},
          {"1000", "5", "1", "10"}},
         {"Form8",
-         "Option7",
-         "Command3",
-         {"INTRODUCI IL CAPITALE INIZIALE (P)  =", "INTRODUCI IL VALORE FUTURO (T)  =",
-          "INTRODUCI IL NUMERO DI PERIODI COMPOSTI PER ANNO  (N)  =", "INTRODUCI IL NUMERO DI ANNI (A)  ="},
          " i = N * ((T / P) ^ (1 / (N * A)) - 1) * 100",
          {{"Label16", 0}, {"Label17", 2}, {"Label18", 3}, {"Label19", 1}},
          {"100", "121", "1", "2"}},
         {"Form9",
-         "Option8",
-         "Command3",
-         {"INTRODUCI IL CAPITALE INIZIALE (P)  =", "INTRODUCI IL VALORE FUTURO (T)  =",
-          "INTRODUCI IL NUMERO DI ANNI (A)  ="},
          " i = ((T / P) ^ (1 / A) - 1) * 100",
          {{"Label16", 0}, {"Label17", 1}, {"Label18", 2}},
          {"100", "121", "2"}},
@@ -429,8 +404,9 @@ TEST(InvestmentState, KeptAcrossReturnToTheMenu)
         ASSERT_EQ(before[1], f.formula);
         const WindowFacts &other = f.form == std::string_view("Form6") ? factsOf("Form7") : factsOf("Form6");
         s.clearEvents();
-        s.run(std::string("click ") + f.form + " " + f.returnButton + "\n" + openScript(other) +
-              entryScript(other, other.good) + "click " + other.form + " " + other.returnButton + "\n" + openScript(f));
+        s.run(std::string("click ") + f.form + " " + commandFor(f.form, CommandRole::Return) + "\n" +
+              openScript(other) + entryScript(other, other.good) + "click " + other.form + " " +
+              commandFor(other.form, CommandRole::Return) + "\n" + openScript(f));
         EXPECT_TRUE(s.of("script-error").empty());
         EXPECT_EQ(s.driver->app().state(f.form), WindowState::Visible);
         EXPECT_EQ(labelsNow(s, f), before);

@@ -10,64 +10,37 @@
 namespace velmora::testing {
 namespace {
 
-// Each loan window: how to reach it, what it asks, the formula it shows, which
-// answer each echo label repeats (in the order the labels are written), and a
-// set of answers it computes from.
+// Each loan window: the formula it shows, which answer each echo label repeats
+// (in the order the labels are written), and a set of answers it computes from.
 const std::vector<WindowFacts> &allFacts()
 {
     static const std::vector<WindowFacts> facts = {
         {"Form14",
-         "Option14",
-         "Command3",
-         {"INTRODUCI IL PAGAMENTO REGOLARE (R)  =", "INTRODUCI IL TASSO DI INTERESSE ANNUALE (i)  =",
-          "INTRODUCI IL NUMERO DI PAGAMENTI PER ANNO  (N)  =", "INTRODUCI IL NUMERO DI ANNI (A)  ="},
          " C = R * N * (1 - 1 / ((i / 100) / N + 1) ^ (N * A)) / (i / 100)",
          {{"Label16", 0}, {"Label17", 1}, {"Label18", 2}, {"Label12", 3}},
          {"500", "6", "12", "10"},
          -1},
         {"Form15",
-         "Option15",
-         "Command3",
-         {"INTRODUCI IL CAPITALE (C)  =", "INTRODUCI IL TASSO DI INTERESSE ANNUALE (i)  =",
-          "INTRODUCI IL NUMERO DI PAGAMENTI PER ANNO  (N)  =", "INTRODUCI IL NUMERO DI ANNI (A)  ="},
          " R = ((i / 100) * C / N) / (1 - 1 / ((i / 100) / N + 1) ^ (N * A))",
          {{"Label16", 0}, {"Label17", 1}, {"Label18", 2}, {"Label12", 3}},
          {"100000", "6", "12", "30"},
          -1},
         {"Form16",
-         "Option16",
-         "Command3",
-         {"INTRODUCI IL PAGAMENTO REGOLARE (R)  =", "INTRODUCI IL CAPITALE (C)  =",
-          "INTRODUCI IL TASSO DI INTERESSE ANNUALE (i)  =", "INTRODUCI IL NUMERO DI PAGAMENTI PER ANNO  (N)  =",
-          "INTRODUCI IL TERMINE ANNI (A)  ="},
          "U = Int((R + C) * 100 + 0.5) / 100: i = i * 100 ",
          {{"Label16", 1}, {"Label17", 2}, {"Label18", 3}, {"Label12", 4}, {"Label23", 0}},
          {"3672.09", "10000", "5", "1", "3"},
          2},
         {"Form17",
-         "Option17",
-         "Command3",
-         {"INTRODUCI IL PAGAMENTO REGOLARE (R)  =", "INTRODUCI IL CAPITALE (C)  =",
-          "INTRODUCI IL TASSO DI INTERESSE ANNUALE (i)  =", "INTRODUCI IL NUMERO DI PAGAMENTI PER ANNO  (N)  =",
-          "INTRODUCI IL NUMERO DI PAGAMENTI EFFETTUATI (N1)  ="},
          "B = Int((C * 100 + 0.5) / 100: i = i * 100 ",
          {{"Label16", 1}, {"Label17", 2}, {"Label18", 3}, {"Label12", 4}, {"Label23", 0}},
          {"3672.09", "10000", "5", "1", "2"},
          2},
         {"Form18",
-         "Option18",
-         "Command3",
-         {"INTRODUCI IL PAGAMENTO REGOLARE (R)  =", "INTRODUCI IL CAPITALE (C)  =",
-          "INTRODUCI IL TASSO DI INTERESSE ANNUALE (i)  =", "INTRODUCI IL NUMERO DI PAGAMENTI PER ANNO  (N)  ="},
          "A = -(Log(1 - (C * (i / 100)) / (N * R)) / (Log(1 + i / 100 / N) * N)) ",
          {{"Label16", 1}, {"Label17", 2}, {"Label18", 3}, {"Label23", 0}},
          {"500", "20000", "6", "12"},
          -1},
         {"Form19",
-         "Option19",
-         "Command3",
-         {"INTRODUCI IL CAPITALE   (C)  =", "INTRODUCI IL PAGAMENTO REGOLARE  (R)  =",
-          "INTRODUCI IL NUMERO DI PAGAMENTI PER ANNO  (N)  =", "INTRODUCI IL TERMINE IN ANNI (A)  ="},
          " C = R * (1 - (1 + ì) ^ -(N * A)) / ì, ì = i / N / 100: i calcolato per approssimazioni successive",
          {{"Label16", 0}, {"Label17", 3}, {"Label18", 2}, {"Label23", 1}},
          {"10000", "1000", "1", "12"},
@@ -84,7 +57,7 @@ const WindowFacts &factsOf(std::string_view form)
 // A session with the window open, under point or comma decimal separators.
 Session openWindow(const WindowFacts &f, bool decimalComma = false)
 {
-    return openTopic(f.option, decimalComma);
+    return openTopic(optionFor(f.form), decimalComma);
 }
 
 // One click of "Introduci i dati " and what the labels show afterwards.
@@ -153,7 +126,7 @@ TEST(LoanWindows, AskEveryPromptInOrderAndShowTheFormulaAndEchoes)
         SCOPED_TRACE(f.form);
         Session s = openWindow(f);
         s.run(entryScript(f, f.good));
-        EXPECT_EQ(s.texts("prompt"), f.prompts);
+        EXPECT_EQ(s.texts("prompt"), promptsOf(f.form));
         EXPECT_EQ(s.texts("message"), std::vector<std::string>{});
         EXPECT_EQ(s.caption(f.form, "Label14"), f.formula);
         EXPECT_NE(s.caption(f.form, "Label10"), "");
@@ -182,7 +155,7 @@ TEST(LoanWindows, AnEmptyAnswerStillAsksTheRestEmptiesTheResultAndKeepsTheFormul
             answers[f.rateEcho] = "6.50";
         s.run(entryScript(f, answers));
 
-        EXPECT_EQ(s.texts("prompt"), f.prompts);
+        EXPECT_EQ(s.texts("prompt"), promptsOf(f.form));
         EXPECT_EQ(s.texts("message"), std::vector<std::string>{"I DATI INTRODOTTI NON SONO SUFFICIENTI -- RIPROVA "});
         EXPECT_EQ(s.caption(f.form, "Label10"), "");
         EXPECT_EQ(s.caption(f.form, "Label14"), f.formula);

@@ -4,48 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
 namespace velmora::testing {
 namespace {
-
-struct TopicCase {
-    const char *option;
-    const char *form;
-};
-
-constexpr TopicCase kTopics[] = {
-    {"Option1", "Form2"},   {"Option2", "Form3"},   {"Option3", "Form4"},   {"Option4", "Form5"},
-    {"Option5", "Form6"},   {"Option6", "Form7"},   {"Option7", "Form8"},   {"Option8", "Form9"},
-    {"Option10", "Form10"}, {"Option11", "Form11"}, {"Option12", "Form12"}, {"Option13", "Form13"},
-    {"Option14", "Form14"}, {"Option15", "Form15"}, {"Option16", "Form16"}, {"Option17", "Form17"},
-    {"Option18", "Form18"}, {"Option19", "Form19"},
-};
-
-// The buttons of each topic window: return, print, exit.
-struct Roles {
-    const char *form;
-    const char *ret;
-    const char *print;
-    const char *exit;
-};
-constexpr Roles kRoles[] = {
-    {"Form2", "Command2", "Command4", "Command1"},  {"Form3", "Command3", "Command4", "Command1"},
-    {"Form4", "Command1", "Command2", "Command3"},  {"Form5", "Command3", "Command2", "Command1"},
-    {"Form6", "Command3", "Command2", "Command1"},  {"Form7", "Command3", "Command2", "Command1"},
-    {"Form8", "Command3", "Command2", "Command1"},  {"Form9", "Command3", "Command2", "Command1"},
-    {"Form10", "Command1", "Command2", "Command3"}, {"Form11", "Command3", "Command2", "Command1"},
-    {"Form12", "Command3", "Command2", "Command1"}, {"Form13", "Command3", "Command2", "Command1"},
-    {"Form14", "Command3", "Command2", "Command1"}, {"Form15", "Command3", "Command2", "Command1"},
-    {"Form16", "Command3", "Command2", "Command1"}, {"Form17", "Command3", "Command2", "Command1"},
-    {"Form18", "Command3", "Command2", "Command1"}, {"Form19", "Command3", "Command2", "Command1"},
-};
-
-const Roles &rolesOf(std::string_view form)
-{
-    for (const Roles &r : kRoles)
-        if (form == r.form)
-            return r;
-    throw std::logic_error("no roles");
-}
 
 std::string script(std::initializer_list<std::string> lines)
 {
@@ -75,11 +39,23 @@ TEST(Menu, GoWithNothingSelectedDoesNothing)
     EXPECT_EQ(s.driver->app().state("Form1"), WindowState::Visible);
 }
 
+TEST(Menu, EachOptionOpensAWindowOfItsOwn)
+{
+    std::vector<std::string_view> opened;
+    for (const Topic &t : menuTopics()) {
+        EXPECT_NE(findWindowDef(t.form), nullptr) << t.option;
+        EXPECT_NE(t.form, allWindows().front()->name) << t.option;
+        opened.push_back(t.form);
+    }
+    std::sort(opened.begin(), opened.end());
+    EXPECT_EQ(std::adjacent_find(opened.begin(), opened.end()), opened.end()) << "two options open one window";
+}
+
 TEST(Menu, EveryOptionOpensItsWindowAndReturnComesBack)
 {
-    for (const TopicCase &t : kTopics) {
+    for (const Topic &t : menuTopics()) {
         SCOPED_TRACE(t.form);
-        Session s = replaySession(script({std::string("select ") + t.option}));
+        Session s = replaySession(script({"select " + std::string(t.option)}));
         s.clearEvents();
         s.run(script({"click Form1 Command1"}));
         ASSERT_EQ(s.events().size(), 3u);
@@ -90,7 +66,7 @@ TEST(Menu, EveryOptionOpensItsWindowAndReturnComesBack)
         EXPECT_EQ(s.events()[2].form(), "Form1");
 
         s.clearEvents();
-        s.run(script({std::string("click ") + t.form + " " + rolesOf(t.form).ret}));
+        s.run(script({"click " + std::string(t.form) + " " + commandFor(t.form, CommandRole::Return)}));
         ASSERT_EQ(s.events().size(), 2u);
         EXPECT_EQ(s.events()[0].line(), R"({"event":"show","form":"Form1"})");
         EXPECT_EQ(s.events()[1].type(), "hide");
@@ -135,12 +111,12 @@ TEST(Exit, EveryExitButtonEndsTheProgram)
         EXPECT_EQ(s.status, replay::Driver::Status::Exited);
         EXPECT_EQ(s.events().back().line(), R"({"event":"exit"})");
     }
-    for (const TopicCase &t : kTopics) {
+    for (const Topic &t : menuTopics()) {
         SCOPED_TRACE(t.form);
         // Several windows created and hidden first.
-        Session s = replaySession(
-            script({"select Option3", "click Form1 Command1", "click Form4 Command1", std::string("select ") + t.option,
-                    "click Form1 Command1", std::string("click ") + t.form + " " + rolesOf(t.form).exit}));
+        Session s = replaySession(script(
+            {"select Option3", "click Form1 Command1", "click Form4 Command1", "select " + std::string(t.option),
+             "click Form1 Command1", "click " + std::string(t.form) + " " + commandFor(t.form, CommandRole::Exit)}));
         EXPECT_EQ(s.status, replay::Driver::Status::Exited);
         EXPECT_EQ(s.events().back().type(), "exit");
         EXPECT_TRUE(s.driver->app().ended());
@@ -149,11 +125,11 @@ TEST(Exit, EveryExitButtonEndsTheProgram)
 
 TEST(Print, PrintsOnlyTheWindowCarryingTheButtonAndChangesNothing)
 {
-    for (const TopicCase &t : kTopics) {
+    for (const Topic &t : menuTopics()) {
         SCOPED_TRACE(t.form);
-        Session s = replaySession(script({std::string("select ") + t.option, "click Form1 Command1"}));
+        Session s = replaySession(script({"select " + std::string(t.option), "click Form1 Command1"}));
         s.clearEvents();
-        s.run(script({std::string("click ") + t.form + " " + rolesOf(t.form).print}));
+        s.run(script({"click " + std::string(t.form) + " " + commandFor(t.form, CommandRole::Print)}));
         ASSERT_EQ(s.events().size(), 1u);
         EXPECT_EQ(s.events()[0].type(), "print");
         EXPECT_EQ(s.events()[0].form(), t.form);

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "program/windows.h"
 #include "replay/replay.h"
 
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,8 +43,8 @@ struct Session {
 
     // The same, keeping its history with keeper.
     Session(history::Keeper &keeper, std::string_view script)
-        : driver(std::make_unique<replay::Driver>([log = log](const replay::Event &e) { log->push_back(e); },
-                                                  nullptr, Separators{}, &keeper))
+        : driver(std::make_unique<replay::Driver>([log = log](const replay::Event &e) { log->push_back(e); }, nullptr,
+                                                  Separators{}, &keeper))
     {
         run(script);
     }
@@ -116,6 +118,59 @@ inline std::string answerLines(const std::vector<Answer> &answers)
 inline Session replaySession(std::string_view script = {})
 {
     return Session(script);
+}
+
+// What the tests read from the windows' own descriptions rather than copy:
+// the window with an id, the menu option that opens it, the button of a role
+// and the prompts its data entry asks.
+inline const WindowDef &windowNamed(std::string_view form)
+{
+    if (const WindowDef *def = findWindowDef(form))
+        return *def;
+    throw std::logic_error("no window " + std::string(form));
+}
+
+inline std::span<const Topic> menuTopics()
+{
+    return allWindows().front()->roles.topics;
+}
+
+inline std::string optionFor(std::string_view form)
+{
+    for (const Topic &t : menuTopics())
+        if (t.form == form)
+            return std::string(t.option);
+    throw std::logic_error("no menu option opens " + std::string(form));
+}
+
+inline std::string commandFor(std::string_view form, CommandRole role)
+{
+    for (const CommandBinding &b : windowNamed(form).commands)
+        if (b.role == role)
+            return std::string(b.command);
+    throw std::logic_error(std::string(form) + " has no button of that role");
+}
+
+inline std::vector<std::string> promptsOf(std::string_view form)
+{
+    const std::vector<std::string_view> &prompts = windowNamed(form).roles.prompts;
+    return {prompts.begin(), prompts.end()};
+}
+
+// The one prompt of the window that contains `about` (a quantity such as
+// "(P)"), as its description has it.
+inline std::string promptAbout(std::string_view form, std::string_view about)
+{
+    std::string found;
+    for (std::string_view p : windowNamed(form).roles.prompts)
+        if (p.find(about) != std::string_view::npos) {
+            if (!found.empty())
+                throw std::logic_error(std::string(form) + " has several prompts about " + std::string(about));
+            found = p;
+        }
+    if (found.empty())
+        throw std::logic_error(std::string(form) + " has no prompt about " + std::string(about));
+    return found;
 }
 
 // A session with a topic window opened from the menu, under point or comma

@@ -20,16 +20,17 @@ namespace {
 
 constexpr const char *kInsufficient = "I DATI INTRODOTTI NON SONO SUFFICIENTI -- RIPROVA ";
 
-// The prompts, as the user reads them.
-constexpr const char *kAskP = "INTRODUCI L'INVESTIMENTO INIZIALE  (P)  =";
-constexpr const char *kAskI = "INTRODUCI IL TASSO DI INTERESSE NOMINALE (i)  =";
-constexpr const char *kAskNPeriods = "INTRODUCI IL NUMERO DEI PERIODI COMPOSTI PER ANNO  (N)  =";
-constexpr const char *kAskA = "INTRODUCI IL NUMERO DI ANNI (A)  =";
-constexpr const char *kAskTFuture = "INTRODUCI IL VALORE FUTURO DEL CAPITALE  (T)  =";
-constexpr const char *kAskR = "INTRODUCI IL PAGAMENTO REGOLARE  (R)  =";
-constexpr const char *kAskNDeposits = "INTRODUCI IL NUMERO DI DEPOSITI PER ANNO  (N)  =";
-constexpr const char *kAskTLower = "INTRODUCI IL VALORE TOTALE DEL CAPITALE DOPO A anni  (T)  =";
-constexpr const char *kAskTUpper = "INTRODUCI IL VALORE TOTALE DEL CAPITALE DOPO A ANNI  (T)  =";
+// The prompts, from the windows' own descriptions.
+const std::string kAskP = promptAbout("Form2", "(P)");
+const std::string kAskI = promptAbout("Form2", "(i)");
+const std::string kAskNPeriods = promptAbout("Form2", "(N)");
+const std::string kAskA = promptAbout("Form2", "(A)");
+const std::string kAskTFuture = promptAbout("Form2", "(T)");
+const std::string kAskR = promptAbout("Form3", "(R)");
+const std::string kAskNDeposits = promptAbout("Form3", "(N)");
+// Form3 asks T in two spellings, by the combination ticked.
+const std::string kAskTLower = promptAbout("Form3", "anni  (T)");
+const std::string kAskTUpper = promptAbout("Form3", "ANNI  (T)");
 
 // The formula texts.
 constexpr const char *kFutureValue = " (ì=ì/N/100):  (T=(P*(1+i)^(N*A))";
@@ -50,17 +51,14 @@ constexpr const char *kSingleDeposit = messages::kSingleDepositRate.data();
 // How to reach a solver window and which labels show what.
 struct Solver {
     const char *form;
-    const char *option;
     const char *calculate;
     const char *formulaLabel;
     std::array<const char *, 5> valueLabels; // in the order they are written
 };
 
 // Form2's value labels show P, i, N, A, T; Form3's R, i, N, A, T.
-const Solver kInvestment{
-    "Form2", "Option1", "Command3", "Label14", {"Label10", "Label11", "Label12", "Label13", "Label7"}};
-const Solver kDeposits{
-    "Form3", "Option2", "Command2", "Label6", {"Label10", "Label11", "Label12", "Label13", "Label14"}};
+const Solver kInvestment{"Form2", "Command3", "Label14", {"Label10", "Label11", "Label12", "Label13", "Label7"}};
+const Solver kDeposits{"Form3", "Command2", "Label6", {"Label10", "Label11", "Label12", "Label13", "Label14"}};
 
 // Ticks as the numbers of the boxes ticked: "2346" ticks Check2, Check3, Check4, Check6.
 std::string tickLines(const Solver &w, std::string_view ticks)
@@ -75,7 +73,7 @@ std::string tickLines(const Solver &w, std::string_view ticks)
 Session openWindow(const Solver &w, bool comma = false)
 {
     std::string script = comma ? "separators , .\n" : "";
-    script += std::string("select ") + w.option + "\nclick Form1 Command1\n";
+    script += "select " + optionFor(w.form) + "\nclick Form1 Command1\n";
     return replaySession(script);
 }
 

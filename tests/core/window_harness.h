@@ -22,11 +22,10 @@ struct Written {
     int answer;
 };
 
+// What a window's test expects of it; the menu option, the buttons and the
+// prompts come from the window's own description.
 struct WindowFacts {
     const char *form;
-    const char *option;       // the menu option that opens it
-    const char *returnButton; // "Ritorna"
-    std::vector<std::string> prompts;
     std::string formula;
     std::vector<Written> writes; // in the order written
     std::vector<Answer> good;    // a complete set of answers it computes from
@@ -44,13 +43,13 @@ inline const WindowFacts &factsOf(const std::vector<WindowFacts> &all, std::stri
 // Opens the window from the menu (creating it on the first visit).
 inline std::string openScript(const WindowFacts &f)
 {
-    return std::string("select ") + f.option + "\nclick Form1 Command1\n";
+    return "select " + optionFor(f.form) + "\nclick Form1 Command1\n";
 }
 
 // Queues the answers and clicks "Introduci i dati ".
 inline std::string entryScript(const WindowFacts &f, const std::vector<Answer> &answers)
 {
-    return answerLines(answers) + "click " + f.form + " Command4\n";
+    return answerLines(answers) + "click " + f.form + " " + commandFor(f.form, CommandRole::DataEntry) + "\n";
 }
 
 // Every caption change reported, in order.
@@ -66,9 +65,10 @@ inline std::vector<Caption> captionEvents(const Session &s)
 inline void expectAllPromptsAsked(const Session &s, const WindowFacts &f, const std::vector<Answer> &answers)
 {
     const auto prompts = s.of("prompt");
-    ASSERT_EQ(prompts.size(), f.prompts.size());
+    const std::vector<std::string> expected = promptsOf(f.form);
+    ASSERT_EQ(prompts.size(), expected.size());
     for (std::size_t k = 0; k < prompts.size(); ++k) {
-        EXPECT_EQ(prompts[k]->text(), f.prompts[k]);
+        EXPECT_EQ(prompts[k]->text(), expected[k]);
         EXPECT_EQ(prompts[k]->answer(), answers[k]);
         EXPECT_EQ(prompts[k]->form(), f.form);
     }

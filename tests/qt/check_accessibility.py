@@ -6,8 +6,9 @@
 # changes, the menu's options in their visual order, the value labels named by
 # their rows in reading order, and that the names' changes are announced.
 #
-# check_accessibility.py VELMORA: runs itself inside its own D-Bus session;
+# check_accessibility.py VELMORA VELMORA_REPLAY: runs itself inside its own D-Bus session;
 # exits 77 (skipped) when pyatspi, dbus-run-session or Xvfb is missing.
+import json
 import os
 import shutil
 import subprocess
@@ -20,28 +21,14 @@ SKIP = 77
 MENU_CAPTION = "PROGRAMMI DI VELMORA"
 LOAN_CAPTION = "ULTIMO PAGAMENTO DI UN PRESTITO"
 
-# The menu's options as the eye reads them: the left column top to bottom,
-# then the right one.
-MENU_OPTIONS = [
-    "Valore futuro di un investimento",
-    "Valore futuro di un deposito regolare (annualità)",
-    "Deposito regolare",
-    "Prelievi regolari da un investimento",
-    "Investimento iniziale",
-    "Minimo investimento per prelievi",
-    "Tasso di interesse nominale su un investimento",
-    "Tasso di interesse effettivo su un investimento",
-    "Quota di deprezzamento",
-    "Valore risparmiato",
-    "Sconto di una tratta commerciale",
-    "Capitale su un prestito",
-    "Pagamento regolare di un prestito",
-    "Ultimo pagamento di un prestito",
-    "Bilancio rimanente di un prestito",
-    "Termine di un prestito",
-    "Quota di interesse annuale su un prestito",
-    "Ammontare del deprezzamento",
-]
+def menu_options(replay):
+    """The menu's options as the eye reads them, the left column top to bottom
+    and then the right one, from the menu's own description as velmora-replay
+    dumps it."""
+    dump = subprocess.run([replay], input="dump Form1\n", capture_output=True, text=True, check=True).stdout
+    options = [e for e in map(json.loads, dump.splitlines()) if e.get("kind") == "option"]
+    return [e["caption"] for e in sorted(options, key=lambda e: (e["left"], e["top"]))]
+
 
 # The data of the loan window after the computation, in reading order: the
 # heading, each row as one label, the formula after its heading.
@@ -97,7 +84,7 @@ def start_xvfb():
     return xvfb, ":" + display
 
 
-def main_in_session(velmora):
+def main_in_session(velmora, menu_options):
     import pyatspi
     from gi.repository import GLib
 
@@ -196,7 +183,7 @@ def main_in_session(velmora):
             if window.getRoleName() != "frame":
                 fail("the window's role is %r" % window.getRoleName())
             options = showing(window, pyatspi.ROLE_RADIO_BUTTON)
-            if options != MENU_OPTIONS:
+            if options != menu_options:
                 fail("the menu's options read %r" % options)
             buttons = showing(window, pyatspi.ROLE_PUSH_BUTTON)
             if buttons != ["Vai", "Esci"]:
@@ -252,12 +239,13 @@ def main_in_session(velmora):
 
 
 def main():
-    if len(sys.argv) != 2:
-        print("usage: check_accessibility.py VELMORA", file=sys.stderr)
+    if len(sys.argv) != 3:
+        print("usage: check_accessibility.py VELMORA VELMORA_REPLAY", file=sys.stderr)
         return 2
     velmora = os.path.abspath(sys.argv[1])
+    replay = os.path.abspath(sys.argv[2])
     if os.environ.get("VELMORA_A11Y_SESSION") == "1":
-        return main_in_session(velmora)
+        return main_in_session(velmora, menu_options(replay))
     try:
         import pyatspi  # noqa: F401
     except ImportError:
@@ -269,7 +257,9 @@ def main():
             return SKIP
     # A private session bus, so the accessibility bus is this test's own.
     env = dict(os.environ, VELMORA_A11Y_SESSION="1")
-    return subprocess.call(["dbus-run-session", "--", sys.executable, os.path.abspath(__file__), velmora], env=env)
+    return subprocess.call(
+        ["dbus-run-session", "--", sys.executable, os.path.abspath(__file__), velmora, replay], env=env
+    )
 
 
 if __name__ == "__main__":

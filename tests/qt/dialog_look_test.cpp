@@ -152,7 +152,7 @@ private slots:
         const QString longLabel = QStringLiteral("INTRODUCI IL TASSO DI INTERESSE ANNUO NOMINALE IN PERCENTUALE "
                                                  "(ESEMPIO 6,5 PER IL SEI E MEZZO PER CENTO)  =");
         const QString shortLabel = QStringLiteral("N  =");
-        QTest::newRow("prompt") << Kind::Prompt << QStringList{QStringLiteral("INTRODUCI IL NUMERO DI ANNI (A)  =")};
+        QTest::newRow("prompt") << Kind::Prompt << QStringList{QString::fromStdString(aPrompt())};
         QTest::newRow("prompt again, longer label") << Kind::Prompt << QStringList{shortLabel, longLabel};
         QTest::newRow("prompt again, shorter label") << Kind::Prompt << QStringList{longLabel, shortLabel};
         QTest::newRow("message box") << Kind::Message << QStringList{qstr(messages::kInsufficientData)};
@@ -288,32 +288,31 @@ private slots:
         if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             QSKIP("needs xdotool");
         QWidget *main = session_->port.mainWindow();
-        const std::optional<std::string> answer =
-            open(Kind::Prompt, "INTRODUCI IL NUMERO DI ANNI (A)  =", [main](QDialog &shown) {
-                QDialog *dialog = &shown;
-                const WId prompt = dialog->winId();
-                const WId program = main->winId();
-                QVERIFY(QTest::qWaitFor([&] { return wmState(prompt) == QLatin1String("Normal"); }, kPatience));
+        const std::optional<std::string> answer = open(Kind::Prompt, aPrompt(), [main](QDialog &shown) {
+            QDialog *dialog = &shown;
+            const WId prompt = dialog->winId();
+            const WId program = main->winId();
+            QVERIFY(QTest::qWaitFor([&] { return wmState(prompt) == QLatin1String("Normal"); }, kPatience));
 
-                // A request to iconify the prompt, as its minimise button makes.
-                QVERIFY(xdotool({QStringLiteral("windowminimize"), QString::number(prompt)}));
-                QVERIFY(QTest::qWaitFor([&] { return wmState(prompt) == QLatin1String("Iconic"); }, kPatience));
-                QVERIFY2(QTest::qWaitFor([&] { return wmState(program) == QLatin1String("Iconic"); }, kPatience),
-                         "the program's window stayed on screen without its prompt");
+            // A request to iconify the prompt, as its minimise button makes.
+            QVERIFY(xdotool({QStringLiteral("windowminimize"), QString::number(prompt)}));
+            QVERIFY(QTest::qWaitFor([&] { return wmState(prompt) == QLatin1String("Iconic"); }, kPatience));
+            QVERIFY2(QTest::qWaitFor([&] { return wmState(program) == QLatin1String("Iconic"); }, kPatience),
+                     "the program's window stayed on screen without its prompt");
 
-                // What a task bar does when the user picks the program.
-                QVERIFY(xdotool({QStringLiteral("windowactivate"), QString::number(program)}));
-                QVERIFY(QTest::qWaitFor([&] { return wmState(program) == QLatin1String("Normal"); }, kPatience));
-                QVERIFY2(QTest::qWaitFor([&] { return wmState(prompt) == QLatin1String("Normal"); }, kPatience),
-                         "the program came back without its prompt");
-                QVERIFY(dialog->isVisible());
-                QCOMPARE(QApplication::activeModalWidget(), dialog);
+            // What a task bar does when the user picks the program.
+            QVERIFY(xdotool({QStringLiteral("windowactivate"), QString::number(program)}));
+            QVERIFY(QTest::qWaitFor([&] { return wmState(program) == QLatin1String("Normal"); }, kPatience));
+            QVERIFY2(QTest::qWaitFor([&] { return wmState(prompt) == QLatin1String("Normal"); }, kPatience),
+                     "the program came back without its prompt");
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(QApplication::activeModalWidget(), dialog);
 
-                auto *edit = dialog->findChild<QLineEdit *>();
-                QVERIFY(edit);
-                QTest::keyClicks(edit, QStringLiteral("42"));
-                QTest::keyClick(edit, Qt::Key_Return);
-            });
+            auto *edit = dialog->findChild<QLineEdit *>();
+            QVERIFY(edit);
+            QTest::keyClicks(edit, QStringLiteral("42"));
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
         QVERIFY(answer);
         QCOMPARE(QString::fromStdString(*answer), QStringLiteral("42"));
         QVERIFY(!QApplication::activeModalWidget());
@@ -337,54 +336,53 @@ private slots:
             QSKIP("the own title strip is for Wayland");
         QFETCH(Leave, leave);
         QFETCH(bool, answered);
-        const std::optional<std::string> answer =
-            open(Kind::Prompt, "INTRODUCI IL NUMERO DI ANNI (A)  =", [leave](QDialog &shown) {
-                QDialog *dialog = &shown;
-                auto *strip = dialog->findChild<QWidget *>(QLatin1String(gui::kDialogTitleStripName));
-                auto *caption = dialog->findChild<QLabel *>(QLatin1String(gui::kDialogCaptionName));
-                auto *close = dialog->findChild<QToolButton *>(QLatin1String(gui::kDialogCloseButtonName));
-                auto *edit = dialog->findChild<QLineEdit *>();
-                QVERIFY(strip && caption && close && edit);
-                QCOMPARE(caption->text(), QStringLiteral("Velmora"));
-                QCOMPARE(close->accessibleName(), QStringLiteral("Chiudi"));
-                QVERIFY(!close->icon().isNull());
-                QCOMPARE(close->focusPolicy(), Qt::NoFocus);
-                QCOMPARE(dialog->focusWidget(), edit);
+        const std::optional<std::string> answer = open(Kind::Prompt, aPrompt(), [leave](QDialog &shown) {
+            QDialog *dialog = &shown;
+            auto *strip = dialog->findChild<QWidget *>(QLatin1String(gui::kDialogTitleStripName));
+            auto *caption = dialog->findChild<QLabel *>(QLatin1String(gui::kDialogCaptionName));
+            auto *close = dialog->findChild<QToolButton *>(QLatin1String(gui::kDialogCloseButtonName));
+            auto *edit = dialog->findChild<QLineEdit *>();
+            QVERIFY(strip && caption && close && edit);
+            QCOMPARE(caption->text(), QStringLiteral("Velmora"));
+            QCOMPARE(close->accessibleName(), QStringLiteral("Chiudi"));
+            QVERIFY(!close->icon().isNull());
+            QCOMPARE(close->focusPolicy(), Qt::NoFocus);
+            QCOMPARE(dialog->focusWidget(), edit);
 
-                // Along the top, full width, and nothing of the dialog under it.
-                QCOMPARE(strip->geometry().top(), 1);
-                QCOMPARE(strip->width(), dialog->width() - 2);
-                QVERIFY(caption->width() >= caption->sizeHint().width());
-                for (QWidget *child : dialog->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-                    if (child != strip && child->isVisible())
-                        QVERIFY2(!child->geometry().intersects(strip->geometry()), child->metaObject()->className());
-                }
-                saveShot(*dialog, QStringLiteral("wayland-prompt"));
+            // Along the top, full width, and nothing of the dialog under it.
+            QCOMPARE(strip->geometry().top(), 1);
+            QCOMPARE(strip->width(), dialog->width() - 2);
+            QVERIFY(caption->width() >= caption->sizeHint().width());
+            for (QWidget *child : dialog->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (child != strip && child->isVisible())
+                    QVERIFY2(!child->geometry().intersects(strip->geometry()), child->metaObject()->className());
+            }
+            saveShot(*dialog, QStringLiteral("wayland-prompt"));
 
-                // A press on the strip asks the compositor to move the window
-                // (here without a seat it refuses); a double click does not
-                // maximise. Either way the prompt stays open, as it was.
-                const QSize before = dialog->size();
-                QTest::mouseClick(caption, Qt::LeftButton);
-                QTest::mouseDClick(strip, Qt::LeftButton);
-                QVERIFY(dialog->isVisible());
-                QCOMPARE(dialog->size(), before);
-                QCOMPARE(dialog->windowHandle()->windowStates(), Qt::WindowNoState);
+            // A press on the strip asks the compositor to move the window
+            // (here without a seat it refuses); a double click does not
+            // maximise. Either way the prompt stays open, as it was.
+            const QSize before = dialog->size();
+            QTest::mouseClick(caption, Qt::LeftButton);
+            QTest::mouseDClick(strip, Qt::LeftButton);
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(dialog->size(), before);
+            QCOMPARE(dialog->windowHandle()->windowStates(), Qt::WindowNoState);
 
-                switch (leave) {
-                case Leave::CloseBox:
-                    QTest::mouseClick(close, Qt::LeftButton);
-                    break;
-                case Leave::EscapeKey:
-                    QTest::keyClicks(edit, QStringLiteral("100"));
-                    QTest::keyClick(edit, Qt::Key_Escape);
-                    break;
-                case Leave::ReturnKey:
-                    QTest::keyClicks(edit, QStringLiteral("100"));
-                    QTest::keyClick(edit, Qt::Key_Return);
-                    break;
-                }
-            });
+            switch (leave) {
+            case Leave::CloseBox:
+                QTest::mouseClick(close, Qt::LeftButton);
+                break;
+            case Leave::EscapeKey:
+                QTest::keyClicks(edit, QStringLiteral("100"));
+                QTest::keyClick(edit, Qt::Key_Escape);
+                break;
+            case Leave::ReturnKey:
+                QTest::keyClicks(edit, QStringLiteral("100"));
+                QTest::keyClick(edit, Qt::Key_Return);
+                break;
+            }
+        });
         QCOMPARE(answer.has_value(), answered);
         if (answered)
             QCOMPARE(QString::fromStdString(*answer), QStringLiteral("100"));

@@ -130,10 +130,10 @@ private slots:
                 break;
             }
         });
-        const std::optional<std::string> result = session_->port.ask(*window_, "INTRODUCI IL NUMERO DI ANNI (A)  =");
+        const std::optional<std::string> result = session_->port.ask(*window_, aPrompt());
 
         QCOMPARE(seen.title, QStringLiteral("Velmora"));
-        QCOMPARE(seen.label, QStringLiteral("INTRODUCI IL NUMERO DI ANNI (A)  ="));
+        QCOMPARE(seen.label, QString::fromStdString(aPrompt()));
         QCOMPARE(seen.initialText, QString());
         QCOMPARE(seen.buttons, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
         QCOMPARE(seen.cancelText, QStringLiteral("Annulla"));

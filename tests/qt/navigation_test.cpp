@@ -92,8 +92,8 @@ private slots:
     {
         QTest::addColumn<QString>("option");
         QTest::addColumn<QString>("window");
-        for (const MenuTopic &t : kTopics)
-            QTest::newRow(t.option) << t.option << t.form;
+        for (const Topic &t : menuTopics())
+            QTest::newRow(std::string(t.option).c_str()) << qstr(t.option) << qstr(t.form);
     }
 
     void everyOptionOpensItsWindowAndRitornaComesBack()

@@ -19,6 +19,8 @@
 
 #include <functional>
 #include <memory>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -74,22 +76,21 @@ inline std::string_view commandFor(const WindowDef &def, CommandRole role)
     return {};
 }
 
-// The menu's options and the windows they open.
-struct MenuTopic {
-    const char *option;
-    const char *form;
-};
-inline constexpr MenuTopic kTopics[] = {
-    {"Option1", "Form2"},   {"Option2", "Form3"},   {"Option3", "Form4"},   {"Option4", "Form5"},
-    {"Option5", "Form6"},   {"Option6", "Form7"},   {"Option7", "Form8"},   {"Option8", "Form9"},
-    {"Option10", "Form10"}, {"Option11", "Form11"}, {"Option12", "Form12"}, {"Option13", "Form13"},
-    {"Option14", "Form14"}, {"Option15", "Form15"}, {"Option16", "Form16"}, {"Option17", "Form17"},
-    {"Option18", "Form18"}, {"Option19", "Form19"},
-};
+// The menu's options and the windows they open, from the menu's description.
+inline std::span<const Topic> menuTopics()
+{
+    return allWindows().front()->roles.topics;
+}
+
+// A prompt a window asks, as its description has it, for the dialogs' tests.
+inline std::string aPrompt()
+{
+    return std::string(findWindowDef("Form10")->roles.prompts.back());
+}
 
 inline std::string_view optionFor(std::string_view form)
 {
-    for (const MenuTopic &t : kTopics)
+    for (const Topic &t : menuTopics())
         if (form == t.form)
             return t.option;
     return {};
