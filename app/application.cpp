@@ -318,6 +318,12 @@ Application::MenuOutcome Application::menu(std::string_view form, MenuAction act
     case MenuAction::History:
         port_.openHistory(*w);
         break;
+    case MenuAction::Flows:
+        port_.openFlows(*w);
+        break;
+    case MenuAction::Days:
+        port_.openDays(*w);
+        break;
     case MenuAction::Help:
         port_.showHelp(*w);
         break;

@@ -21,6 +21,8 @@ constexpr MenuItem kItems[] = {
     {MenuAction::Schedule,  MenuTitle::Tools, "&Piano di ammortamento…",    "schedule"},
     {MenuAction::Plan,      MenuTitle::Tools, "Piano di un p&restito…",     "plan"},
     {MenuAction::History,   MenuTitle::Tools, "&Cronologia…",               "history"},
+    {MenuAction::Flows,     MenuTitle::Tools, "&Flussi di cassa…",          "flows"},
+    {MenuAction::Days,      MenuTitle::Tools, "&Giorni tra due date…",      "days"},
     {MenuAction::Help,      MenuTitle::Help,  "&Guida",                     "help"},
     {MenuAction::About,     MenuTitle::Help,  "&Informazioni su Velmora",   "about"},
 };
@@ -80,6 +82,8 @@ bool hasMenuAction(const WindowDef &def, bool isMenu, MenuAction action)
     case MenuAction::Quit:
     case MenuAction::Plan:
     case MenuAction::History:
+    case MenuAction::Flows:
+    case MenuAction::Days:
     case MenuAction::Help:
     case MenuAction::About:
         return true;

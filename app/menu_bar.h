@@ -22,6 +22,8 @@ enum class MenuAction {
     Schedule,
     Plan,
     History,
+    Flows,
+    Days,
     Help,
     About
 };

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The amortisation schedule against the loan windows' loop it is built on,
-// and its CSV file against a plain formatting loop. Pairs share their name up
+// its CSV file against a plain formatting loop, and its workbook against its
+// CSV file. Pairs share their name up
 // to the last part (_velmora, _baseline) so that the table puts them side by
 // side; per-period figures divide by the periods counter.
 #include "calculators/loan/amortisation.h"
 #include "calculators/loan/schedule.h"
 #include "export/schedule_csv.h"
+#include "export/schedule_workbook.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +17,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -135,6 +138,44 @@ void csvBaseline(benchmark::State &state)
     state.counters["periods"] = 1e6;
 }
 
+// The workbook of the same million rows (a row per period and the total
+// row, formulas cached), against the CSV file of those rows; with the yearly
+// subtotals of a monthly plan, a million rows and 83 334 subtotal rows.
+void xlsxVelmora(benchmark::State &state, bool subtotals)
+{
+    const Schedule s =
+        subtotals ? Schedule::build(LoanTerms{ScheduleKind::TermGiven, CalcValue("1,5"), CalcValue("1000000"),
+                                              CalcValue("0,0001"), CalcValue("12"), CalcValue("80000"), "Form16"},
+                                    Numbers(kItalian))
+                  : schedule(kMillion);
+    const std::filesystem::path path = scratch("velmora-bench-schedule.xlsx");
+    for (auto _ : state) {
+        const ExportResult r = writeScheduleWorkbook(s, path, kItalian, subtotals);
+        if (r.status != ExportStatus::Written)
+            state.SkipWithError(r.message.c_str());
+    }
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+    std::filesystem::remove(path);
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    state.counters["maxRssKiB"] = static_cast<double>(usage.ru_maxrss);
+    state.counters["periods"] = static_cast<double>(s.rowCount());
+}
+
+void xlsxBaseline(benchmark::State &state)
+{
+    const Schedule s = schedule(kMillion);
+    const std::filesystem::path path = scratch("velmora-bench-schedule-of-xlsx.csv");
+    for (auto _ : state) {
+        const ExportResult r = writeScheduleCsv(s, path, kItalian);
+        if (r.status != ExportStatus::Written)
+            state.SkipWithError(r.message.c_str());
+    }
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+    std::filesystem::remove(path);
+    state.counters["periods"] = 1e6;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -150,6 +191,13 @@ int main(int argc, char **argv)
     add("ScheduleBuild1M_baseline", loop, kMillion)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ScheduleCsv1M_velmora", csvVelmora)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ScheduleCsv1M_baseline", csvBaseline)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ScheduleXlsx1M_velmora", [](benchmark::State &s) {
+        xlsxVelmora(s, false);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ScheduleXlsx1M_baseline", xlsxBaseline)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ScheduleXlsxYears_velmora", [](benchmark::State &s) {
+        xlsxVelmora(s, true);
+    })->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

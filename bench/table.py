@@ -289,6 +289,8 @@ def schedule_rows(table, schedule_json):
                times, errors, "ScheduleBuild1M", 1.2, scale=1e6)
     table.pair("Schedule CSV file of 1 000 000 rows against std::to_chars of the same numbers written to a file",
                times, errors, "ScheduleCsv1M", 1.5)
+    table.pair("Schedule workbook (.xlsx) of 1 000 000 rows against the CSV file of the same rows",
+               times, errors, "ScheduleXlsx1M", 3)
 
 
 def schedule_window_rows(table, window_txt):

@@ -58,6 +58,45 @@ std::string flowsCsvText(const std::vector<Flow> &flows, Separators separators)
     return out;
 }
 
+std::string flowsCopyText(const cashflows::FlowSheet &sheet, const cashflows::FiguresText &figures,
+                          Separators separators)
+{
+    std::string out;
+    const auto line = [&](std::string_view name, std::string_view value) {
+        out += name;
+        out += '\t';
+        out += value;
+        out += '\n';
+    };
+    out += std::string(m::kFlowsColumnWhen) + "\t" + std::string(m::kFlowsColumnAmount) + "\t" +
+           std::string(m::kFlowsColumnNote) + "\n";
+    for (const Flow &f : sheet.flows())
+        out += cashflows::whenText(f) + "\t" + cashflows::plainCentsText(f.cents, separators) + "\t" + f.note + "\n";
+    out += '\n';
+    line(m::kFlowsRate, sheet.rateText());
+    line(m::kFlowsFinance, sheet.financeText());
+    line(m::kFlowsReinvest, sheet.reinvestText());
+    if (!figures.error.empty()) {
+        out += figures.error + "\n";
+        return out;
+    }
+    const auto join = [](const std::vector<std::string> &texts, const std::string &sentence) {
+        std::string s;
+        for (const std::string &t : texts)
+            s += (s.empty() ? "" : "; ") + t;
+        return s.empty() ? sentence : s + " (" + sentence + ")";
+    };
+    line(m::kFlowsNpv, figures.npv);
+    line(m::kFlowsNpvSpreadsheet, figures.npvSpreadsheet);
+    line(m::kFlowsIrr, join(figures.irr, figures.irrSentence));
+    line(m::kFlowsMirr, figures.mirr);
+    line(m::kFlowsXnpv, figures.xnpv);
+    line(m::kFlowsXirr, join(figures.xirr, figures.xirrSentence));
+    line(m::kFlowsPayback, figures.payback);
+    line(m::kFlowsDiscountedPayback, figures.discountedPayback);
+    return out;
+}
+
 ExportResult writeFlowsCsv(const std::vector<Flow> &flows, const std::filesystem::path &path, Separators separators)
 {
     try {

@@ -25,6 +25,11 @@ ExportResult writeFlowsCsv(const std::vector<cashflows::Flow> &flows, const std:
 // The same text, for the clipboard and the tests.
 std::string flowsCsvText(const std::vector<cashflows::Flow> &flows, Separators separators);
 
+// What "Copia" puts on the clipboard: the table's rows (tab-separated, with
+// its header), a blank line, then each figure with its name.
+std::string flowsCopyText(const cashflows::FlowSheet &sheet, const cashflows::FiguresText &figures,
+                          Separators separators);
+
 struct FlowsImport {
     std::vector<cashflows::Flow> flows;
     std::string error; // "" when read; otherwise nothing was read

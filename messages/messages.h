@@ -418,6 +418,14 @@ inline constexpr std::string_view kHistoryWorkbookTitle = "Cronologia dei calcol
 inline constexpr std::string_view kHistoryXlsxName = "cronologia.xlsx";
 inline constexpr std::string_view kHistoryColumnWindow = "Finestra";
 inline constexpr std::string_view kHistoryColumnFormula = "Formula";
+inline constexpr std::string_view kPlanWorkbookTitle = "Piano di un prestito";
+inline constexpr std::string_view kCompareWorkbookTitle = "Confronto di offerte";
+inline constexpr std::string_view kSheetCompare = "Confronto";
+inline constexpr std::string_view kColumnOffer = "Offerta";
+inline constexpr std::string_view kColumnCheapest = "Più conveniente";
+inline constexpr std::string_view kPlanMethodFrench = "alla francese";
+inline constexpr std::string_view kPlanMethodItalian = "all'italiana";
+inline constexpr std::string_view kSummaryTotalCosts = "Totale spese con le rate";
 
 // Cash flows.
 inline constexpr std::string_view kFlowsTitle = "FLUSSI DI CASSA";

@@ -2,7 +2,9 @@
 #include "replay/replay.h"
 
 #include "calculators/loan/window_schedule.h"
+#include "export/flows_csv.h"
 #include "export/plan_csv.h"
+#include "export/plan_workbook.h"
 #include "export/report_workbook.h"
 #include "export/schedule_csv.h"
 #include "export/schedule_workbook.h"
@@ -377,15 +379,16 @@ Driver::Status Driver::planMenu(std::string_view action, int n)
         planMessage(plan_->problem());
         return Status::Continue;
     }
-    if (action == "csv" || (action == "pdf" && frontEnd_)) {
+    if (action == "csv" || action == "xlsx" || (action == "pdf" && frontEnd_)) {
         if (savePaths_.empty())
             return Status::Continue; // the file dialog is cancelled
         const std::string path = std::move(savePaths_.front());
         savePaths_.pop_front();
-        if (action == "csv") {
-            const ExportResult written = writePlanCsv(*plan, path, sep);
+        if (action == "csv" || action == "xlsx") {
+            const ExportResult written =
+                action == "csv" ? writePlanCsv(*plan, path, sep) : writePlanWorkbook(*plan, path, sep);
             if (written.status == ExportStatus::Written)
-                send(Event("file").with("form", "Plan").with("path", path).with("kind", "csv"));
+                send(Event("file").with("form", "Plan").with("path", path).with("kind", action));
             else
                 planMessage(written.message);
         } else if (const std::string failure = frontEnd_->planAction(action, path); !failure.empty()) {
@@ -418,6 +421,18 @@ Driver::Status Driver::planMenu(std::string_view action, int n)
 
 Driver::Status Driver::compareMenu(std::string_view action, int n)
 {
+    if (action == "xlsx") {
+        if (savePaths_.empty())
+            return Status::Continue;
+        const std::string path = std::move(savePaths_.front());
+        savePaths_.pop_front();
+        const ExportResult written = writeComparisonWorkbook(comparison_, path, app_.numbers().separators());
+        if (written.status == ExportStatus::Written)
+            send(Event("file").with("form", "Compare").with("path", path).with("kind", "xlsx"));
+        else
+            planMessage(written.message);
+        return Status::Continue;
+    }
     if (action != "clear")
         return error(n, "no menu action " + std::string(action) + " on the comparison");
     comparison_.clear();
@@ -680,6 +695,215 @@ Driver::Status Driver::historyMenu(std::string_view action, int n)
     return error(n, "no menu action " + std::string(action) + " on the history");
 }
 
+void Driver::openFlows(const Window &w)
+{
+    if (!flows_)
+        flows_.emplace();
+    send(Event("show").with("form", "Flows").with("from", w.name()));
+    if (frontEnd_)
+        frontEnd_->showFlows(*flows_);
+}
+
+void Driver::openDays(const Window &w)
+{
+    if (!days_)
+        days_.emplace();
+    send(Event("show").with("form", "Days").with("from", w.name()));
+    if (frontEnd_)
+        frontEnd_->showDays(*days_);
+}
+
+void Driver::toolMessage(std::string_view form, std::string_view text)
+{
+    send(Event("message").with("form", form).with("title", messages::kAppTitle).with("text", text));
+    if (frontEnd_)
+        frontEnd_->toolMessage(form, text);
+}
+
+Driver::Status Driver::flowsCommand(std::string_view rest, int n)
+{
+    if (!flows_)
+        return error(n, "the cash-flow window is not open");
+    const Separators sep = app_.numbers().separators();
+    const auto [verb, tail] = firstWord(rest);
+    std::string failure;
+    if (verb == "add") {
+        // AMOUNT alone, or PERIOD-OR-DATE AMOUNT [NOTE]; "-" is no period.
+        const auto [first, afterFirst] = firstWord(tail);
+        const auto [second, note] = firstWord(afterFirst);
+        if (first.empty())
+            return error(n, "flows add needs an amount");
+        const bool alone = second.empty();
+        const std::string_view when = alone || first == "-" ? std::string_view() : first;
+        const cashflows::FlowReading r =
+            cashflows::readFlow(when, alone ? first : second, note, sep, flows_->flows().size() + 1);
+        failure = r.flow ? flows_->add(*r.flow) : r.error;
+    } else if (verb == "clear" && tail.empty()) {
+        flows_->clear();
+    } else if (verb == "rate") {
+        failure = flows_->setRate(tail, sep);
+    } else if (verb == "finance") {
+        failure = flows_->setFinance(tail, sep);
+    } else if (verb == "reinvest") {
+        failure = flows_->setReinvest(tail, sep);
+    } else if (verb == "remove" || verb == "move") {
+        const std::vector<std::string_view> rows = words(tail);
+        std::vector<std::size_t> numbers;
+        for (std::string_view r : rows) {
+            std::size_t k = 0;
+            const auto [end, ec] = std::from_chars(r.data(), r.data() + r.size(), k);
+            if (ec != std::errc() || end != r.data() + r.size() || k < 1)
+                return error(n, "a row is a number from 1");
+            numbers.push_back(k - 1);
+        }
+        if (numbers.size() != (verb == "remove" ? 1u : 2u))
+            return error(n, verb == "remove" ? "flows remove needs a row" : "flows move needs two rows");
+        failure = verb == "remove" ? flows_->remove(numbers[0]) : flows_->move(numbers[0], numbers[1]);
+    } else {
+        return error(n, "cannot read the command: flows " + std::string(rest.substr(0, 70)));
+    }
+    if (!failure.empty())
+        toolMessage("Flows", failure);
+    else if (frontEnd_)
+        frontEnd_->flowsChanged(*flows_);
+    return Status::Continue;
+}
+
+void Driver::dumpFlows()
+{
+    const Separators sep = app_.numbers().separators();
+    const cashflows::FiguresText t = cashflows::describe(flows_->figures(), sep);
+    Event e("flows");
+    e.with("form", "Flows")
+        .with("count", static_cast<long long>(flows_->flows().size()))
+        .with("rate", flows_->rateText())
+        .with("finance", flows_->financeText())
+        .with("reinvest", flows_->reinvestText());
+    if (!t.error.empty()) {
+        e.with("error", t.error);
+        send(e);
+        return;
+    }
+    e.withNull("error")
+        .with("npv", t.npv)
+        .with("npvSpreadsheet", t.npvSpreadsheet)
+        .with("irr", nlohmann::ordered_json(t.irr))
+        .with("irrSentence", t.irrSentence)
+        .with("mirr", t.mirr)
+        .with("xnpv", t.xnpv)
+        .with("xirr", nlohmann::ordered_json(t.xirr))
+        .with("xirrSentence", t.xirrSentence)
+        .with("payback", t.payback)
+        .with("discountedPayback", t.discountedPayback);
+    send(e);
+}
+
+Driver::Status Driver::flowsMenu(std::string_view action, int n)
+{
+    if (!flows_)
+        return error(n, "the cash-flow window is not open");
+    const Separators sep = app_.numbers().separators();
+    if (action == "csv" || action == "import") {
+        if (savePaths_.empty())
+            return Status::Continue; // the file dialog is cancelled
+        const std::string path = std::move(savePaths_.front());
+        savePaths_.pop_front();
+        if (action == "csv") {
+            const ExportResult written = writeFlowsCsv(flows_->flows(), path, sep);
+            if (written.status == ExportStatus::Written)
+                send(Event("file").with("form", "Flows").with("path", path).with("kind", "csv"));
+            else
+                toolMessage("Flows", written.message);
+            return Status::Continue;
+        }
+        FlowsImport read = readFlowsCsv(path, sep);
+        std::string failure = read.error;
+        if (failure.empty())
+            failure = flows_->replaceAll(std::move(read.flows));
+        if (!failure.empty()) {
+            toolMessage("Flows", failure);
+            return Status::Continue;
+        }
+        send(Event("import")
+                 .with("form", "Flows")
+                 .with("path", path)
+                 .with("count", static_cast<long long>(flows_->flows().size())));
+        if (frontEnd_)
+            frontEnd_->flowsChanged(*flows_);
+        return Status::Continue;
+    }
+    if (action == "copy") {
+        const cashflows::FiguresText t = cashflows::describe(flows_->figures(), sep);
+        send(Event("clipboard").with("form", "Flows").with("text", flowsCopyText(*flows_, t, sep)));
+        return Status::Continue;
+    }
+    if (action == "close") {
+        flows_.reset();
+        send(Event("hide").with("form", "Flows"));
+        if (frontEnd_)
+            frontEnd_->closeFlows();
+        return Status::Continue;
+    }
+    return error(n, "no menu action " + std::string(action) + " on the cash-flow window");
+}
+
+Driver::Status Driver::daysCommand(std::string_view rest, int n)
+{
+    if (!days_)
+        return error(n, "the days window is not open");
+    const auto [verb, tail] = firstWord(rest);
+    std::string failure;
+    if (verb == "from") {
+        failure = days_->setFrom(tail);
+    } else if (verb == "to") {
+        failure = days_->setTo(tail);
+    } else if (verb == "add") {
+        const std::vector<std::string_view> parts = words(tail);
+        if (parts.size() != 2 || (parts[1] != "days" && parts[1] != "months"))
+            return error(n, "days add needs a number and days or months");
+        failure = days_->setStep(parts[0], parts[1] == "days" ? dates::Step::Days : dates::Step::Months);
+    } else {
+        return error(n, "cannot read the command: days " + std::string(rest.substr(0, 70)));
+    }
+    if (!failure.empty())
+        toolMessage("Days", failure);
+    else if (frontEnd_)
+        frontEnd_->daysChanged(*days_);
+    return Status::Continue;
+}
+
+void Driver::dumpDays()
+{
+    const dates::DayFigures f = days_->figures(app_.numbers().separators());
+    const auto date = [](const std::optional<dates::Date> &d) {
+        return d ? std::optional<std::string>(dates::formatDate(*d)) : std::nullopt;
+    };
+    send(Event("days")
+             .with("form", "Days")
+             .with("from", date(days_->from()))
+             .with("to", date(days_->to()))
+             .with("actual", f.actual)
+             .with("european360", f.european360)
+             .with("us360", f.us360)
+             .with("actual360", f.actual360)
+             .with("actual365", f.actual365)
+             .with("added", f.added));
+}
+
+Driver::Status Driver::daysMenu(std::string_view action, int n)
+{
+    if (!days_)
+        return error(n, "the days window is not open");
+    if (action == "close") {
+        days_.reset();
+        send(Event("hide").with("form", "Days"));
+        if (frontEnd_)
+            frontEnd_->closeDays();
+        return Status::Continue;
+    }
+    return error(n, "no menu action " + std::string(action) + " on the days window");
+}
+
 void Driver::showHelp(const Window &w)
 {
     send(Event("help").with("form", w.name()));
@@ -862,6 +1086,23 @@ Driver::Status Driver::execute(std::string_view line, int n)
     }
     if (command == "menu" && needArgs(2) && args[0] == "History")
         return historyMenu(args[1], n);
+    if (command == "menu" && needArgs(2) && args[0] == "Flows")
+        return flowsMenu(args[1], n);
+    if (command == "menu" && needArgs(2) && args[0] == "Days")
+        return daysMenu(args[1], n);
+    if (command == "flows")
+        return flowsCommand(rest, n);
+    if (command == "days")
+        return daysCommand(rest, n);
+    if (command == "dump" && needArgs(1) && (args[0] == "Flows" || args[0] == "Days")) {
+        if (args[0] == "Flows" ? !flows_ : !days_)
+            return error(n, "the " + std::string(args[0] == "Flows" ? "cash-flow" : "days") + " window is not open");
+        if (args[0] == "Flows")
+            dumpFlows();
+        else
+            dumpDays();
+        return Status::Continue;
+    }
     if (command == "reopen" && needArgs(1))
         return reopen(args[0], n);
     if (command == "dump" && needArgs(1) && args[0] == "Schedule") {

@@ -4,6 +4,8 @@
 #include "app/application.h"
 #include "calculators/loan/plan_session.h"
 #include "calculators/loan/schedule.h"
+#include "cashflows/flows.h"
+#include "dates/day_sheet.h"
 #include "history/keeper.h"
 #include "replay/event.h"
 
@@ -34,6 +36,15 @@ public:
     // failure.
     virtual std::string scheduleAction(std::string_view action, const std::string &path) = 0;
     virtual void closeHistory() = 0;
+    // The cash-flow and days windows: shown with the driver's own model,
+    // told of every change to it, closed; a message over one of them.
+    virtual void showFlows(const cashflows::FlowSheet &) {}
+    virtual void flowsChanged(const cashflows::FlowSheet &) {}
+    virtual void closeFlows() {}
+    virtual void showDays(const dates::DaySheet &) {}
+    virtual void daysChanged(const dates::DaySheet &) {}
+    virtual void closeDays() {}
+    virtual void toolMessage(std::string_view /*form*/, std::string_view /*text*/) {}
     // The loan plan the driver keeps was opened or changed (plan is nullptr
     // once it is closed), or the comparison changed.
     virtual void planChanged(const PlanSession * /*plan*/) {}
@@ -84,6 +95,8 @@ private:
     void copy(const Window &window, const Report &report, const std::string &plainText) override;
     void openSchedule(const Window &window) override;
     void openHistory(const Window &window) override;
+    void openFlows(const Window &window) override;
+    void openDays(const Window &window) override;
     void openPlan(const Window &window) override;
     void showHelp(const Window &window) override;
     void showAbout(const Window &window) override;
@@ -101,6 +114,14 @@ private:
     void planMessage(std::string_view text);
     void dumpSchedule();
     void dumpHistory();
+    Status flowsCommand(std::string_view rest, int line);
+    Status flowsMenu(std::string_view action, int line);
+    void dumpFlows();
+    Status daysCommand(std::string_view rest, int line);
+    Status daysMenu(std::string_view action, int line);
+    void dumpDays();
+    // A message over the cash-flow or days window.
+    void toolMessage(std::string_view form, std::string_view text);
     Status reopen(std::string_view k, int line);
     // The history's entries for a listing, newest first, or a script error.
     history::Store *historyStore(int line, Status &status);
@@ -120,6 +141,9 @@ private:
     std::string scheduleFrom_;
     bool scheduleSubtotals_ = false; // the schedule window shows yearly subtotals
     bool historyOpen_ = false;
+    // The open cash-flow and days windows' models.
+    std::optional<cashflows::FlowSheet> flows_;
+    std::optional<dates::DaySheet> days_;
     // The open loan plan and the offers compared.
     std::optional<PlanSession> plan_;
     PlanComparison comparison_;

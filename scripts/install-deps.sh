@@ -15,6 +15,8 @@ packages=(
   xvfb xauth xdotool x11-utils openbox libxcb-xtest0-dev
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils libcups2-dev
   python3
+  # The 50-digit reference of the cash-flow figures.
+  python3-mpmath
   # Qt's Wayland platform plugin, so that Wayland desktops run the program natively.
   qt6-wayland
   # Qt's own dialogs in Italian.

@@ -76,6 +76,9 @@ public:
     // Opens the loan plan: on a loan window's result, filled in from it.
     virtual void openPlan(const Window &) {}
     virtual void openHistory(const Window &) {}
+    // Opens the cash-flow window, and the days-between-two-dates window.
+    virtual void openFlows(const Window &) {}
+    virtual void openDays(const Window &) {}
     virtual void showHelp(const Window &) {}
     virtual void showAbout(const Window &) {}
 };

@@ -83,6 +83,18 @@ def make_everything(replay, out):
               f"save {out}/cronologia.xlsx", "menu History xlsx"]
     events = run_replay(replay, lines, data_home)
     facts["risultato"] = next(e for e in events if e["event"] == "clipboard")["text"]
+    # A loan plan with costs and an early repayment, and two offers compared.
+    lines = ["separators , .", "select Option16", "click Form1 Command1"]
+    lines += ["answer " + a for a in ["599,55", "100000", "6", "12", "30"]]
+    lines += ["click Form16 Command4", "menu Form16 plan", "plan set feeUpfront 1500",
+              "plan set insuranceInstalment 10", "plan extra 24 5000 term", "dump Plan", "menu Plan copy",
+              f"save {out}/piano.xlsx", "menu Plan xlsx", "menu Plan compare", "plan set rate 5,5",
+              "menu Plan compare", "dump Compare", f"save {out}/confronto.xlsx", "menu Compare xlsx"]
+    events = run_replay(replay, lines, data_home)
+    facts["piano"] = {"summary": next(e for e in events if e["event"] == "plan"),
+                      "rows": [r.split("\t") for r in next(e for e in events if e["event"] == "clipboard"
+                                                            and e["form"] == "Plan")["text"].splitlines()[1:]]}
+    facts["confronto"] = next(e for e in events if e["event"] == "compare")["offers"]
     with open(os.path.join(out, "cronologia.csv"), encoding="utf-8-sig", newline="") as f:
         facts["cronologia"] = list(csv.reader(f, delimiter=";"))
     return facts
@@ -188,7 +200,7 @@ def check_calc(out, facts):
     import_probe = os.path.join(out, "probe.xlsx")
     write_probe(import_probe)
     soffice_convert(out, [os.path.join(out, f"{n}.xlsx") for n in SCHEDULES] +
-                    [os.path.join(out, "risultato.xlsx"), os.path.join(out, "cronologia.xlsx")] +
+                    [os.path.join(out, f"{n}.xlsx") for n in ("risultato", "cronologia", "piano", "confronto")] +
                     ([import_probe] if os.path.exists(import_probe) else []))
     if os.path.exists(import_probe):
         assert sheet_csv(out, "probe", "Sheet")[0][0] == "42", "LibreOffice did not recalculate the formulas"
@@ -250,6 +262,35 @@ def check_calc(out, facts):
                want[1:2] + want[3:])
         # In the separators in force now, whichever the record was made in.
         expect(f"history row {k} result", shown_number(got[2]), recorded_number(want[2]))
+
+    # The loan plan: every row as "Copia" gives it (the TAN as a percentage),
+    # the total row and the conditions' totals recalculated, the summary's
+    # figures.
+    plan = sheet_csv(out, "piano", "Piano")
+    rows = facts["piano"]["rows"]
+    s = facts["piano"]["summary"]
+    expect("plan rows", len(plan), len(rows) + 2)
+    for k, (want, got) in enumerate(zip(rows, plan[1:]), 2):
+        expect(f"plan row {k}", [got[0]] + [cents(v, ",", ".") for v in got[1:5] + got[6:8]] + [got[5]],
+               [want[0]] + [cents(v, ",", ".") for v in want[1:5] + want[6:8]] + [want[5] + "%"])
+    sums = [sum(cents(r[c], ",", ".") for r in rows) for c in (1, 2, 3, 4, 6)]
+    expect("plan total", [cents(v, ",", ".") for v in plan[-1][1:5] + [plan[-1][6]]], sums)
+    expect("plan total paid", sums[0], cents(s["paid"], ",", "."))
+    cond = {r[0]: r[1] for r in sheet_csv(out, "piano", "Condizioni")[1:]}
+    for caption, key in [("Totale pagato", "paid"), ("Totale interessi", "interest"), ("Rata", "instalment"),
+                         ("Ultima rata", "last"), ("Costo totale del credito", "totalCost"),
+                         ("Importo totale dovuto", "totalDue"), ("Importo erogato", "paidOut"),
+                         ("Interessi risparmiati", "interestSaved")]:
+        expect(f"plan {caption}", cents(cond[caption], ",", "."), cents(s[key], ",", "."))
+    expect("plan TAEG", cond["TAEG"], s["taeg"] + "%")
+    expect("plan instalments", cond["Numero di rate"], str(s["rows"]))
+
+    compare = sheet_csv(out, "confronto", "Confronto")
+    for k, (offer, got) in enumerate(zip(facts["confronto"], compare[1:]), 2):
+        expect(f"offer row {k}", [got[0], got[3], got[4], got[8] != ""],
+               [str(offer["n"]), str(offer["rows"]), offer["taeg"] + "%", offer["cheapest"]])
+        expect(f"offer row {k} amounts", [cents(got[c], ",", ".") for c in (2, 5, 6, 7)],
+               [cents(offer[key], ",", ".") for key in ("instalment", "interest", "totalCost", "totalDue")])
 
     if failures:
         sys.exit("\n".join(failures[:40]))
@@ -356,6 +397,26 @@ def check_openpyxl(out, facts):
         expect(f"result {caption} format", cell.number_format, "[$-410]#,##0" + ("." + "0" * decimals if decimals else ""))
     expect("result made", isinstance(ws.cell(ws.max_row, 2).value, datetime.datetime), True)
     expect("result title", book.properties.title, facts["risultato"].splitlines()[0])
+
+    book = openpyxl.load_workbook(os.path.join(out, "piano.xlsx"))
+    cached = openpyxl.load_workbook(os.path.join(out, "piano.xlsx"), data_only=True)
+    expect("plan titles", (book.properties.title, book.sheetnames), ("Piano di un prestito", ["Condizioni", "Piano"]))
+    ws, wc = book["Piano"], cached["Piano"]
+    header_and_widths("plan", ws, ["N. rata", "Rata", "Quota capitale", "Quota interessi", "Spese", "TAN",
+                                   "Rimborso anticipato", "Debito residuo"])
+    rows = facts["piano"]["rows"]
+    for k, want in enumerate(rows, 2):
+        tan = ws.cell(k, 6)
+        expect(f"plan row {k} TAN", (tan.data_type, tan.number_format, round(tan.value * 100, 8)),
+               ("n", "[$-410]0.00%", float(Decimal(want[5].replace(",", ".")))))
+        expect(f"plan row {k} amounts", [round(ws.cell(k, c).value * 100) for c in (2, 3, 4, 5, 7, 8)],
+               [cents(want[c], ",", ".") for c in (1, 2, 3, 4, 6, 7)])
+    total = len(rows) + 2
+    expect("plan total formula", [ws.cell(total, c).value for c in (2, 8)],
+           [f"=SUM(B2:B{total - 1})", f"=H{total - 1}"])
+    expect("plan total cached", round(wc.cell(total, 2).value * 100), cents(facts["piano"]["summary"]["paid"], ",", "."))
+    cond = {r[0].value: r[1] for r in book["Condizioni"].iter_rows(min_row=2)}
+    expect("plan TAEG cell", (cond["TAEG"].data_type, cond["TAEG"].number_format), ("n", "[$-410]0.00%"))
 
     book = openpyxl.load_workbook(os.path.join(out, "cronologia.xlsx"))
     ws = book.active

@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The cash-flow and days windows' inputs: a CSV file of any bytes read as a
+// series, and script lines of the flows and days commands with arguments of
+// any bytes, carried out by the replay driver. Checked:
+// - a CSV is either read (then every flow is within the limits and the series
+//   is one the window accepts) or refused with a sentence naming what is
+//   wrong, never both;
+// - every figure is text: no "nan" or "inf", every root within the range
+//   searched and ascending;
+// - a refused command or file changes nothing (the dump before and after is
+//   the same).
+//
+// Encoding: the first byte chooses the mode (even: CSV, odd: script) and the
+// separators; in script mode each line is the bytes up to a newline, made a
+// flows or days command by its first byte.
+#include "cashflows/flows.h"
+#include "export/flows_csv.h"
+#include "replay/replay.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace velmora;
+
+constexpr Separators kSeparators[] = {{U'.', U','}, {U',', U'.'}, {U',', U'\u202F'}, {U'.', U'\''}};
+
+void require(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+void checkText(std::string_view s)
+{
+    require(s.find("nan") == std::string_view::npos && s.find("inf") == std::string_view::npos);
+}
+
+void checkFigures(const cashflows::FlowSheet &sheet, Separators sep)
+{
+    const cashflows::Figures f = sheet.figures();
+    if (!f.error.empty())
+        return;
+    for (const cashflows::RootSearch *search : {&f.irr, &f.xirr})
+        for (std::size_t k = 0; k < search->roots.size(); ++k) {
+            const double r = search->roots[k].rate;
+            require(r > cashflows::kLowestRate && r < cashflows::kHighestRate);
+            require(k == 0 || search->roots[k - 1].rate < r);
+        }
+    const cashflows::FiguresText t = cashflows::describe(f, sep);
+    for (const std::string *s : {&t.npv, &t.npvSpreadsheet, &t.mirr, &t.xnpv, &t.payback, &t.discountedPayback})
+        checkText(*s);
+    for (const std::string &s : t.irr)
+        checkText(s);
+    for (const std::string &s : t.xirr)
+        checkText(s);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    const Separators sep = kSeparators[(data[0] >> 1) % std::size(kSeparators)];
+    const std::string_view rest(reinterpret_cast<const char *>(data + 1), size - 1);
+    if ((data[0] & 1) == 0) {
+        const FlowsImport r = readFlowsCsvText(rest, sep);
+        require(r.error.empty() != r.flows.empty());
+        if (r.error.empty()) {
+            require(r.flows.size() <= cashflows::kMostFlows);
+            cashflows::FlowSheet sheet;
+            require(sheet.replaceAll(r.flows).empty());
+            require(sheet.setRate("10", sep).empty());
+            checkFigures(sheet, sep);
+        }
+        return 0;
+    }
+    std::string last;
+    replay::Driver driver([&](const replay::Event &e) { last = e.line(); });
+    driver.execute(sep.decimal == U',' ? "separators , ." : "separators . ,", 1);
+    driver.execute("menu Form1 flows", 2);
+    driver.execute("menu Form1 days", 3);
+    static constexpr std::string_view kVerbs[] = {
+        "flows add ",    "flows add 3 ", "flows add 01/01/2026 ", "flows rate ", "flows finance ", "flows reinvest ",
+        "flows remove ", "flows move ",  "flows clear",           "days from ",  "days to ",       "days add "};
+    std::size_t i = 0;
+    int line = 4;
+    while (i < rest.size() && line < 200) {
+        const std::size_t end = std::min(rest.find('\n', i), rest.size());
+        std::string_view text = rest.substr(i, end - i);
+        i = end + 1;
+        if (text.empty())
+            continue;
+        const std::string_view verb = kVerbs[static_cast<std::uint8_t>(text[0]) % std::size(kVerbs)];
+        text.remove_prefix(1);
+        const bool flows = verb.substr(0, 5) == "flows";
+        driver.execute(flows ? "dump Flows" : "dump Days", line++);
+        const std::string before = last;
+        const std::string command = std::string(verb) + std::string(text);
+        // A refusal is a message event, or a script error.
+        const replay::Driver::Status status = driver.execute(command, line++);
+        const bool refused =
+            last.find("\"event\":\"message\"") != std::string::npos || status == replay::Driver::Status::ScriptError;
+        driver.execute(flows ? "dump Flows" : "dump Days", line++);
+        if (refused)
+            require(last == before);
+        const nlohmann::json dump = nlohmann::json::parse(last);
+        for (const char *key : {"npv", "npvSpreadsheet", "mirr", "xnpv", "actual360", "actual365", "added"})
+            if (dump.contains(key) && dump[key].is_string())
+                checkText(dump[key].get<std::string>());
+        for (const char *key : {"irr", "xirr"})
+            if (dump.contains(key))
+                for (const auto &root : dump[key])
+                    checkText(root.get<std::string>());
+    }
+    return 0;
+}
