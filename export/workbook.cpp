@@ -72,7 +72,7 @@ std::string formatCode(CellKind kind, int decimals, std::string_view tag)
     case CellKind::Decimal:
         return decimals < 0 ? prefix + "General" : prefix + "#,##0" + decimalsCode(decimals);
     case CellKind::Date:
-        return prefix + "dd/mm/yyyy hh:mm:ss";
+        return prefix + (decimals == 1 ? "dd/mm/yyyy" : "dd/mm/yyyy hh:mm:ss");
     case CellKind::Text:
         return "@";
     }
@@ -209,7 +209,7 @@ public:
     {
         if (!book_)
             return nullptr;
-        if (kind != CellKind::Decimal && kind != CellKind::Percent)
+        if (kind != CellKind::Decimal && kind != CellKind::Percent && kind != CellKind::Date)
             decimals = 0;
         const auto key = std::make_tuple(kind, decimals, bold);
         if (auto it = formats_.find(key); it != formats_.end())
@@ -357,6 +357,7 @@ Cell Cell::date(DateTime when)
     c.value_ = Value::Date;
     c.kind_ = CellKind::Date;
     c.date_ = when;
+    c.decimals_ = when.timeOfDay ? 0 : 1; // which of the two date formats
     return c;
 }
 
@@ -480,7 +481,7 @@ void Sheet::put(std::int64_t row, int column, const Cell &cell, bool bold)
     case Cell::Value::Date: {
         const DateTime &d = cell.when();
         lxw_datetime when{d.year, d.month, d.day, d.hour, d.minute, static_cast<double>(d.second)};
-        noteWidth(column, 19);
+        noteWidth(column, d.timeOfDay ? 19 : 10);
         parts_->check(worksheet_write_datetime(ws, r, c, &when, format));
         break;
     }

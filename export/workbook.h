@@ -40,7 +40,7 @@ enum class CellKind {
     Percent, // a fraction, shown as a percentage ("5,25%")
     Integer, // a whole number with grouping ("1.234")
     Decimal, // a number with grouping and a given count of decimals
-    Date,    // a date and time, shown dd/mm/yyyy hh:mm:ss
+    Date,    // a date and time, shown dd/mm/yyyy hh:mm:ss (a day alone dd/mm/yyyy)
     Text,
 };
 
@@ -61,6 +61,7 @@ struct Column {
 struct DateTime {
     int year = 1900, month = 1, day = 1;
     int hour = 0, minute = 0, second = 0;
+    bool timeOfDay = true; // false: a day, shown dd/mm/yyyy
 };
 
 // One cell's value. A cell is shown in its column's kind unless it names its

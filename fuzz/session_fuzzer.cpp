@@ -227,6 +227,14 @@ std::string nextLine(Bytes &in, const Driver &driver)
                                                "menu History clear",  "menu History close",  "reopen 1",
                                                "menu History csv"};
             return kOthers[c % std::size(kOthers)];
+        } else if (c < 64) {
+            // Extra repayments on the open schedule, of any period and amount.
+            if (c == 63)
+                return "schedule clear";
+            const std::string period = std::to_string(static_cast<int>(in.next()) * 7 - 30);
+            const std::string amount(kAnswers[in.next() % std::size(kAnswers)]);
+            return "schedule extra " + period + " " + (amount.empty() ? std::string("0") : amount) +
+                   ((in.next() & 1) ? " term" : " instalment");
         }
         return "menu " + pickForm(in, driver) + " " + std::string(items[b % items.size()].script);
     }

@@ -72,7 +72,8 @@ inline constexpr std::string_view kPlanRateTooLarge = "non può superare il 100 
 inline constexpr std::string_view kPlanPerYearRange = "deve essere un numero intero da 1 a 365.";
 inline constexpr std::string_view kPlanZeroOrOne = "accetta solo 0 o 1.";
 inline constexpr std::string_view kPlanMethodChoice = "accetta solo francese o italiana.";
-inline constexpr std::string_view kPlanRoundingChoice = "accetta solo window (come la finestra) o cents (al centesimo esatto).";
+inline constexpr std::string_view kPlanRoundingChoice =
+    "accetta solo window (come la finestra) o cents (al centesimo esatto).";
 inline constexpr std::string_view kPlanKeepChoice = "accetta solo term o instalment.";
 inline std::string planFieldError(std::string_view field, std::string_view why)
 {
@@ -80,7 +81,8 @@ inline std::string planFieldError(std::string_view field, std::string_view why)
 }
 // Why the conditions give no plan.
 inline constexpr std::string_view kPlanNoCapital = "Indica il capitale del prestito: deve essere maggiore di zero.";
-inline constexpr std::string_view kPlanNoTerm = "Indica la durata in anni oppure la rata (la durata è allora calcolata).";
+inline constexpr std::string_view kPlanNoTerm =
+    "Indica la durata in anni oppure la rata (la durata è allora calcolata).";
 inline constexpr std::string_view kPlanPeriodsNotWhole =
     "Rate per anno per durata in anni deve dare un numero intero di rate.";
 inline constexpr std::string_view kPlanTooLong = "Il piano supera il massimo di 1000000 rate.";
@@ -117,7 +119,8 @@ inline constexpr std::string_view kPlanPaidOut = "Importo erogato";
 inline constexpr std::string_view kPlanPenalties = "Penali";
 inline constexpr std::string_view kPlanRoundingInForce = "Arrotondamento";
 inline constexpr std::string_view kCompareNeedsTwo = "Per confrontare servono da due a quattro offerte.";
-inline constexpr std::string_view kCompareFull = "Il confronto ha già quattro offerte: rimuovine una prima di aggiungerne un'altra.";
+inline constexpr std::string_view kCompareFull =
+    "Il confronto ha già quattro offerte: rimuovine una prima di aggiungerne un'altra.";
 inline constexpr std::string_view kCompareCheapest = "la più conveniente";
 
 // Printing.
@@ -208,6 +211,28 @@ inline std::string repaidBeforeFirstPeriods(std::int64_t last, std::int64_t aske
            " rate chieste, perché la rata inserita è maggiore di quella che lo estingue esattamente in " +
            std::to_string(asked) + " rate.";
 }
+// A line of the list of extra repayments: the period after which it is paid,
+// the amount as typed and as applied (the debt left, when more was typed),
+// the mode, and the new instalment of a "riduci la rata" one (empty if none).
+inline std::string extraListLine(std::int64_t after, std::string_view typed, std::string_view applied, bool repaysAll,
+                                 std::string_view mode, std::string_view newInstalment)
+{
+    std::string s = "Dopo la rata " + std::to_string(after) + ": ";
+    if (repaysAll)
+        s += "chiesti " + std::string(typed) + ", applicati " + std::string(applied) +
+             " (il debito residuo, che si estingue)";
+    else
+        s += std::string(applied) + " (" + std::string(mode) + ")";
+    if (!newInstalment.empty())
+        s += ", nuova rata " + std::string(newInstalment);
+    return s;
+}
+// "Dopo la rata n." not a whole number within the plan: what was typed and the last period possible.
+inline std::string extraPeriodInvalid(std::string_view typed, std::int64_t last)
+{
+    return "«" + std::string(typed) + "» non è un numero di rata valido: scrivi un numero intero da 1 a " +
+           std::to_string(last) + ".";
+}
 inline constexpr std::string_view kExtraNotPositive = "L'importo del rimborso anticipato deve essere maggiore di zero.";
 // Followed by the period, then kExtraOutsidePlanEnd and the last period.
 inline constexpr std::string_view kExtraOutsidePlan = "Il rimborso anticipato dopo la rata ";
@@ -240,6 +265,7 @@ inline constexpr std::string_view kSummaryTotalInterest = "Totale interessi";
 inline constexpr std::string_view kSummaryFinalBalance = "Debito residuo finale";
 inline constexpr std::string_view kSummaryExtraPaid = "Rimborsi anticipati";
 inline constexpr std::string_view kSummaryInterestSaved = "Interessi risparmiati";
+inline constexpr std::string_view kSummaryNewInstalment = "Nuova rata";
 inline constexpr std::string_view kSummaryForm = "Calcolato da";
 // Window actions and the extra repayment dialog.
 inline constexpr std::string_view kActionExportCsv = "Esporta CSV…";
@@ -421,6 +447,9 @@ inline constexpr std::string_view kHistoryColumnFormula = "Formula";
 inline constexpr std::string_view kPlanWorkbookTitle = "Piano di un prestito";
 inline constexpr std::string_view kCompareWorkbookTitle = "Confronto di offerte";
 inline constexpr std::string_view kSheetCompare = "Confronto";
+inline constexpr std::string_view kFlowsWorkbookTitle = "Flussi di cassa";
+inline constexpr std::string_view kSheetFlows = "Flussi";
+inline constexpr std::string_view kSheetResults = "Risultati";
 inline constexpr std::string_view kColumnOffer = "Offerta";
 inline constexpr std::string_view kColumnCheapest = "Più conveniente";
 inline constexpr std::string_view kPlanMethodFrench = "alla francese";
@@ -453,7 +482,8 @@ inline constexpr std::string_view kFlowsNoSignChange =
     "annulla a nessun tasso.";
 inline constexpr std::string_view kFlowsNoRoot =
     "Nessun TIR tra -99,99 % e 10.000 %: il VAN non si annulla a nessun tasso di questo intervallo.";
-inline constexpr std::string_view kFlowsOneRoot = "Il VAN si annulla a un solo tasso: è il tasso di rendimento della serie.";
+inline constexpr std::string_view kFlowsOneRoot =
+    "Il VAN si annulla a un solo tasso: è il tasso di rendimento della serie.";
 // %1 is the number of rates.
 inline constexpr std::string_view kFlowsSeveralRoots =
     "La serie ha più di un tasso di rendimento: il VAN si annulla a %1 tassi diversi, e nessuno di loro da solo "

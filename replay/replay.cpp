@@ -3,6 +3,7 @@
 
 #include "calculators/loan/window_schedule.h"
 #include "export/flows_csv.h"
+#include "export/flows_workbook.h"
 #include "export/plan_csv.h"
 #include "export/plan_workbook.h"
 #include "export/report_workbook.h"
@@ -278,8 +279,12 @@ void Driver::copy(const Window &w, const Report &report, const std::string &plai
 
 void Driver::openSchedule(const Window &w)
 {
+    // The extra repayments of the loan's schedule are kept while the program
+    // runs, also when its window was closed.
+    std::optional<Schedule> earlier = schedule_ ? std::move(schedule_) : std::move(closedSchedule_);
+    closedSchedule_.reset();
     try {
-        schedule_ = scheduleOf(w);
+        schedule_ = withKeptExtras(scheduleOf(w), earlier ? &*earlier : nullptr);
     } catch (const CalcFailure &failure) {
         schedule_.reset();
         message(w, failure.what());
@@ -531,7 +536,58 @@ void Driver::dumpSchedule()
         .with("repaidEarly", static_cast<long long>(s.periodsEarly));
     if (const std::string early = repaidEarlyText(s); !early.empty())
         e.with("note", early);
+    if (!schedule_->extras().empty()) {
+        nlohmann::ordered_json extras = nlohmann::ordered_json::array();
+        const std::vector<AppliedExtra> applied = schedule_->appliedExtras();
+        for (std::size_t k = 0; k < applied.size(); ++k) {
+            const ExtraRepayment &x = schedule_->extras()[k];
+            nlohmann::ordered_json one;
+            one["after"] = x.afterPeriod;
+            one["amount"] = x.amount.text();
+            one["mode"] = x.mode == ExtraMode::ShorterTerm ? "term" : "instalment";
+            one["applied"] = amount(applied[k].applied, sep);
+            one["repaysAll"] = applied[k].repaysAll;
+            if (applied[k].newInstalment)
+                one["instalment"] = amount(*applied[k].newInstalment, sep);
+            extras.push_back(std::move(one));
+        }
+        e.with("extras", std::move(extras))
+            .with("extraPaid", amount(s.extraPaid, sep))
+            .with("interestSaved", amount(s.interestSaved, sep))
+            .with("newInstalment",
+                  s.newInstalment ? std::optional<std::string>(amount(*s.newInstalment, sep)) : std::nullopt);
+    }
     send(e);
+}
+
+Driver::Status Driver::scheduleCommand(std::span<const std::string_view> args, int n)
+{
+    if (!schedule_)
+        return error(n, "the schedule is not open");
+    const Window *from = app_.window(scheduleFrom_);
+    std::vector<ExtraRepayment> extras = schedule_->extras();
+    if (args.size() == 1 && args[0] == "clear") {
+        extras.clear();
+    } else if (args.size() == 4 && args[0] == "extra" && (args[3] == "term" || args[3] == "instalment")) {
+        std::int64_t after = 0;
+        const auto [end, ec] = std::from_chars(args[1].data(), args[1].data() + args[1].size(), after);
+        if (ec != std::errc() || end != args[1].data() + args[1].size())
+            return error(n, "schedule extra needs the period after which it is paid, a whole number");
+        extras.push_back({after, CalcValue(std::string(args[2])),
+                          args[3] == "term" ? ExtraMode::ShorterTerm : ExtraMode::LowerInstalment});
+    } else {
+        return error(n, "schedule needs extra AFTER AMOUNT term|instalment, or clear");
+    }
+    try {
+        schedule_ = schedule_->withExtras(std::move(extras));
+    } catch (const CalcFailure &failure) {
+        // Refused as the window refuses it: the schedule stays as it was.
+        message(*from, failure.what());
+        return Status::Continue;
+    }
+    if (frontEnd_)
+        frontEnd_->showSchedule(*from, *schedule_);
+    return Status::Continue;
 }
 
 Driver::Status Driver::scheduleMenu(std::string_view action, int n)
@@ -546,7 +602,7 @@ Driver::Status Driver::scheduleMenu(std::string_view action, int n)
             return Status::Continue; // the file dialog is cancelled
         const std::string path = std::move(savePaths_.front());
         savePaths_.pop_front();
-        const ExportResult written = action == "csv" ? writeScheduleCsv(*schedule_, path, sep)
+        const ExportResult written = action == "csv" ? writeScheduleCsv(*schedule_, path, sep, {}, scheduleSubtotals_)
                                                      : writeScheduleWorkbook(*schedule_, path, sep, scheduleSubtotals_);
         if (written.status == ExportStatus::Written)
             send(Event("file").with("form", "Schedule").with("path", path).with("kind", action));
@@ -581,6 +637,7 @@ Driver::Status Driver::scheduleMenu(std::string_view action, int n)
         return Status::Continue;
     }
     if (action == "close") {
+        closedSchedule_ = std::move(schedule_);
         schedule_.reset();
         scheduleSubtotals_ = false;
         send(Event("hide").with("form", "Schedule"));
@@ -803,15 +860,16 @@ Driver::Status Driver::flowsMenu(std::string_view action, int n)
     if (!flows_)
         return error(n, "the cash-flow window is not open");
     const Separators sep = app_.numbers().separators();
-    if (action == "csv" || action == "import") {
+    if (action == "csv" || action == "xlsx" || action == "import") {
         if (savePaths_.empty())
             return Status::Continue; // the file dialog is cancelled
         const std::string path = std::move(savePaths_.front());
         savePaths_.pop_front();
-        if (action == "csv") {
-            const ExportResult written = writeFlowsCsv(flows_->flows(), path, sep);
+        if (action == "csv" || action == "xlsx") {
+            const ExportResult written =
+                action == "csv" ? writeFlowsCsv(flows_->flows(), path, sep) : writeFlowsWorkbook(*flows_, path, sep);
             if (written.status == ExportStatus::Written)
-                send(Event("file").with("form", "Flows").with("path", path).with("kind", "csv"));
+                send(Event("file").with("form", "Flows").with("path", path).with("kind", action));
             else
                 toolMessage("Flows", written.message);
             return Status::Continue;
@@ -1068,6 +1126,8 @@ Driver::Status Driver::execute(std::string_view line, int n)
     }
     if (command == "menu" && needArgs(2) && args[0] == "Schedule")
         return scheduleMenu(args[1], n);
+    if (command == "schedule")
+        return scheduleCommand(args, n);
     if (command == "plan")
         return planCommand(rest, n);
     if (command == "menu" && needArgs(2) && args[0] == "Plan")

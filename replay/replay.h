@@ -13,6 +13,7 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,8 @@ private:
 
     Status menu(std::string_view form, std::string_view action, int line);
     Status scheduleMenu(std::string_view action, int line);
+    // "schedule extra AFTER AMOUNT term|instalment" and "schedule clear".
+    Status scheduleCommand(std::span<const std::string_view> args, int line);
     Status historyMenu(std::string_view action, int line);
     Status planCommand(std::string_view rest, int line);
     Status planMenu(std::string_view action, int line);
@@ -138,6 +141,7 @@ private:
     history::Keeper *history_ = nullptr;
     // The open schedule window's schedule and the window it came from.
     std::optional<Schedule> schedule_;
+    std::optional<Schedule> closedSchedule_; // the last one closed, for its extra repayments
     std::string scheduleFrom_;
     bool scheduleSubtotals_ = false; // the schedule window shows yearly subtotals
     bool historyOpen_ = false;

@@ -53,6 +53,39 @@ void checkAmount(double x)
 
 } // namespace
 
+std::vector<AppliedExtra> Schedule::appliedExtras() const
+{
+    std::vector<AppliedExtra> out;
+    out.reserve(applied_.size());
+    for (const Applied &a : applied_) {
+        AppliedExtra e{a.afterPeriod, a.amountCents, a.repaysAll, std::nullopt};
+        if (a.newPayment)
+            e.newInstalment = centsOf(*a.newPayment);
+        out.push_back(e);
+    }
+    return out;
+}
+
+bool Schedule::sameLoan(const Schedule &o) const
+{
+    const auto same = [](const CalcValue &a, const CalcValue &b) { return a.storedNumber() == b.storedNumber(); };
+    return kind_ == o.kind_ && fixedLast_ == o.fixedLast_ && same(rateValue_, o.rateValue_) &&
+           same(perYearValue_, o.perYearValue_) && first_.balance == o.first_.balance &&
+           first_.payment == o.first_.payment && n_.separators().decimal == o.n_.separators().decimal &&
+           n_.separators().grouping == o.n_.separators().grouping && summary_.form == o.summary_.form;
+}
+
+Schedule withKeptExtras(Schedule fresh, const Schedule *earlier)
+{
+    if (!earlier || earlier->extras().empty() || !fresh.sameLoan(*earlier))
+        return fresh;
+    try {
+        return fresh.withExtras(earlier->extras());
+    } catch (const CalcFailure &) {
+        return fresh;
+    }
+}
+
 std::string repaidEarlyText(const ScheduleSummary &s)
 {
     if (s.periodsEarly <= 0)
@@ -121,6 +154,9 @@ Schedule Schedule::withExtras(std::vector<ExtraRepayment> extras) const
 {
     Schedule s = *this;
     s.run(extras, static_cast<std::int64_t>(kMaxPeriods));
+    // Kept in the order applied, so that each lines up with what it did.
+    std::stable_sort(extras.begin(), extras.end(),
+                     [](const ExtraRepayment &a, const ExtraRepayment &b) { return a.afterPeriod < b.afterPeriod; });
     s.extras_ = std::move(extras);
     s.summary_.interestSaved = baseInterest_ - s.summary_.totalInterest;
     return s;
@@ -136,7 +172,7 @@ void Schedule::run(const std::vector<ExtraRepayment> &extras, std::int64_t most)
     std::vector<double> amounts(extras.size());
     for (std::size_t e : order) {
         if (extras[e].afterPeriod < 1)
-            refuseExtra(n_, extras[e].afterPeriod, fixedLast_ ? fixedLast_ : end_);
+            refuseExtra(n_, extras[e].afterPeriod, end_); // the plan as shown before
         amounts[e] = n_.read(extras[e].amount);
         if (!(amounts[e] > 0))
             refuse(messages::kExtraNotPositive);
@@ -210,6 +246,10 @@ void Schedule::run(const std::vector<ExtraRepayment> &extras, std::int64_t most)
     summary_.finalBalance = row.balance;
     summary_.interestSaved = 0;
     summary_.periodsEarly = extras.empty() && fixedLast_ > end_ ? fixedLast_ - end_ : 0;
+    summary_.newInstalment.reset();
+    for (const Applied &a : applied_)
+        if (a.newPayment && !a.repaysAll)
+            summary_.newInstalment = centsOf(*a.newPayment);
 }
 
 bool Schedule::step(State &s, std::int64_t k, ScheduleRow &row, std::int64_t last) const

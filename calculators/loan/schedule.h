@@ -53,6 +53,15 @@ struct ExtraRepayment {
     ExtraMode mode = ExtraMode::ShorterTerm;
 };
 
+// What an extra repayment did: the amount applied (the debt left when more
+// was typed than it), and the new instalment of a "riduci la rata" one.
+struct AppliedExtra {
+    std::int64_t afterPeriod = 0;
+    Cents applied = 0;
+    bool repaysAll = false;
+    std::optional<Cents> newInstalment;
+};
+
 // One period as shown. A period whose debt plus interest is at most the
 // instalment pays exactly that and ends the plan, so no row ever shows a
 // debt below zero. An extra repayment made after the period is part of
@@ -91,8 +100,10 @@ struct ScheduleSummary {
     Cents totalInterest = 0;
     Cents extraPaid = 0;     // the extra repayments' part of totalPaid
     Cents interestSaved = 0; // against the same loan without extra repayments
-    Cents finalBalance = 0;  // the debt after the last row (Form17's B)
-    bool debtGrows = false;  // the instalment does not cover the first period's interest
+    // The instalment after the last "riduci la rata" repayment, if any.
+    std::optional<Cents> newInstalment;
+    Cents finalBalance = 0; // the debt after the last row (Form17's B)
+    bool debtGrows = false; // the instalment does not cover the first period's interest
     // Without extra repayments, the periods the plan ends before its counted
     // term (N x A, or Form17's N1) because the instalment repays the debt
     // sooner; 0 when it ends on the term.
@@ -133,7 +144,13 @@ public:
     // The same loan with these extra repayments (applied in period order, in
     // list order within a period); an empty list gives the plain schedule.
     Schedule withExtras(std::vector<ExtraRepayment> extras) const;
+    // The extra repayments in the order applied: by period, then as listed.
     const std::vector<ExtraRepayment> &extras() const { return extras_; }
+    // What each of them did, in the same order.
+    std::vector<AppliedExtra> appliedExtras() const;
+    // Whether other is the schedule of the same loan (its extra repayments
+    // aside): the same numbers read the same way.
+    bool sameLoan(const Schedule &other) const;
 
     const ScheduleSummary &summary() const { return summary_; }
     const Numbers &numbers() const { return n_; }
@@ -199,6 +216,11 @@ private:
     Cents baseInterest_ = 0;       // without extra repayments
     ScheduleSummary summary_;
 };
+
+// fresh with the extra repayments of earlier when both are the same loan's
+// (the user asked again for the schedule of a loan whose extra repayments are
+// still wanted); fresh itself otherwise, or when they no longer apply.
+Schedule withKeptExtras(Schedule fresh, const Schedule *earlier);
 
 // Reads the rows of a schedule in order, one loop period a row.
 class ScheduleCursor {

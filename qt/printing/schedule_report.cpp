@@ -242,6 +242,8 @@ std::vector<SummaryLine> summaryLines(const Schedule &schedule, const AmountForm
     if (!schedule.extras().empty()) {
         add("extraPaid", messages::kSummaryExtraPaid, amount(s.extraPaid));
         add("interestSaved", messages::kSummaryInterestSaved, amount(s.interestSaved));
+        if (s.newInstalment)
+            add("newInstalment", messages::kSummaryNewInstalment, amount(*s.newInstalment));
     }
     const WindowDef *def = findWindowDef(s.form);
     add("form", messages::kSummaryForm, def ? fromUtf8(def->caption) : QString::fromStdString(s.form));

@@ -36,7 +36,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
-#include <QSpinBox>
 #include <QSplitter>
 #include <QTableView>
 #include <QTimer>
@@ -355,11 +354,16 @@ void ScheduleWindow::showSchedule()
     early_->setText(QString::fromStdString(early));
     early_->setVisible(!early.empty());
     extrasList_->clear();
-    for (const ExtraRepayment &e : current_.extras()) {
+    const std::vector<AppliedExtra> applied = current_.appliedExtras();
+    for (std::size_t k = 0; k < applied.size() && k < current_.extras().size(); ++k) {
+        const ExtraRepayment &e = current_.extras()[k];
+        const AppliedExtra &a = applied[k];
         const std::string_view mode =
             e.mode == ExtraMode::ShorterTerm ? messages::kExtraShorterTerm : messages::kExtraLowerInstalment;
-        extrasList_->addItem(fromUtf8(messages::kExtraAfterPeriod) + " " + QString::number(e.afterPeriod) + ": " +
-                             fromUtf8(current_.numbers().labelText(e.amount)) + " (" + fromUtf8(mode) + ")");
+        const QString newInstalment = a.newInstalment ? amount(*a.newInstalment) : QString();
+        extrasList_->addItem(
+            fromUtf8(messages::extraListLine(e.afterPeriod, e.amount.text(), amount(a.applied).toStdString(), a.repaysAll,
+                                         mode, newInstalment.toStdString())));
     }
     extrasBox_->setVisible(!current_.extras().empty());
     sizeColumns();
@@ -699,23 +703,36 @@ void ScheduleWindow::removeExtraRepayment(int index)
     showExtras(std::move(extras));
 }
 
+QString ScheduleWindow::addExtraRepayment(const QString &afterPeriod, const QString &amount, ExtraMode mode)
+{
+    // Typed as a whole number within the plan, or refused with what was
+    // typed: never cut or changed.
+    const QString typed = afterPeriod.trimmed();
+    bool whole = false;
+    const qlonglong period = typed.toLongLong(&whole);
+    const std::int64_t last = std::max<std::int64_t>(1, current_.rowCount() - 1);
+    if (!whole || period < 1 || period > last)
+        return fromUtf8(messages::extraPeriodInvalid(afterPeriod.toStdString(), last));
+    return addExtraRepayment(period, amount, mode);
+}
+
 void ScheduleWindow::openExtraDialog()
 {
     const std::unique_ptr<QDialog> made = makeDialog(this, fromUtf8(messages::kExtraTitle));
     QDialog &dialog = *made;
     dialog.setObjectName("extraDialog");
     auto *form = new QFormLayout(&dialog);
-    auto *period = new QSpinBox;
+    auto *period = new QLineEdit;
     period->setObjectName("afterPeriod");
-    period->setRange(1, static_cast<int>(std::max<std::int64_t>(1, current_.rowCount() - 1)));
-    form->addRow(fromUtf8(messages::kExtraAfterPeriod), period);
+    period->setText(QStringLiteral("1"));
+    form->addRow(withMnemonic(messages::kExtraAfterPeriod, u'D'), period);
     auto *amountEdit = new QLineEdit;
     amountEdit->setObjectName("amount");
-    form->addRow(fromUtf8(messages::kExtraAmount), amountEdit);
-    auto *shorter = new QRadioButton(fromUtf8(messages::kExtraShorterTerm));
+    form->addRow(withMnemonic(messages::kExtraAmount, u'I'), amountEdit);
+    auto *shorter = new QRadioButton(withMnemonic(messages::kExtraShorterTerm, u'u'));
     shorter->setObjectName("shorterTerm");
     shorter->setChecked(true);
-    auto *lower = new QRadioButton(fromUtf8(messages::kExtraLowerInstalment));
+    auto *lower = new QRadioButton(withMnemonic(messages::kExtraLowerInstalment, u'a'));
     lower->setObjectName("lowerInstalment");
     form->addRow(shorter);
     form->addRow(lower);
@@ -724,7 +741,7 @@ void ScheduleWindow::openExtraDialog()
     form->addRow(box);
     connect(box, &QDialogButtonBox::accepted, &dialog, [&] {
         const QString failure =
-            addExtraRepayment(period->value(), amountEdit->text(),
+            addExtraRepayment(period->text(), amountEdit->text(),
                               lower->isChecked() ? ExtraMode::LowerInstalment : ExtraMode::ShorterTerm);
         if (failure.isEmpty()) {
             dialog.accept();
@@ -733,6 +750,9 @@ void ScheduleWindow::openExtraDialog()
         showWarning(&dialog, fromUtf8(messages::kExtraTitle), failure);
     });
     connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    // Wide enough for its whole title, whatever the window system adds.
+    const QFontMetrics title(dialog.font());
+    dialog.setMinimumWidth(std::max(dialog.sizeHint().width(), title.horizontalAdvance(dialog.windowTitle()) + 160));
     dialog.exec();
 }
 

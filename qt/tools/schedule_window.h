@@ -119,6 +119,9 @@ public slots:
     // Adds an extra repayment and shows the new schedule; returns the Italian
     // message when refused (the schedule then stays as it was).
     QString addExtraRepayment(qint64 afterPeriod, const QString &amount, velmora::ExtraMode mode);
+    // The same with the period as typed in "Dopo la rata n.": a whole number
+    // from 1 to the last period but one, or refused with a message.
+    QString addExtraRepayment(const QString &afterPeriod, const QString &amount, velmora::ExtraMode mode);
     // Removes the extra repayment at index (in the order listed).
     void removeExtraRepayment(int index);
     // The "Rimborso anticipato…" dialog.

@@ -360,7 +360,9 @@ void QtPort::copy(const Window &, const Report &report, const std::string &plain
 void QtPort::openSchedule(const Window &window)
 {
     try {
-        showSchedule(scheduleOf(window));
+        // The extra repayments of the same loan stay while the program runs,
+        // also when the window was closed.
+        showSchedule(withKeptExtras(scheduleOf(window), schedule_ ? &schedule_->schedule() : nullptr));
     } catch (const CalcFailure &failure) {
         message(window, failure.what());
     }

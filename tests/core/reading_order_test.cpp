@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmora {
@@ -87,10 +88,17 @@ TEST(ReadingOrder, MenuOptionsColumnByColumn)
     for (const std::string &name : namesInReadingOrder(windowNamed("Form1")))
         if (name.starts_with("Option"))
             options.push_back(name);
-    const std::vector<std::string> expected = {
-        "Option1",  "Option2",  "Option3",  "Option4",  "Option5",  "Option6",  "Option7",  "Option8",  "Option10",
-        "Option12", "Option13", "Option14", "Option15", "Option16", "Option17", "Option18", "Option19", "Option11",
-    };
+    // As the menu sets them: by column from the left, each top to bottom.
+    std::vector<const ControlSpec *> placed;
+    for (const ControlSpec &c : windowNamed("Form1").controls)
+        if (c.kind == ControlKind::Option)
+            placed.push_back(&c);
+    std::sort(placed.begin(), placed.end(), [](const ControlSpec *a, const ControlSpec *b) {
+        return std::pair(a->left, a->top) < std::pair(b->left, b->top);
+    });
+    std::vector<std::string> expected;
+    for (const ControlSpec *c : placed)
+        expected.emplace_back(c->name);
     EXPECT_EQ(options, expected);
     const std::vector<std::string> names = namesInReadingOrder(windowNamed("Form1"));
     EXPECT_LT(placeOf(names, "Label1"), placeOf(names, "Option1")) << "the question before the answers";

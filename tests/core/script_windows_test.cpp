@@ -67,6 +67,59 @@ TEST_F(ScriptFiles, ScheduleCommandsNeedAnOpenSchedule)
     EXPECT_EQ(closed.status, replay::Driver::Status::ScriptError);
 }
 
+// Extra repayments by script: added and cleared on the open schedule, told
+// in its dump with the amount actually applied and the new instalment, kept
+// when the window is closed and opened again, refused with the window's
+// message.
+TEST_F(ScriptFiles, ExtraRepaymentsAreScriptable)
+{
+    const std::string mortgage = "select Option16\nclick Form1 Command1\n" +
+                                 answerLines({"599.55", "100000", "6", "12", "30"}) +
+                                 "click Form16 Command4\nmenu Form16 schedule\n";
+    Session s(mortgage + "schedule extra 60 10000 instalment\ndump Schedule\n"
+                         "menu Schedule close\nmenu Form16 schedule\nschedule extra 300 1000000 term\ndump Schedule\n"
+                         "schedule extra 0 100 term\nschedule clear\ndump Schedule\n");
+    ASSERT_EQ(s.status, replay::Driver::Status::Continue);
+    const auto dumps = s.of("schedule");
+    ASSERT_EQ(dumps.size(), 3u);
+    const auto &lower = dumps[0]->fields();
+    EXPECT_EQ(lower.at("rows"), 360);
+    ASSERT_EQ(lower.at("extras").size(), 1u);
+    EXPECT_EQ(lower.at("extras")[0].at("after"), 60);
+    EXPECT_EQ(lower.at("extras")[0].at("mode"), "instalment");
+    EXPECT_EQ(lower.at("extras")[0].at("applied"), "10,000.00");
+    EXPECT_EQ(lower.at("extras")[0].at("instalment"), "535.12");
+    EXPECT_EQ(lower.at("newInstalment"), "535.12");
+    EXPECT_EQ(lower.at("interestSaved"), "9,329.31");
+
+    // Opened again after closing: the first one is still there; the second
+    // asks more than the debt and applies only the debt left.
+    const auto &both = dumps[1]->fields();
+    ASSERT_EQ(both.at("extras").size(), 2u);
+    EXPECT_EQ(both.at("rows"), 300);
+    EXPECT_EQ(both.at("extras")[1].at("amount"), "1000000");
+    EXPECT_EQ(both.at("extras")[1].at("repaysAll"), true);
+    EXPECT_NE(both.at("extras")[1].at("applied"), "1,000,000.00");
+    EXPECT_EQ(s.texts("message"),
+              std::vector<std::string>{"Il rimborso anticipato dopo la rata 0 non è possibile: il piano va dalla "
+                                       "rata 1 alla rata 300."});
+    EXPECT_FALSE(dumps[2]->fields().contains("extras"));
+    EXPECT_EQ(dumps[2]->fields().at("rows"), 360);
+}
+
+TEST_F(ScriptFiles, MalformedScheduleCommandsAreScriptErrors)
+{
+    const std::string open = kWorkedExample + "menu Form16 schedule\n";
+    for (const char *line : {"schedule extra x 100 term", "schedule extra 1 100 sideways", "schedule extra 1 100",
+                             "schedule", "schedule clear now"}) {
+        SCOPED_TRACE(line);
+        Session s(open + line + "\n");
+        EXPECT_EQ(s.status, replay::Driver::Status::ScriptError);
+    }
+    Session closed(kWorkedExample + "schedule clear\n");
+    EXPECT_EQ(closed.status, replay::Driver::Status::ScriptError);
+}
+
 TEST_F(ScriptFiles, TwoRunsShareTheHistoryAndAnEntryReopensWithEveryCaption)
 {
     {

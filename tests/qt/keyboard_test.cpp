@@ -16,6 +16,11 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include <algorithm>
+#include <map>
+#include <string_view>
+#include <vector>
+
 using namespace velmora;
 using namespace velmora::testing;
 
@@ -108,21 +113,39 @@ private slots:
             QCOMPARE(s_->app.window("Form1")->at(option->objectName().toStdString()).value, 1);
             selected << option->objectName();
         };
-        for (int i = 0; i < 8; ++i)
+        // The menu's two columns, as its description places the options.
+        std::map<int, std::vector<const ControlSpec *>> columns;
+        for (const ControlSpec &c : findWindowDef("Form1")->controls)
+            if (c.kind == ControlKind::Option)
+                columns[c.left].push_back(&c);
+        QCOMPARE(columns.size(), std::size_t(2));
+        const auto byTop = [](const ControlSpec *a, const ControlSpec *b) { return a->top < b->top; };
+        for (auto &[left, column] : columns)
+            std::sort(column.begin(), column.end(), byTop);
+        const std::vector<const ControlSpec *> &leftColumn = columns.begin()->second;
+        const std::vector<const ControlSpec *> &rightColumn = columns.rbegin()->second;
+        QCOMPARE(leftColumn.front()->name, std::string_view("Option1"));
+        for (std::size_t i = 1; i < leftColumn.size(); ++i)
             press(Qt::Key_Down);
         press(Qt::Key_Right);
-        for (int i = 0; i < 8; ++i)
+        for (std::size_t i = 1; i < rightColumn.size(); ++i)
             press(Qt::Key_Up);
         selected << QStringLiteral("Option1");
-        QCOMPARE(selected.size(), 18);
+        QCOMPARE(selected.size(), qsizetype(menuTopics().size()));
 
-        // The last one reached is "Valore risparmiato"; back to "Vai" and open it.
-        QCOMPARE(QApplication::focusWidget(), menu->control("Option12"));
+        // The last one reached is the top of the right column ("Valore
+        // risparmiato"); back to "Vai" and open it.
+        const std::string_view last = rightColumn.front()->name;
+        QCOMPARE(QApplication::focusWidget(), menu->control(last));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), menu->control("Command1"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-        QCOMPARE(s_->app.state("Form12"), WindowState::Visible);
+        std::string_view opened;
+        for (const Topic &t : menuTopics())
+            if (t.option == last)
+                opened = t.form;
+        QCOMPARE(s_->app.state(opened), WindowState::Visible);
     }
 
     void spacePressesTheFocusedButton_data()

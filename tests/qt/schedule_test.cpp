@@ -575,6 +575,49 @@ private slots:
         QCOMPARE(cell(w, 359, 1), QString("599,97"));
     }
 
+    // "Dopo la rata n." is taken as typed or refused with a message: never
+    // cut to fit.
+    void extraPeriodIsCheckedNeverCut_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("failure");
+        const QString beyond = "«%1» non è un numero di rata valido: scrivi un numero intero da 1 a 359.";
+        QTest::newRow("beyond the plan") << "2000" << beyond.arg("2000");
+        QTest::newRow("not a number") << "12a" << beyond.arg("12a");
+        QTest::newRow("empty") << "" << beyond.arg("");
+        QTest::newRow("zero") << "0" << beyond.arg("0");
+        QTest::newRow("a fraction") << "1,5" << beyond.arg("1,5");
+        QTest::newRow("the last possible") << "359"
+                                           << "";
+    }
+    void extraPeriodIsCheckedNeverCut()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, failure);
+        ScheduleWindow w(build(ScheduleKind::TermGiven, "599,55", "100000", "6", "12", "30"), kItalian);
+        QCOMPARE(w.addExtraRepayment(typed, "100", ExtraMode::ShorterTerm), failure);
+        QCOMPARE(w.schedule().extras().size(), std::size_t(failure.isEmpty() ? 1 : 0));
+        if (failure.isEmpty())
+            QCOMPARE(w.schedule().extras().front().afterPeriod, typed.toLongLong());
+    }
+
+    // The list says what each extra repayment did: the amount applied when
+    // more was asked than the debt, the new instalment of "riduci la rata",
+    // which the summary shows as well.
+    void extraRepaymentsSayWhatWasApplied()
+    {
+        ScheduleWindow w(build(ScheduleKind::TermGiven, "599,55", "100000", "6", "12", "30"), kItalian);
+        QCOMPARE(w.addExtraRepayment(60, "10.000", ExtraMode::LowerInstalment), QString());
+        QCOMPARE(summaryValue(w, "newInstalment"), QString("535,12"));
+        auto *list = w.findChild<QListWidget *>("extras");
+        QCOMPARE(list->item(0)->text(), QString("Dopo la rata 60: 10.000,00 (riduci la rata), nuova rata 535,12"));
+        const QString debtLeft = cell(w, 356, 4); // after period 357
+        QCOMPARE(w.addExtraRepayment(357, "5000", ExtraMode::ShorterTerm), QString());
+        QCOMPARE(list->item(1)->text(), QString("Dopo la rata 357: chiesti 5000, applicati %1 (il debito residuo, che "
+                                                "si estingue)")
+                                            .arg(debtLeft));
+    }
+
     // Asked again, the program gives its one schedule window the new
     // schedule: it must then show it as a new window would.
     void anotherScheduleReplacesEverythingTheWindowShowed()

@@ -160,7 +160,7 @@ private slots:
     {
         gui::FormWidget *menu = build(*findWindowDef("Form1"));
         const QList<QRadioButton *> options = menu->canvas()->findChildren<QRadioButton *>();
-        QCOMPARE(options.size(), 18);
+        QCOMPARE(options.size(), qsizetype(menuTopics().size()));
         for (QRadioButton *option : options) {
             QCOMPARE(option->parentWidget(), menu->canvas());
             QVERIFY(option->autoExclusive());

@@ -95,6 +95,15 @@ def make_everything(replay, out):
                       "rows": [r.split("\t") for r in next(e for e in events if e["event"] == "clipboard"
                                                             and e["form"] == "Plan")["text"].splitlines()[1:]]}
     facts["confronto"] = next(e for e in events if e["event"] == "compare")["offers"]
+    # Cash flows by date, and their results.
+    flows = [("01/01/2026", "-1000", "investimento"), ("01/07/2026", "300", ""), ("01/01/2027", "400,5", "rata"),
+             ("01/01/2028", "500", "")]
+    lines = ["separators , .", "select Option16", "click Form1 Command1", "menu Form16 flows"]
+    lines += [f"flows add {d} {a} {n}".rstrip() for d, a, n in flows]
+    lines += ["flows rate 10", "flows finance 5", "flows reinvest 6", "dump Flows", f"save {out}/flussi.xlsx",
+              "menu Flows xlsx"]
+    events = run_replay(replay, lines, data_home)
+    facts["flussi"] = {"flows": flows, "figures": next(e for e in events if e["event"] == "flows")}
     with open(os.path.join(out, "cronologia.csv"), encoding="utf-8-sig", newline="") as f:
         facts["cronologia"] = list(csv.reader(f, delimiter=";"))
     return facts
@@ -200,7 +209,7 @@ def check_calc(out, facts):
     import_probe = os.path.join(out, "probe.xlsx")
     write_probe(import_probe)
     soffice_convert(out, [os.path.join(out, f"{n}.xlsx") for n in SCHEDULES] +
-                    [os.path.join(out, f"{n}.xlsx") for n in ("risultato", "cronologia", "piano", "confronto")] +
+                    [os.path.join(out, f"{n}.xlsx") for n in ("risultato", "cronologia", "piano", "confronto", "flussi")] +
                     ([import_probe] if os.path.exists(import_probe) else []))
     if os.path.exists(import_probe):
         assert sheet_csv(out, "probe", "Sheet")[0][0] == "42", "LibreOffice did not recalculate the formulas"
@@ -292,6 +301,22 @@ def check_calc(out, facts):
         expect(f"offer row {k} amounts", [cents(got[c], ",", ".") for c in (2, 5, 6, 7)],
                [cents(offer[key], ",", ".") for key in ("instalment", "interest", "totalCost", "totalDue")])
 
+    # The cash flows: dates as dates, amounts to the cent, the total, the results as the window shows them.
+    sheet = sheet_csv(out, "flussi", "Flussi")
+    flows = facts["flussi"]["flows"]
+    expect("flows rows", [[r[0], cents(r[1], ",", "."), r[2]] for r in sheet[1:-1]],
+           [[d, cents(a, ",", "."), n] for d, a, n in flows])
+    expect("flows total", cents(sheet[-1][1], ",", "."), sum(cents(a, ",", ".") for _, a, _ in flows))
+    f = facts["flussi"]["figures"]
+    res = sheet_csv(out, "flussi", "Risultati")
+    got = {r[0]: r[1] for r in res[1:]}
+    expect("flows NPV", cents(got["VAN (il primo flusso al tempo 0, non scontato)"], ",", "."),
+           cents(f["npv"], ",", "."))
+    expect("flows XNPV", cents(got["VAN con le date (giorni/365 dalla prima data)"], ",", "."),
+           cents(f["xnpv"], ",", "."))
+    expect("flows IRR", [r[1] for r in res if r[0] == "TIR"], [v.replace(" %", "%") for v in f["irr"]] + [f["irrSentence"]])
+    expect("flows MIRR", got["TIRM"], f["mirr"].replace(" %", "%"))
+
     if failures:
         sys.exit("\n".join(failures[:40]))
 
@@ -330,7 +355,11 @@ def check_openpyxl(out, facts):
         for col in ws.iter_cols(min_row=1):
             letter = col[0].column_letter
             width = ws.column_dimensions[letter].width
-            longest = max(len(str(c.value).split("\n")[0]) for c in col if c.value is not None and c.data_type != "f")
+            def shown(c):
+                if isinstance(c.value, datetime.datetime):
+                    return 19 if "hh" in c.number_format else 10
+                return len(str(c.value).split("\n")[0])
+            longest = max(shown(c) for c in col if c.value is not None and c.data_type != "f")
             if width < min(longest, 58):
                 failures.append(f"{name} column {letter}: width {width} under its {longest} characters")
 
@@ -417,6 +446,15 @@ def check_openpyxl(out, facts):
     expect("plan total cached", round(wc.cell(total, 2).value * 100), cents(facts["piano"]["summary"]["paid"], ",", "."))
     cond = {r[0].value: r[1] for r in book["Condizioni"].iter_rows(min_row=2)}
     expect("plan TAEG cell", (cond["TAEG"].data_type, cond["TAEG"].number_format), ("n", "[$-410]0.00%"))
+
+    book = openpyxl.load_workbook(os.path.join(out, "flussi.xlsx"))
+    ws = book["Flussi"]
+    header_and_widths("flows", ws, ["Periodo o data", "Importo", "Nota"])
+    for k, (d, a, _) in enumerate(facts["flussi"]["flows"], 2):
+        expect(f"flows row {k}", (ws.cell(k, 1).value, ws.cell(k, 2).data_type, round(ws.cell(k, 2).value * 100)),
+               (datetime.datetime.strptime(d, "%d/%m/%Y"), "n", cents(a, ",", ".")))
+    expect("flows total formula", ws.cell(len(facts["flussi"]["flows"]) + 2, 2).value,
+           f"=SUM(B2:B{len(facts['flussi']['flows']) + 1})")
 
     book = openpyxl.load_workbook(os.path.join(out, "cronologia.xlsx"))
     ws = book.active
