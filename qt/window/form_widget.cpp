@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace velmora::gui {
 
@@ -49,12 +50,41 @@ void fillBackground(QWidget &w, std::optional<Rgb> background, std::optional<Rgb
 
 // Option buttons and check boxes react to a click anywhere on their coloured
 // area, not only on the indicator and the text.
+// Enter on an option chooses it and presses the window's default button
+// ("Vai" on the topic menu), as in a dialog.
 class OptionButton : public QRadioButton {
 public:
-    using QRadioButton::QRadioButton;
+    OptionButton(const QString &text, QWidget *parent, std::function<void()> enter)
+        : QRadioButton(text, parent), enter_(std::move(enter))
+    {
+    }
 
 protected:
     bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (enter_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+            (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            event->accept();
+            if (!event->isAutoRepeat()) {
+                setChecked(true);
+                enter_();
+            }
+            return;
+        }
+        QRadioButton::keyPressEvent(event);
+    }
+    void keyReleaseEvent(QKeyEvent *event) override
+    {
+        if (enter_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+            event->accept();
+            return;
+        }
+        QRadioButton::keyReleaseEvent(event);
+    }
+
+private:
+    std::function<void()> enter_;
 };
 
 class CheckButton : public QCheckBox {
@@ -232,7 +262,10 @@ QWidget *FormWidget::makeControl(const ControlState &state)
         break;
     }
     case ControlKind::Option: {
-        auto *option = new OptionButton(buttonText(state.caption), canvas_);
+        std::function<void()> enter;
+        if (const std::string_view go = commandFor(def_, CommandRole::Go); !go.empty())
+            enter = [this, form, go = std::string(go)] { app_.click(form.toStdString(), go); };
+        auto *option = new OptionButton(buttonText(state.caption), canvas_, std::move(enter));
         option->setChecked(state.value != 0);
         fillBackground(*option, row.background, row.color);
         // All options are children of the canvas: one exclusive group.
@@ -256,6 +289,8 @@ QWidget *FormWidget::makeControl(const ControlState &state)
     case ControlKind::Command: {
         auto *button = new CommandButton(buttonText(state.caption), canvas_);
         button->setAutoDefault(false);
+        // Drawn as the default button: the one Enter on an option presses.
+        button->setDefault(row.name == commandFor(def_, CommandRole::Go));
         if (row.background || row.color) {
             QPalette palette = button->palette();
             const QColor face = row.background ? toColor(*row.background) : palette.color(QPalette::Button);
