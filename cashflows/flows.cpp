@@ -263,6 +263,37 @@ Figures computeFigures(const std::vector<Flow> &flows, const Rates &rates)
     return out;
 }
 
+std::vector<ProfilePoint> valueProfile(const std::vector<Flow> &flows, const Figures &figures, int points)
+{
+    std::vector<ProfilePoint> out;
+    if (!figures.error.empty() || flows.empty() || points < 2)
+        return out;
+    const RootSearch &roots = figures.dated ? figures.xirr : figures.irr;
+    double lo = -0.5, hi = 1.0;
+    if (!roots.roots.empty()) {
+        const double first = roots.roots.front().rate, last = roots.roots.back().rate;
+        const double margin = std::max(0.2, (last - first) / 2);
+        lo = std::max(-0.95, first - margin);
+        hi = std::min(kHighestRate, last + margin);
+    }
+    const std::vector<std::int64_t> t = periodsOf(flows);
+    const std::int64_t firstDay = figures.dated ? dates::serial(flows.front().date) : 0;
+    out.reserve(static_cast<std::size_t>(points));
+    for (int k = 0; k < points; ++k) {
+        const long double r = lo + (hi - lo) * k / (points - 1);
+        long double sum = 0;
+        for (std::size_t j = 0; j < flows.size(); ++j) {
+            const long double time = figures.dated
+                                         ? static_cast<long double>(dates::serial(flows[j].date) - firstDay) / 365.0L
+                                         : static_cast<long double>(t[j]);
+            sum += static_cast<long double>(flows[j].cents) / 100.0L * std::pow(1.0L + r, -time);
+        }
+        if (std::isfinite(sum) && std::fabs(sum) < 1e300L)
+            out.push_back({static_cast<double>(r * 100), static_cast<double>(sum)});
+    }
+    return out;
+}
+
 namespace {
 
 std::string paybackText(const Payback &p, Separators)

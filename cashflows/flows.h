@@ -88,6 +88,16 @@ struct Rates {
 
 Figures computeFigures(const std::vector<Flow> &flows, const Rates &rates);
 
+// The value of the series over a range of rates, for the chart: the NPV (the
+// XNPV for a dated series) at evenly spaced rates around every root found,
+// or from -50 % to 100 % when there is none. Rates in per cent; values that
+// cannot be computed are left out.
+struct ProfilePoint {
+    double ratePercent = 0;
+    double value = 0;
+};
+std::vector<ProfilePoint> valueProfile(const std::vector<Flow> &flows, const Figures &figures, int points = 240);
+
 // The figures as the window shows them, in the user's number format; every
 // text is what both drivers, the copy, the report and the history carry.
 struct FiguresText {

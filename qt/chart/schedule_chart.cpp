@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/chart/schedule_chart.h"
 
+#include "qt/chart/profile_chart.h"
+
 #include "qt/app/modules.h"
 
 namespace velmora::gui {
@@ -10,6 +12,7 @@ namespace {
 struct ChartModule {
     VelmoraMakeChartView make = nullptr;
     VelmoraShowChart show = nullptr;
+    VelmoraShowProfile profile = nullptr;
 };
 
 // Loaded once, on first use.
@@ -19,7 +22,8 @@ const ChartModule &chartModule()
         ChartModule m;
         m.make = reinterpret_cast<VelmoraMakeChartView>(moduleFunction("libvelmora-chart.so", "velmoraMakeChartView"));
         m.show = reinterpret_cast<VelmoraShowChart>(moduleFunction("libvelmora-chart.so", "velmoraShowChart"));
-        if (!m.make || !m.show)
+        m.profile = reinterpret_cast<VelmoraShowProfile>(moduleFunction("libvelmora-chart.so", "velmoraShowProfile"));
+        if (!m.make || !m.show || !m.profile)
             m = {};
         return m;
     }();
@@ -39,6 +43,13 @@ void showChart(QWidget *view, const ChartData &data)
     const ChartModule &m = chartModule();
     if (view && m.show)
         m.show(view, &data);
+}
+
+void showProfile(QWidget *view, const ProfileData &data)
+{
+    const ChartModule &m = chartModule();
+    if (view && m.profile)
+        m.profile(view, &data);
 }
 
 } // namespace velmora::gui

@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The chart module: the only code of the program that uses Qt Charts.
+#include "qt/chart/profile_chart.h"
 #include "qt/chart/schedule_chart.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
+#include <QScatterSeries>
 #include <QStackedBarSeries>
 #include <QValueAxis>
+
+#include <algorithm>
 
 extern "C" Q_DECL_EXPORT QWidget *velmoraMakeChartView(QWidget *parent)
 {
@@ -66,6 +71,61 @@ extern "C" Q_DECL_EXPORT void velmoraShowChart(QWidget *widget, const velmora::g
     bars->attachAxis(xBars);
     bars->attachAxis(yBars);
 
+    QChart *old = view->chart();
+    view->setChart(chart);
+    delete old;
+}
+
+// The NPV profile of a series of cash flows: its line, the zero line and a
+// mark at every root.
+extern "C" Q_DECL_EXPORT void velmoraShowProfile(QWidget *widget, const velmora::gui::ProfileData *data)
+{
+    auto *view = qobject_cast<QChartView *>(widget);
+    if (!view || !data)
+        return;
+    auto *chart = new QChart;
+    chart->setObjectName("profileContents");
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    auto *line = new QLineSeries;
+    line->setName(data->valueName);
+    double lo = 0, hi = 0, first = 0, last = 1;
+    if (!data->values.empty()) {
+        first = data->values.front().first;
+        last = data->values.back().first;
+    }
+    for (const auto &[x, y] : data->values) {
+        line->append(x, y);
+        lo = std::min(lo, y);
+        hi = std::max(hi, y);
+    }
+    chart->addSeries(line);
+    auto *zero = new QLineSeries;
+    zero->append(first, 0);
+    zero->append(last, 0);
+    zero->setPen(QPen(Qt::gray, 1, Qt::DashLine));
+    chart->addSeries(zero);
+    chart->legend()->markers(zero).front()->setVisible(false);
+    auto *marks = new QScatterSeries;
+    marks->setName(data->rootName);
+    marks->setMarkerSize(11);
+    for (double r : data->roots)
+        marks->append(r, 0);
+    chart->addSeries(marks);
+    auto *x = new QValueAxis;
+    x->setTitleText(data->rateAxis);
+    x->setLabelFormat("%.0f");
+    x->setRange(first, last);
+    auto *y = new QValueAxis;
+    y->setLabelFormat("%.0f");
+    const double pad = (hi - lo) * 0.05 + 1;
+    y->setRange(lo - pad, hi + pad);
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    for (QAbstractSeries *s : {static_cast<QAbstractSeries *>(line), static_cast<QAbstractSeries *>(zero),
+                               static_cast<QAbstractSeries *>(marks)}) {
+        s->attachAxis(x);
+        s->attachAxis(y);
+    }
     QChart *old = view->chart();
     view->setChart(chart);
     delete old;

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/script/script_mode.h"
 
+#include "qt/tools/days_window.h"
+#include "qt/tools/flows_window.h"
+
 #include "messages/messages.h"
 #include "qt/app/separators.h"
 #include "qt/window/qt_port.h"
@@ -180,6 +183,38 @@ std::string ScriptFrontEnd::scheduleAction(std::string_view action, const std::s
 void ScriptFrontEnd::closeHistory()
 {
     if (QWidget *w = port_.historyWindow())
+        w->close();
+}
+
+void ScriptFrontEnd::showFlows(const cashflows::FlowSheet &sheet)
+{
+    port_.showFlows(sheet);
+}
+
+void ScriptFrontEnd::flowsChanged(const cashflows::FlowSheet &sheet)
+{
+    port_.showFlows(sheet);
+}
+
+void ScriptFrontEnd::closeFlows()
+{
+    if (QWidget *w = port_.flowsWindow())
+        w->close();
+}
+
+void ScriptFrontEnd::showDays(const dates::DaySheet &sheet)
+{
+    port_.showDays(sheet);
+}
+
+void ScriptFrontEnd::daysChanged(const dates::DaySheet &sheet)
+{
+    port_.showDays(sheet);
+}
+
+void ScriptFrontEnd::closeDays()
+{
+    if (QWidget *w = port_.daysWindow())
         w->close();
 }
 

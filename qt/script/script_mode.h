@@ -39,6 +39,12 @@ public:
     void wait(int ms) override;
     std::string scheduleAction(std::string_view action, const std::string &path) override;
     void closeHistory() override;
+    void showFlows(const cashflows::FlowSheet &sheet) override;
+    void flowsChanged(const cashflows::FlowSheet &sheet) override;
+    void closeFlows() override;
+    void showDays(const dates::DaySheet &sheet) override;
+    void daysChanged(const dates::DaySheet &sheet) override;
+    void closeDays() override;
 
 private:
     QtPort &port_;

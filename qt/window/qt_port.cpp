@@ -11,6 +11,8 @@
 #include "qt/dialogs/files.h"
 #include "qt/dialogs/help_dialogs.h"
 #include "qt/printing/printing.h"
+#include "qt/tools/days_window.h"
+#include "qt/tools/flows_window.h"
 #include "qt/tools/history_window.h"
 #include "qt/tools/schedule_window.h"
 #include "qt/window/focus_style.h"
@@ -437,6 +439,48 @@ void QtPort::openHistory(const Window &window)
     }
     placeToolWindow(*historyWindow_, ensureMainWindow(), kHistoryWindow);
     presentToolWindow(*historyWindow_, ensureMainWindow());
+}
+
+void QtPort::openFlows(const Window &)
+{
+    if (!flows_) {
+        flows_ = std::make_unique<FlowsWindow>(app_ ? app_->numbers().separators() : Separators{});
+        hideOnClose(*flows_);
+        addProgramKeys(*flows_, app_, ensureMainWindow());
+        placeOver(*flows_, ensureMainWindow());
+    }
+    present(*flows_);
+}
+
+void QtPort::showFlows(const cashflows::FlowSheet &sheet)
+{
+    if (!flows_ && app_ && app_->window(app_->menuName()))
+        openFlows(*app_->window(app_->menuName()));
+    if (flows_) {
+        flows_->setSheet(sheet);
+        present(*flows_);
+    }
+}
+
+void QtPort::openDays(const Window &)
+{
+    if (!days_) {
+        days_ = std::make_unique<DaysWindow>(app_ ? app_->numbers().separators() : Separators{});
+        hideOnClose(*days_);
+        addProgramKeys(*days_, app_, ensureMainWindow());
+        placeOver(*days_, ensureMainWindow());
+    }
+    present(*days_);
+}
+
+void QtPort::showDays(const dates::DaySheet &sheet)
+{
+    if (!days_ && app_ && app_->window(app_->menuName()))
+        openDays(*app_->window(app_->menuName()));
+    if (days_) {
+        days_->setSheet(sheet);
+        present(*days_);
+    }
 }
 
 history::Keeper *QtPort::keeper()

@@ -3,6 +3,8 @@
 
 #include "app/application.h"
 #include "calculators/loan/schedule.h"
+#include "cashflows/flows.h"
+#include "dates/day_sheet.h"
 #include "qt/printing/print_result.h"
 #include "window/port.h"
 
@@ -22,6 +24,8 @@ class Keeper;
 
 namespace velmora::gui {
 
+class DaysWindow;
+class FlowsWindow;
 class FormWidget;
 class HistoryWindow;
 class MainWindow;
@@ -67,6 +71,8 @@ public:
     void copy(const Window &window, const Report &report, const std::string &plainText) override;
     void openSchedule(const Window &window) override;
     void openHistory(const Window &window) override;
+    void openFlows(const Window &window) override;
+    void openDays(const Window &window) override;
     void showHelp(const Window &window) override;
     void showAbout(const Window &window) override;
 
@@ -91,6 +97,13 @@ public:
     // The schedule and history windows, or nullptr when not open.
     QWidget *scheduleWindow() const;
     QWidget *historyWindow() const;
+
+    // The cash-flow and days windows, or nullptr before they are first opened;
+    // and, for scripts, shown with the driver's own sheet.
+    FlowsWindow *flowsWindow() const { return flows_.get(); }
+    DaysWindow *daysWindow() const { return days_.get(); }
+    void showFlows(const cashflows::FlowSheet &sheet);
+    void showDays(const dates::DaySheet &sheet);
 
     // Opens the schedule window on a schedule already built (the script
     // driver builds it for its own commands).
@@ -124,6 +137,8 @@ private:
     // are hidden, so that opening them again only maps them.
     std::unique_ptr<ScheduleWindow> schedule_;
     std::unique_ptr<HistoryWindow> historyWindow_;
+    std::unique_ptr<FlowsWindow> flows_;
+    std::unique_ptr<DaysWindow> days_;
 };
 
 } // namespace velmora::gui

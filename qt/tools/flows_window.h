@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The "Flussi di cassa" window: the table of flows (a thin model over the
+// core's FlowSheet), the three rates, every figure and the NPV profile. It
+// computes nothing itself: each change goes to the sheet, and the figures
+// are the core's, as text.
+#pragma once
+
+#include "cashflows/flows.h"
+#include "values/calc_value.h"
+
+#include <QAbstractTableModel>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QTableView;
+
+namespace velmora::gui {
+
+class FlowsModel : public QAbstractTableModel {
+public:
+    FlowsModel(cashflows::FlowSheet &sheet, Separators separators, std::function<void(const std::string &)> refused,
+               QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+
+    // The sheet changed as a whole.
+    void reset();
+
+private:
+    cashflows::FlowSheet &sheet_;
+    Separators separators_;
+    std::function<void(const std::string &)> refused_;
+};
+
+class FlowsWindow : public QWidget {
+public:
+    explicit FlowsWindow(Separators separators, QWidget *parent = nullptr);
+
+    // The sheet a script drives, copied in.
+    void setSheet(const cashflows::FlowSheet &sheet);
+    const cashflows::FlowSheet &sheet() const { return sheet_; }
+    const cashflows::FiguresText &figures() const { return figures_; }
+
+    // Rows pasted from a spreadsheet (tab-separated lines), after the last.
+    void paste(const QString &text);
+    // The refusal shown under the table ("" when none).
+    QString refusal() const;
+
+    // Told of every figure computed (the history records them).
+    void setFiguresListener(std::function<void(const cashflows::FlowSheet &, const cashflows::FiguresText &)> l)
+    {
+        listener_ = std::move(l);
+    }
+
+private:
+    void changed();
+    void recompute();
+    void refuse(const std::string &text);
+    void addRow();
+    void removeRow();
+    void moveRow(int by);
+    void importCsv();
+    void exportCsv();
+    void copyAll();
+    void rateEdited(QLineEdit *edit, std::string (cashflows::FlowSheet::*set)(std::string_view, Separators));
+
+    cashflows::FlowSheet sheet_;
+    Separators separators_;
+    cashflows::FiguresText figures_;
+    FlowsModel *model_ = nullptr;
+    QTableView *table_ = nullptr;
+    QLineEdit *rate_ = nullptr;
+    QLineEdit *finance_ = nullptr;
+    QLineEdit *reinvest_ = nullptr;
+    QLabel *results_ = nullptr;
+    QLabel *refusal_ = nullptr;
+    QWidget *chart_ = nullptr;
+    bool pending_ = false;
+    std::function<void(const cashflows::FlowSheet &, const cashflows::FiguresText &)> listener_;
+};
+
+} // namespace velmora::gui
