@@ -447,9 +447,9 @@ void QtPort::openFlows(const Window &)
         flows_ = std::make_unique<FlowsWindow>(app_ ? app_->numbers().separators() : Separators{});
         hideOnClose(*flows_);
         addProgramKeys(*flows_, app_, ensureMainWindow());
-        placeOver(*flows_, ensureMainWindow());
     }
-    present(*flows_);
+    placeToolWindow(*flows_, ensureMainWindow(), kFlowsWindow);
+    presentToolWindow(*flows_, ensureMainWindow());
 }
 
 void QtPort::showFlows(const cashflows::FlowSheet &sheet)
@@ -458,7 +458,7 @@ void QtPort::showFlows(const cashflows::FlowSheet &sheet)
         openFlows(*app_->window(app_->menuName()));
     if (flows_) {
         flows_->setSheet(sheet);
-        present(*flows_);
+        presentToolWindow(*flows_, ensureMainWindow());
     }
 }
 
@@ -468,9 +468,9 @@ void QtPort::openDays(const Window &)
         days_ = std::make_unique<DaysWindow>(app_ ? app_->numbers().separators() : Separators{});
         hideOnClose(*days_);
         addProgramKeys(*days_, app_, ensureMainWindow());
-        placeOver(*days_, ensureMainWindow());
     }
-    present(*days_);
+    placeToolWindow(*days_, ensureMainWindow(), kDaysWindow);
+    presentToolWindow(*days_, ensureMainWindow());
 }
 
 void QtPort::showDays(const dates::DaySheet &sheet)
@@ -479,7 +479,7 @@ void QtPort::showDays(const dates::DaySheet &sheet)
         openDays(*app_->window(app_->menuName()));
     if (days_) {
         days_->setSheet(sheet);
-        present(*days_);
+        presentToolWindow(*days_, ensureMainWindow());
     }
 }
 
