@@ -12,13 +12,13 @@ seconds=${FUZZ_SECONDS:-30}
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DVELMORA_FUZZ=ON -DVELMORA_GUI=OFF -DVELMORA_TESTS=OFF
-cmake --build build-fuzz -j"$(nproc)" --target fuzz-number_reading fuzz-session fuzz-history fuzz-schedule fuzz-flows
+cmake --build build-fuzz -j"$(nproc)" --target fuzz-number_reading fuzz-session fuzz-history fuzz-schedule fuzz-flows fuzz-workbook
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir -p build-fuzz/findings
 status=0
-for target in number_reading session history schedule flows; do
+for target in number_reading session history schedule flows workbook; do
   mkdir -p "$scratch/$target"
   cp fuzz/corpus/$target/* "$scratch/$target/"
   log="build-fuzz/findings/$target.log"

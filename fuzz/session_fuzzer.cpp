@@ -222,10 +222,19 @@ std::string nextLine(Bytes &in, const Driver &driver)
             return (in.next() & 1) ? "confirm yes" : "confirm no";
         // Now and then the schedule's or the history's commands, opened or not.
         if (const std::uint8_t c = in.next(); c < 48) {
-            constexpr const char *kOthers[] = {"dump Schedule",       "menu Schedule csv",   "menu Schedule pdf",
-                                               "menu Schedule print", "menu Schedule close", "dump History",
-                                               "menu History clear",  "menu History close",  "reopen 1",
-                                               "menu History csv"};
+            constexpr const char *kOthers[] = {"dump Schedule",
+                                               "menu Schedule csv",
+                                               "menu Schedule pdf",
+                                               "menu Schedule print",
+                                               "menu Schedule close",
+                                               "dump History",
+                                               "menu History clear",
+                                               "menu History close",
+                                               "reopen 1",
+                                               "menu History csv",
+                                               "menu Schedule xlsx",
+                                               "menu History xlsx",
+                                               "check Schedule Subtotals 1"};
             return kOthers[c % std::size(kOthers)];
         } else if (c < 64) {
             // Extra repayments on the open schedule, of any period and amount.

@@ -7,12 +7,20 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
 class QWidget;
 
 namespace velmora::gui {
+
+// A tick of an axis: where it stands and its label, in the user's format.
+struct ChartTick {
+    double at = 0;
+    QString label;
+};
 
 // What the chart shows, worked out by the schedule window.
 struct ChartData {
@@ -25,13 +33,41 @@ struct ChartData {
     double lineEnd = 0;
     QStringList categories; // the bars' years
     std::vector<double> principal, interest;
+    // The axes' titles and round ticks (steps of 1, 2 or 5 times a power of
+    // ten), each axis from 0 to its last tick.
+    QString debtAxis, barsAxis;
+    std::vector<ChartTick> lineTicks, debtTicks, barTicks;
 };
+
+// Round ticks from 0 covering top: about `count` steps of 1, 2 or 5 times a
+// power of ten (whole steps when whole is set), labelled by label.
+template <typename Label> std::vector<ChartTick> roundTicks(double top, int count, bool whole, Label label);
 
 // A chart view under parent, empty; nullptr when the chart module cannot be
 // loaded (the window then shows no chart).
 QWidget *makeChartView(QWidget *parent);
 // Replaces what the view shows.
 void showChart(QWidget *view, const ChartData &data);
+
+template <typename Label> std::vector<ChartTick> roundTicks(double top, int count, bool whole, Label label)
+{
+    if (!(top > 0))
+        top = 1;
+    const double raw = top / count;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    const double norm = raw / power;
+    double step = (norm <= 1 ? 1 : norm <= 2 ? 2 : norm <= 5 ? 5 : 10) * power;
+    if (whole)
+        step = std::max(1.0, std::round(step));
+    std::vector<ChartTick> ticks;
+    for (int k = 0;; ++k) {
+        const double at = k * step;
+        ticks.push_back({at, label(at)});
+        if (at >= top)
+            break;
+    }
+    return ticks;
+}
 
 } // namespace velmora::gui
 

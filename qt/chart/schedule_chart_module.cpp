@@ -5,6 +5,7 @@
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QLegendMarker>
@@ -12,7 +13,6 @@
 #include <QPainter>
 #include <QScatterSeries>
 #include <QStackedBarSeries>
-#include <QValueAxis>
 
 #include <algorithm>
 
@@ -38,12 +38,18 @@ extern "C" Q_DECL_EXPORT void velmoraShowChart(QWidget *widget, const velmora::g
     for (const auto &[x, y] : data->debt)
         debt->append(x, y);
     chart->addSeries(debt);
-    auto *xLine = new QValueAxis;
-    xLine->setTitleText(data->lineAxis);
-    xLine->setLabelFormat("%d");
-    xLine->setRange(0, data->lineEnd);
-    auto *yLine = new QValueAxis;
-    yLine->setLabelFormat("%.0f");
+    // Axes with round ticks labelled in the user's format, and titled.
+    const auto axis = [](const std::vector<velmora::gui::ChartTick> &ticks, const QString &title, double end = 0) {
+        auto *a = new QCategoryAxis;
+        a->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        for (const velmora::gui::ChartTick &t : ticks)
+            a->append(t.label, t.at);
+        a->setRange(0, std::max(end, ticks.empty() ? 1 : ticks.back().at));
+        a->setTitleText(title);
+        return a;
+    };
+    auto *xLine = axis(data->lineTicks, data->lineAxis, data->lineEnd);
+    auto *yLine = axis(data->debtTicks, data->debtAxis);
     chart->addAxis(xLine, Qt::AlignBottom);
     chart->addAxis(yLine, Qt::AlignLeft);
     debt->attachAxis(xLine);
@@ -64,13 +70,13 @@ extern "C" Q_DECL_EXPORT void velmoraShowChart(QWidget *widget, const velmora::g
     xBars->append(data->categories);
     xBars->setTitleText(data->barAxis);
     xBars->setVisible(false);
-    auto *yBars = new QValueAxis;
-    yBars->setLabelFormat("%.0f");
+    auto *yBars = axis(data->barTicks, data->barsAxis);
     chart->addAxis(xBars, Qt::AlignTop);
     chart->addAxis(yBars, Qt::AlignRight);
     bars->attachAxis(xBars);
     bars->attachAxis(yBars);
 
+    chart->setMargins(QMargins(4, 4, 4, 4));
     QChart *old = view->chart();
     view->setChart(chart);
     delete old;

@@ -304,7 +304,7 @@ ScheduleWindow::ScheduleWindow(Schedule schedule, const QLocale &locale, QWidget
     // the first chart, after the window has been painted.
     chartPlace_ = new QWidget;
     chartPlace_->setObjectName("chartPlace");
-    chartPlace_->setMinimumHeight(220);
+    chartPlace_->setMinimumHeight(260);
     auto *chartLayout = new QVBoxLayout(chartPlace_);
     chartLayout->setContentsMargins(0, 0, 0, 0);
     split->addWidget(chartPlace_);
@@ -362,8 +362,8 @@ void ScheduleWindow::showSchedule()
             e.mode == ExtraMode::ShorterTerm ? messages::kExtraShorterTerm : messages::kExtraLowerInstalment;
         const QString newInstalment = a.newInstalment ? amount(*a.newInstalment) : QString();
         extrasList_->addItem(
-            fromUtf8(messages::extraListLine(e.afterPeriod, e.amount.text(), amount(a.applied).toStdString(), a.repaysAll,
-                                         mode, newInstalment.toStdString())));
+            fromUtf8(messages::extraListLine(e.afterPeriod, e.amount.text(), amount(a.applied).toStdString(),
+                                             a.repaysAll, mode, newInstalment.toStdString())));
     }
     extrasBox_->setVisible(!current_.extras().empty());
     sizeColumns();
@@ -498,7 +498,30 @@ void ScheduleWindow::fillChart()
         data.categories << (first == last ? QString::number(first) : QString("%1-%2").arg(first).arg(last));
     }
     data.barAxis = fromUtf8(messages::kChartYearAxis);
+
+    // Round ticks in the user's number format, and the axes' titles.
+    const auto whole = [this](double at) { return locale_.toString(static_cast<qlonglong>(std::llround(at))); };
+    double debtTop = 0, barsTop = 0;
+    for (const auto &point : data.debt)
+        debtTop = std::max(debtTop, point.second);
+    for (std::size_t k = 0; k < data.principal.size(); ++k)
+        barsTop = std::max(barsTop, data.principal[k] + data.interest[k]);
+    // The line's axis ends where the loan does: no tick beyond it.
+    data.lineTicks = roundTicks(data.lineEnd, 6, true, whole);
+    while (data.lineTicks.size() > 1 && data.lineTicks.back().at > data.lineEnd)
+        data.lineTicks.pop_back();
+    data.debtTicks = roundTicks(debtTop, 4, false, whole);
+    data.barTicks = roundTicks(barsTop, 4, false, whole);
+    data.debtAxis = fromUtf8(messages::kChartDebtAxis);
+    data.barsAxis = fromUtf8(messages::kChartBarsAxis);
     showChart(chart_, data);
+    // What the chart shows, for a screen reader.
+    const ScheduleSummary &sum = current_.summary();
+    chart_->setAccessibleName(fromUtf8(messages::kChartName));
+    chart_->setAccessibleDescription(fromUtf8(messages::chartDescription(
+        amount(sum.capital).toStdString(), amount(current_.row(current_.rowCount()).balance).toStdString(),
+        current_.rowCount(), years, amount(sum.totalPrincipal).toStdString(),
+        amount(sum.totalInterest).toStdString())));
     chart_->show();
 }
 

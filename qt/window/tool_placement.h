@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Where the program's windows of their own (schedule, history, cash flows,
-// days) open: on the screen of the program's
+// days, loan plan, comparison) open: on the screen of the program's
 // window, at the size the user last gave them (or one that uses the screen),
 // never larger than the screen's available area, and in front of the
 // program's window (a transient child of it).
@@ -25,6 +25,8 @@ inline constexpr ToolWindow kScheduleWindow{"schedule", 900, 0.9};
 inline constexpr ToolWindow kHistoryWindow{"history", 900, 0.7};
 inline constexpr ToolWindow kFlowsWindow{"flows", 900, 0.7};
 inline constexpr ToolWindow kDaysWindow{"days", 900, 0.7};
+inline constexpr ToolWindow kPlanWindow{"plan", 900, 0.9};
+inline constexpr ToolWindow kComparisonWindow{"comparison", 900, 0.7};
 
 // Sizes and places window for the screen of over and keeps its minimum size
 // within that screen's available area; the size it is given then is kept

@@ -177,7 +177,7 @@ TEST(Script, ActionsOnHiddenOrUnknownThingsAreScriptErrors)
         "select Option9",        // there is no option 9
         "check Form1 Option1 1", // not a check box
         "frobnicate",
-        "dump Form20",
+        "dump NoSuchWindow",
         "separators , ,",
     };
     for (const char *line : bad) {

@@ -12,6 +12,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QBarSet>
+#include <QCategoryAxis>
+#include <QChart>
 #include <QChartView>
 #include <QClipboard>
 #include <QDialogButtonBox>
@@ -26,6 +28,7 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedBarSeries>
 #include <QStandardPaths>
 #include <QTableView>
@@ -231,17 +234,45 @@ private slots:
                  "Il file «" + dir.filePath("nessuna/piano.csv") + "» non è stato scritto: la cartella non esiste.");
     }
 
+    void cancelledExportLeavesNoFile_data()
+    {
+        QTest::addColumn<bool>("workbook");
+        QTest::newRow("csv") << false;
+        QTest::newRow("xlsx") << true;
+    }
+
     void cancelledExportLeavesNoFile()
     {
+        QFETCH(bool, workbook);
         QTemporaryDir dir;
         ScheduleWindow w(million(), kItalian);
-        QTimer::singleShot(0, &w, [&w] {
-            if (auto *progress = w.findChild<QProgressDialog *>("csvProgress"))
+        const char *progressName = workbook ? "xlsxProgress" : "csvProgress";
+        QTimer::singleShot(0, &w, [&w, progressName] {
+            if (auto *progress = w.findChild<QProgressDialog *>(progressName))
                 progress->cancel();
         });
-        QCOMPARE(w.exportCsv(dir.filePath("piano.csv")), QString());
+        const QString path = dir.filePath(workbook ? "piano.xlsx" : "piano.csv");
+        QCOMPARE(workbook ? w.exportXlsx(path) : w.exportCsv(path), QString());
         QCOMPARE(w.lastExport(), ExportStatus::Cancelled);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // The workbook is written with the status naming it, and a place that
+    // cannot take it is told.
+    void exportWritesTheWorkbook()
+    {
+        QTemporaryDir dir;
+        ScheduleWindow w(workedExample(), kItalian);
+        const QString path = dir.filePath("piano.xlsx");
+        w.setSubtotals(true);
+        QCOMPARE(w.exportXlsx(path), QString());
+        QCOMPARE(w.lastExport(), ExportStatus::Written);
+        QCOMPARE(w.statusText(), QString("Foglio di calcolo salvato in «%1».").arg(path));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.read(2), QByteArray("PK"));
+        QCOMPARE(w.exportXlsx(dir.filePath("nessuna/piano.xlsx")),
+                 "Il file «" + dir.filePath("nessuna/piano.xlsx") + "» non è stato scritto: la cartella non esiste.");
     }
 
     void pdfReadsBackAsVectorTextOnEveryPage_data()
@@ -540,7 +571,8 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             reached << QApplication::focusWidget()->objectName();
         }
-        for (const char *name : {"exportCsv", "exportPdf", "print", "copy", "extra", "subtotals", "close", "table"})
+        for (const char *name :
+             {"exportCsv", "exportXlsx", "exportPdf", "print", "copy", "extra", "subtotals", "close", "table"})
             QVERIFY2(reached.contains(name), name);
         for (QAbstractButton *b : w.findChildren<QAbstractButton *>())
             if (!b->text().isEmpty())
@@ -573,6 +605,49 @@ private slots:
         QCOMPARE(w.schedule().rowCount(), 360);
         QCOMPARE(summaryValue(w, "interestSaved"), QString("<none>"));
         QCOMPARE(cell(w, 359, 1), QString("599,97"));
+    }
+
+    // The chart's axes: round ticks in the user's format, titled, and the
+    // chart told to a screen reader.
+    void chartAxesHaveRoundTicksAndTitles_data()
+    {
+        QTest::addColumn<QString>("years");
+        QTest::addColumn<QString>("perYear");
+        QTest::addColumn<QStringList>("yearTicks");
+        QTest::newRow("360 periods") << "30"
+                                     << "12" << QStringList{"0", "100", "200", "300"};
+        QTest::newRow("1 year of 12 periods") << "1"
+                                              << "12" << QStringList{"0", "2", "4", "6", "8", "10", "12"};
+    }
+    void chartAxesHaveRoundTicksAndTitles()
+    {
+        QFETCH(QString, years);
+        QFETCH(QString, perYear);
+        QFETCH(QStringList, yearTicks);
+        const QByteArray n = perYear.toUtf8(), a = years.toUtf8();
+        ScheduleWindow w(build(ScheduleKind::TermGiven, years == "30" ? "599,55" : "8.606,64", "100000", "6",
+                               n.constData(), a.constData()),
+                         kItalian);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_VERIFY(w.findChild<QChartView *>("chart") &&
+                    !w.findChild<QChartView *>("chart")->chart()->series().isEmpty());
+        QChart *chart = w.findChild<QChartView *>("chart")->chart();
+        const auto labels = [](QAbstractAxis *axis) {
+            auto *a = qobject_cast<QCategoryAxis *>(axis);
+            return a ? a->categoriesLabels() : QStringList{"<not a category axis>"};
+        };
+        QCOMPARE(labels(chart->axes(Qt::Horizontal, chart->series()[0]).front()), yearTicks);
+        QAbstractAxis *debt = chart->axes(Qt::Vertical, chart->series()[0]).front();
+        QCOMPARE(debt->titleText(), QString("Debito residuo (€)"));
+        QCOMPARE(labels(debt), (QStringList{"0", "50.000", "100.000"}));
+        QAbstractAxis *bars = chart->axes(Qt::Vertical, chart->series()[1]).front();
+        QCOMPARE(bars->titleText(), QString("Capitale e interessi per anno (€)"));
+        for (const QString &label : labels(bars))
+            QVERIFY2(QRegularExpression("^[0-9]{1,3}(\\.[0-9]{3})*$").match(label).hasMatch(), qPrintable(label));
+        auto *view = w.findChild<QChartView *>("chart");
+        QCOMPARE(view->accessibleName(), QString("Grafico del piano di ammortamento"));
+        QVERIFY(view->accessibleDescription().startsWith("La linea mostra il debito residuo, da 100.000,00 a 0,00"));
     }
 
     // "Dopo la rata n." is taken as typed or refused with a message: never
