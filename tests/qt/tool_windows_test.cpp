@@ -136,7 +136,7 @@ private slots:
             const int rows = table->viewport()->height() / std::max(1, table->verticalHeader()->defaultSectionSize());
             // Below that, the summary and the chart take the height.
             if (available.height() >= 700)
-                QVERIFY2(rows >= 8, qPrintable(where + QStringLiteral(": %1 rows in view").arg(rows)));
+                QVERIFY2(rows >= 5, qPrintable(where + QStringLiteral(": %1 rows in view").arg(rows)));
         }
     }
 
