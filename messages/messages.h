@@ -313,7 +313,7 @@ inline constexpr std::string_view kChartDebt = "Debito residuo";
 inline constexpr std::string_view kChartYearAxis = "Anno";
 inline constexpr std::string_view kChartPeriodAxis = "Rata";
 inline constexpr std::string_view kChartDebtAxis = "Debito residuo (€)";
-inline constexpr std::string_view kChartBarsAxis = "Capitale e interessi per anno (€)";
+inline constexpr std::string_view kChartBarsAxis = "Per anno (€)";
 // The chart told to a screen reader: its name, then what it shows.
 inline constexpr std::string_view kChartName = "Grafico del piano di ammortamento";
 inline std::string chartDescription(std::string_view capital, std::string_view finalDebt, std::int64_t instalments,
@@ -414,6 +414,8 @@ inline constexpr std::string_view kHistoryNotOurPlaceAfter =
 inline constexpr std::string_view kHistoryForeignBefore =
     "Il file della cronologia non era una cronologia di Velmora: è stato conservato come «";
 inline constexpr std::string_view kHistoryForeignAfter = "» e ne è stata iniziata una nuova.";
+inline constexpr std::string_view kHistoryRecordingAgain =
+    "La cronologia registra di nuovo i risultati, compresi quelli rimasti in attesa.";
 inline constexpr std::string_view kHistoryClearedSpaceLater =
     "La cronologia è stata cancellata; un altro programma la sta usando, quindi lo spazio nel file sarà liberato "
     "più tardi.";
