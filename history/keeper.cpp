@@ -62,12 +62,27 @@ Keeper::Keeper(std::filesystem::path dataDir) : dataDir_(std::move(dataDir))
 
 Keeper::~Keeper()
 {
+    finish();
+}
+
+std::string Keeper::finish()
+{
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         stop_ = true;
     }
     wake_.notify_all();
-    writer_.join();
+    if (writer_.joinable())
+        writer_.join();
+    const std::lock_guard<std::mutex> lock(mutex_);
+    const std::size_t lost = queue_.size() + dropped_;
+    if (lost == 0 || !recording_)
+        return {};
+    const std::string why = cause_.empty() ? std::string(msg::kHistoryCauseNoPlace) : cause_;
+    if (lost == 1)
+        return std::string(msg::kHistoryLostOneBefore) + why + std::string(msg::kHistoryLostOneAfter);
+    return std::to_string(lost) + std::string(msg::kHistoryLostManyBefore) + why +
+           std::string(msg::kHistoryLostManyAfter);
 }
 
 void Keeper::tell(std::string sentence)
@@ -128,8 +143,9 @@ void Keeper::run()
                                          : store->fault() == Store::Fault::Busy ? Store::Fault::Busy
                                                                                 : Store::Fault::NoPlace;
                 // No place for the history was told already, by the store's own sentence.
+                cause_ = cause(why, 0);
                 if (!queue_.empty())
-                    setStatus(pending(cause(why, 0)), lock, why == Store::Fault::Busy);
+                    setStatus(pending(cause_), lock, why == Store::Fault::Busy);
                 progress_.notify_all();
                 if (stop_)
                     break;
@@ -163,7 +179,8 @@ void Keeper::run()
         }
         if (fault == Store::Fault::Damaged)
             store.reset(); // opened again: the damaged file is set aside
-        setStatus(pending(cause(fault, code)), lock);
+        cause_ = cause(fault, code);
+        setStatus(pending(cause_), lock);
         progress_.notify_all();
         if (stop_)
             break;
@@ -188,8 +205,12 @@ std::string Keeper::record(Record r)
         r.time = utcNow();
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        if (queue_.size() < kMaxQueued)
+        if (stop_)
+            ++dropped_; // after finish(): nothing is written any more
+        else if (queue_.size() < kMaxQueued)
             queue_.push_back(std::move(r));
+        else
+            ++dropped_;
     }
     wake_.notify_all();
     return takeNotice();

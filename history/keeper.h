@@ -30,7 +30,7 @@ class Keeper {
 public:
     // Starts the writer, which opens and checks the store at once.
     explicit Keeper(std::filesystem::path dataDir);
-    // Gives the writer a moment (kFinalWaitMs) to write what is queued.
+    // The same as finish(), the sentence left unsaid.
     ~Keeper();
     Keeper(const Keeper &) = delete;
     Keeper &operator=(const Keeper &) = delete;
@@ -57,6 +57,12 @@ public:
     // While results are not being kept: one sentence saying why and that they
     // wait; empty when recording works (or is switched off).
     std::string status() const;
+
+    // At the end of a run: gives the writer a last moment (kFinalWaitMs) to
+    // write what is queued, stops it, and returns one sentence saying how
+    // many results of this run were not kept and why, or empty when none was
+    // lost. Nothing is recorded after it.
+    std::string finish();
     // Called on the writer's thread whenever status() changes or a result has
     // been written; a front end passes it on to its own thread. An empty
     // function stops the calls (and waits for one under way).
@@ -87,6 +93,8 @@ private:
     std::deque<std::string> notices_;
     std::set<std::string> told_; // the notices of the opening, told once per run
     std::string status_;
+    std::string cause_;       // why the last write failed, for finish()
+    std::size_t dropped_ = 0; // results refused by a full queue
     std::uint64_t attempts_ = 0;
     bool opened_ = false;
     bool stop_ = false;

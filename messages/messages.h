@@ -397,6 +397,11 @@ inline constexpr std::string_view kHistoryWriteOther =
 inline constexpr std::string_view kHistoryPendingBefore = "I risultati non vengono registrati nella cronologia (";
 inline constexpr std::string_view kHistoryPendingAfter =
     "): sono tenuti in memoria e saranno registrati appena possibile.";
+// At the end of a run with results still unwritten: [count] kHistoryLost…Before, the cause, kHistoryLost…After.
+inline constexpr std::string_view kHistoryLostOneBefore = "Un risultato di questa sessione non è stato registrato nella cronologia (";
+inline constexpr std::string_view kHistoryLostManyBefore = " risultati di questa sessione non sono stati registrati nella cronologia (";
+inline constexpr std::string_view kHistoryLostOneAfter = ") ed è andato perso alla chiusura del programma.";
+inline constexpr std::string_view kHistoryLostManyAfter = ") e sono andati persi alla chiusura del programma.";
 inline constexpr std::string_view kHistoryCauseBusy = "un altro programma la tiene occupata";
 inline constexpr std::string_view kHistoryCauseFull = "il disco è pieno";
 inline constexpr std::string_view kHistoryCauseReadOnly = "il file o il disco è in sola lettura";

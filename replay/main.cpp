@@ -21,5 +21,9 @@ int main(int argc, char **argv)
         std::cerr << "velmora-replay: cannot read " << argv[1] << ": " << reason << '\n';
         return 2;
     }
-    return velmora::replay::runScript(script->stream(), std::cout, &history);
+    const int status = velmora::replay::runScript(script->stream(), std::cout, &history);
+    // Results the history could not take before the end are said, not dropped quietly.
+    if (const std::string lost = history.finish(); !lost.empty())
+        std::cerr << "velmora-replay: " << lost << '\n';
+    return status;
 }

@@ -46,7 +46,10 @@ int main(int argc, char *argv[])
     if (commandLine.run->script) {
         velmora::history::Keeper history(velmora::history::dataDirFromEnvironment());
         history.setRecording(velmora::gui::historyRecordingEnabled());
-        return velmora::gui::runScriptFile(*commandLine.run->script, history);
+        const int status = velmora::gui::runScriptFile(*commandLine.run->script, history);
+        if (const std::string lost = history.finish(); !lost.empty())
+            std::fprintf(stderr, "velmora: %s\n", lost.c_str());
+        return status;
     }
 
     velmora::gui::QtPort port;
@@ -57,5 +60,8 @@ int main(int argc, char *argv[])
     port.useProgramHistory();
     app.setResultListener([&](const velmora::Window &w, const velmora::ResultRecord &r) { port.record(w, r); });
     app.start();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // The last results the history could not take are said before the program goes.
+    port.finishHistory();
+    return status;
 }

@@ -44,6 +44,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <cstdio>
 #include <stdexcept>
 
 namespace velmora::gui {
@@ -642,6 +643,18 @@ void QtPort::historyChanged()
     }
     if (historyWindow_ && historyWindow_->isVisible())
         historyWindow_->refresh();
+}
+
+void QtPort::finishHistory()
+{
+    if (!programHistory_)
+        return;
+    programHistory_->setListener({});
+    const std::string lost = programHistory_->finish();
+    if (lost.empty())
+        return;
+    std::fprintf(stderr, "velmora: %s\n", lost.c_str());
+    showWarning(nullptr, fromUtf8(messages::kAppTitle), fromUtf8(lost));
 }
 
 QString QtPort::historyStatus() const

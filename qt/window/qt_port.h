@@ -105,6 +105,10 @@ public:
     // What the main window says while results wait to be written in the
     // history (empty when they are written).
     QString historyStatus() const;
+    // At the end of the run: the program's history writes what it still
+    // can; results it could not take are said in a message box, never
+    // dropped quietly.
+    void finishHistory();
 
     // The schedule and history windows, or nullptr when not open.
     QWidget *scheduleWindow() const;

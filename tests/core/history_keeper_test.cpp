@@ -172,6 +172,40 @@ TEST_F(KeeperTest, WhatIsQueuedIsWrittenAtTheEnd)
     EXPECT_EQ(countInFile(), 50);
 }
 
+// The end of a run while another program still holds the write lock: the
+// results that could not be written are counted and their cause named, and
+// a run that lost nothing says nothing.
+TEST_F(KeeperTest, TheEndOfARunSaysWhatCouldNotBeKept)
+{
+    {
+        Keeper keeper(dir);
+        keeper.record(sample(0));
+        ASSERT_TRUE(keeper.flush());
+        EXPECT_EQ(keeper.finish(), "") << "everything was written";
+    }
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    struct Case {
+        int results;
+        std::string said;
+    };
+    const std::string busy(msg::kHistoryCauseBusy);
+    for (const Case &c :
+         {Case{1, std::string(msg::kHistoryLostOneBefore) + busy + std::string(msg::kHistoryLostOneAfter)},
+          Case{3, "3" + std::string(msg::kHistoryLostManyBefore) + busy + std::string(msg::kHistoryLostManyAfter)}}) {
+        Keeper keeper(dir);
+        for (int i = 1; i <= c.results; ++i)
+            keeper.record(sample(i));
+        EXPECT_FALSE(keeper.flush());
+        EXPECT_EQ(keeper.finish(), c.said);
+        keeper.record(sample(9)); // after the end: counted as lost, never written
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(countInFile(), 1);
+}
+
 // "Non conservare la cronologia": nothing is queued nor said.
 TEST_F(KeeperTest, RecordingSwitchedOffKeepsNothing)
 {
