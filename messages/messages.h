@@ -100,6 +100,35 @@ inline constexpr std::string_view kPlanInstalmentShort =
     "Attenzione: al nuovo tasso la rata non copre più gli interessi, quindi è stata mantenuta la durata, dalla rata ";
 inline constexpr std::string_view kPlanTooManyChanges =
     "Il piano accetta al massimo 30 variazioni di tasso e 30 rimborsi anticipati: rimuovine qualcuno con «Azzera».";
+inline constexpr std::string_view kPlanSheetConditions = "Condizioni del finanziamento";
+inline constexpr std::string_view kPlanSheetTaegIncludes =
+    "Il TAEG (tasso annuo effettivo globale) comprende gli interessi e tutte le spese indicate: spese iniziali, "
+    "imposta sostitutiva, assicurazione, spese per rata e di rendiconto.";
+inline constexpr std::string_view kPlanSheetYears = "Totali per anno";
+inline constexpr std::string_view kPlanSheetYear = "Anno";
+inline constexpr std::string_view kPlanSheetRows = "Piano di ammortamento";
+inline constexpr std::string_view kPlanSheetRowsCut =
+    "Il piano continua: le prime 5000 rate sono qui, tutte sono nel file CSV.";
+inline constexpr std::string_view kPlanPdfFailed =
+    "Non è stato possibile scrivere il PDF del piano: il file non è stato salvato e un file già presente è rimasto com'era.";
+inline constexpr std::string_view kPlanHelpPenalty =
+    "La penale è una percentuale dell'importo rimborsato in anticipo: nessuna sui mutui per la casa delle persone "
+    "fisiche (art. 120-ter TUB); sul credito ai consumatori al massimo l'1 %, lo 0,5 % se manca meno di un anno "
+    "(art. 125-sexies TUB).";
+inline constexpr std::string_view kPlanAddRateChange = "Aggiungi variazione di tasso";
+inline constexpr std::string_view kPlanAddExtra = "Aggiungi rimborso anticipato";
+inline constexpr std::string_view kPlanClearChanges = "Azzera variazioni e rimborsi";
+inline constexpr std::string_view kPlanKeepTerm = "mantieni la durata";
+inline constexpr std::string_view kPlanKeepInstalment = "mantieni la rata";
+inline constexpr std::string_view kPlanAddToCompare = "Aggiungi al confronto";
+inline constexpr std::string_view kPlanOpenCompare = "Confronta offerte…";
+inline constexpr std::string_view kPlanExportCsv = "Esporta CSV…";
+inline constexpr std::string_view kPlanComputing = "Calcolo del piano…";
+inline constexpr std::string_view kCompareOffer = "Offerta ";
+inline constexpr std::string_view kCompareRemoveLast = "Rimuovi l'ultima";
+inline constexpr std::string_view kCompareClear = "Svuota";
+inline constexpr std::string_view kCompareBalances = "Debito residuo a fine anno";
+inline constexpr std::string_view kPlanOutOfMemory = "Memoria insufficiente per calcolare il piano.";
 inline constexpr std::string_view kPlanNoTaeg =
     "Il TAEG non esiste: le spese iniziali non lasciano nulla dell'importo erogato.";
 inline constexpr std::string_view kPlanTaegNone = "non esiste";

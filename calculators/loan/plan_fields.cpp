@@ -342,6 +342,46 @@ std::string planFieldText(const PlanConditions &c, PlanField field, Separators s
     return {};
 }
 
+std::string planFieldShown(const PlanConditions &c, PlanField field, Separators sep)
+{
+    switch (field) {
+    case PlanField::Capital:
+        return centsText(c.capital, sep);
+    case PlanField::Instalment:
+        return c.instalment ? centsText(*c.instalment, sep) : std::string("—");
+    case PlanField::FeeUpfront:
+        return centsText(c.feeUpfront, sep);
+    case PlanField::FeeInstalment:
+        return centsText(c.feeInstalment, sep);
+    case PlanField::InsuranceInstalment:
+        return centsText(c.insuranceInstalment, sep);
+    case PlanField::InsurancePremium:
+        return centsText(c.insurancePremium, sep);
+    case PlanField::StatementCost:
+        return centsText(c.statementCost, sep);
+    case PlanField::Rate:
+        return percentText(c.tan, sep) + " %";
+    case PlanField::TaxPercent:
+        return percentText(c.taxPercent, sep) + " %";
+    case PlanField::Penalty:
+        return percentText(c.penaltyPercent, sep) + " %";
+    case PlanField::Method:
+        return std::string(c.method == PlanMethod::French ? m::kPlanMethodFrench : m::kPlanMethodItalian);
+    case PlanField::Rounding:
+        return std::string(c.rounding == PlanRounding::Window ? m::kPlanRoundingWindow : m::kPlanRoundingCents);
+    case PlanField::FeeWithheld:
+        return std::string(c.feeWithheld ? m::kYes : m::kNo);
+    case PlanField::PreTechnicalApart:
+        return std::string(c.preTechnicalApart ? m::kYes : m::kNo);
+    case PlanField::Term: {
+        const std::string t = planFieldText(c, field, sep);
+        return t.empty() ? std::string("—") : t;
+    }
+    default:
+        return planFieldText(c, field, sep);
+    }
+}
+
 PlanRateChange readRateChange(std::string_view after, std::string_view tan, std::string_view keep, Separators sep)
 {
     PlanRateChange ch;

@@ -55,6 +55,10 @@ void setPlanField(PlanConditions &c, PlanField field, std::string_view text, Sep
 // The field's value as it is typed back ("" for an instalment not given).
 std::string planFieldText(const PlanConditions &c, PlanField field, Separators sep);
 
+// The field's value as a sheet shows it: amounts with grouping and two
+// decimals, percentages with " %", choices in words.
+std::string planFieldShown(const PlanConditions &c, PlanField field, Separators sep);
+
 // "from instalment after + 1 the TAN is tan" and "after instalment `after`,
 // `amount` repaid early", read from their typed parts; throw like setPlanField.
 PlanRateChange readRateChange(std::string_view after, std::string_view tan, std::string_view keep, Separators sep);

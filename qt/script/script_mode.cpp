@@ -6,6 +6,7 @@
 
 #include "messages/messages.h"
 #include "qt/app/separators.h"
+#include "qt/tools/plan_window.h"
 #include "qt/window/qt_port.h"
 
 #include <QApplication>
@@ -184,6 +185,25 @@ void ScriptFrontEnd::closeHistory()
 {
     if (QWidget *w = port_.historyWindow())
         w->close();
+}
+
+void ScriptFrontEnd::planChanged(const PlanSession *plan)
+{
+    // The window shows the driver's plan; the driver records it.
+    port_.showPlan(plan ? std::optional<PlanConditions>(plan->conditions()) : std::nullopt);
+    if (plan)
+        if (PlanWindow *w = port_.planWindow())
+            w->waitForPlan();
+}
+
+void ScriptFrontEnd::comparisonChanged(const PlanComparison &comparison)
+{
+    port_.showComparison(comparison);
+}
+
+std::string ScriptFrontEnd::planAction(std::string_view action, const std::string &path)
+{
+    return port_.planAction(action, path);
 }
 
 void ScriptFrontEnd::showFlows(const cashflows::FlowSheet &sheet)

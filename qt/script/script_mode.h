@@ -39,6 +39,9 @@ public:
     void wait(int ms) override;
     std::string scheduleAction(std::string_view action, const std::string &path) override;
     void closeHistory() override;
+    void planChanged(const PlanSession *plan) override;
+    void comparisonChanged(const PlanComparison &comparison) override;
+    std::string planAction(std::string_view action, const std::string &path) override;
     void showFlows(const cashflows::FlowSheet &sheet) override;
     void flowsChanged(const cashflows::FlowSheet &sheet) override;
     void closeFlows() override;

@@ -4,15 +4,19 @@
 #include "calculators/loan/window_schedule.h"
 #include "export/report_workbook.h"
 #include "history/keeper.h"
+#include "history/plan_record.h"
 #include "messages/messages.h"
 #include "qt/app/history_setting.h"
+#include "qt/app/separators.h"
 #include "qt/dialogs/dialog_look.h"
 #include "qt/dialogs/files.h"
 #include "qt/dialogs/help_dialogs.h"
 #include "qt/printing/printing.h"
+#include "qt/tools/compare_window.h"
 #include "qt/tools/days_window.h"
 #include "qt/tools/flows_window.h"
 #include "qt/tools/history_window.h"
+#include "qt/tools/plan_window.h"
 #include "qt/tools/schedule_window.h"
 #include "qt/window/focus_style.h"
 #include "qt/window/form_widget.h"
@@ -435,6 +439,10 @@ void QtPort::openHistory(const Window &window)
         historyWindow_ = std::make_unique<HistoryWindow>(
             *keeper,
             [this](const history::Record &r) {
+                if (const std::optional<PlanConditions> plan = history::planConditionsOf(r)) {
+                    showPlan(*plan);
+                    return;
+                }
                 const WindowDef *def = app_ ? app_->windowDef(r.form) : nullptr;
                 if (!def || !app_->reopen(r.form, history::toResult(r, *def))) {
                     showWarning(historyWindow_.get(), fromUtf8(messages::kAppTitle),
@@ -447,6 +455,81 @@ void QtPort::openHistory(const Window &window)
         placeOver(*historyWindow_, ensureMainWindow());
     }
     present(*historyWindow_);
+}
+
+void QtPort::openPlan(const Window &window)
+{
+    std::optional<PlanConditions> conditions;
+    if (const std::optional<LoanTerms> terms = loanTermsOf(window)) {
+        const ResultRecord &result = *window.lastResult();
+        conditions = planConditionsOf(*terms, Numbers(Separators{result.decimal, result.grouping}));
+        if (!conditions)
+            message(window, messages::kPlanNotFromLoan);
+    }
+    showPlan(conditions.value_or(PlanConditions{}));
+}
+
+void QtPort::showPlan(const std::optional<PlanConditions> &conditions)
+{
+    if (!conditions) {
+        if (plan_)
+            plan_->hide();
+        return;
+    }
+    if (!plan_) {
+        const Separators sep = app_ ? app_->numbers().separators() : separatorsOf(QLocale::system());
+        plan_ = std::make_unique<PlanWindow>(
+            sep,
+            [this, sep](const Plan &p) {
+                if (history::Keeper *k = keeper())
+                    if (const std::string notice = k->record(history::planRecord(p, sep)); !notice.empty())
+                        showMessage(notice);
+            },
+            [this](const Plan &p) { addToComparison(p); });
+        hideOnClose(*plan_);
+        addProgramKeys(*plan_, app_, ensureMainWindow());
+        placeOver(*plan_, ensureMainWindow());
+    }
+    plan_->setConditions(*conditions);
+    present(*plan_);
+}
+
+void QtPort::addToComparison(const Plan &plan)
+{
+    if (const std::string failure = comparison_.add(plan); !failure.empty()) {
+        showMessage(failure);
+        return;
+    }
+    showComparison(comparison_);
+}
+
+void QtPort::showComparison(const PlanComparison &comparison)
+{
+    if (&comparison != &comparison_)
+        comparison_ = comparison;
+    if (!compare_) {
+        const Separators sep = app_ ? app_->numbers().separators() : separatorsOf(QLocale::system());
+        compare_ = std::make_unique<CompareWindow>(comparison_, sep);
+        hideOnClose(*compare_);
+        addProgramKeys(*compare_, app_, ensureMainWindow());
+        placeOver(*compare_, ensureMainWindow());
+    }
+    compare_->refresh();
+    present(*compare_);
+}
+
+std::string QtPort::planAction(std::string_view action, const std::string &path)
+{
+    if (!plan_)
+        return {};
+    plan_->waitForPlan();
+    if (action == "close") {
+        plan_->hide();
+        return {};
+    }
+    if (action == "pdf" && !path.empty())
+        return plan_->writePdf(QString::fromStdString(path));
+    return {};
 }
 
 void QtPort::openFlows(const Window &)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/application.h"
+#include "calculators/loan/plan_session.h"
 #include "calculators/loan/schedule.h"
 #include "cashflows/flows.h"
 #include "dates/day_sheet.h"
@@ -27,7 +28,9 @@ namespace velmora::gui {
 class DaysWindow;
 class FlowsWindow;
 class FormWidget;
+class CompareWindow;
 class HistoryWindow;
+class PlanWindow;
 class MainWindow;
 class MenuBar;
 class ScheduleWindow;
@@ -71,6 +74,7 @@ public:
     void copy(const Window &window, const Report &report, const std::string &plainText) override;
     void openSchedule(const Window &window) override;
     void openHistory(const Window &window) override;
+    void openPlan(const Window &window) override;
     void openFlows(const Window &window) override;
     void openDays(const Window &window) override;
     void showHelp(const Window &window) override;
@@ -98,6 +102,15 @@ public:
     QWidget *scheduleWindow() const;
     QWidget *historyWindow() const;
 
+    // The loan plan window on these conditions (nullopt: closes it), and the
+    // comparison of offers; the script driver shows its own plan here.
+    void showPlan(const std::optional<PlanConditions> &conditions);
+    void showComparison(const PlanComparison &comparison);
+    // An action of the plan window for scripts: "pdf" to path, "print",
+    // "close". "" or a failure sentence.
+    std::string planAction(std::string_view action, const std::string &path);
+    PlanWindow *planWindow() const { return plan_.get(); }
+    CompareWindow *compareWindow() const { return compare_.get(); }
     // The cash-flow and days windows, or nullptr before they are first opened;
     // and, for scripts, shown with the driver's own sheet.
     FlowsWindow *flowsWindow() const { return flows_.get(); }
@@ -137,6 +150,11 @@ private:
     // are hidden, so that opening them again only maps them.
     std::unique_ptr<ScheduleWindow> schedule_;
     std::unique_ptr<HistoryWindow> historyWindow_;
+    // The loan plan and the comparison of offers, one of each for the run.
+    std::unique_ptr<PlanWindow> plan_;
+    PlanComparison comparison_;
+    std::unique_ptr<CompareWindow> compare_;
+    void addToComparison(const Plan &plan);
     std::unique_ptr<FlowsWindow> flows_;
     std::unique_ptr<DaysWindow> days_;
 };

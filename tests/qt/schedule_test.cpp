@@ -234,17 +234,45 @@ private slots:
                  "Il file «" + dir.filePath("nessuna/piano.csv") + "» non è stato scritto: la cartella non esiste.");
     }
 
+    void cancelledExportLeavesNoFile_data()
+    {
+        QTest::addColumn<bool>("workbook");
+        QTest::newRow("csv") << false;
+        QTest::newRow("xlsx") << true;
+    }
+
     void cancelledExportLeavesNoFile()
     {
+        QFETCH(bool, workbook);
         QTemporaryDir dir;
         ScheduleWindow w(million(), kItalian);
-        QTimer::singleShot(0, &w, [&w] {
-            if (auto *progress = w.findChild<QProgressDialog *>("csvProgress"))
+        const char *progressName = workbook ? "xlsxProgress" : "csvProgress";
+        QTimer::singleShot(0, &w, [&w, progressName] {
+            if (auto *progress = w.findChild<QProgressDialog *>(progressName))
                 progress->cancel();
         });
-        QCOMPARE(w.exportCsv(dir.filePath("piano.csv")), QString());
+        const QString path = dir.filePath(workbook ? "piano.xlsx" : "piano.csv");
+        QCOMPARE(workbook ? w.exportXlsx(path) : w.exportCsv(path), QString());
         QCOMPARE(w.lastExport(), ExportStatus::Cancelled);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // The workbook is written with the status naming it, and a place that
+    // cannot take it is told.
+    void exportWritesTheWorkbook()
+    {
+        QTemporaryDir dir;
+        ScheduleWindow w(workedExample(), kItalian);
+        const QString path = dir.filePath("piano.xlsx");
+        w.setSubtotals(true);
+        QCOMPARE(w.exportXlsx(path), QString());
+        QCOMPARE(w.lastExport(), ExportStatus::Written);
+        QCOMPARE(w.statusText(), QString("Foglio di calcolo salvato in «%1».").arg(path));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.read(2), QByteArray("PK"));
+        QCOMPARE(w.exportXlsx(dir.filePath("nessuna/piano.xlsx")),
+                 "Il file «" + dir.filePath("nessuna/piano.xlsx") + "» non è stato scritto: la cartella non esiste.");
     }
 
     void pdfReadsBackAsVectorTextOnEveryPage_data()
@@ -543,7 +571,8 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             reached << QApplication::focusWidget()->objectName();
         }
-        for (const char *name : {"exportCsv", "exportPdf", "print", "copy", "extra", "subtotals", "close", "table"})
+        for (const char *name :
+             {"exportCsv", "exportXlsx", "exportPdf", "print", "copy", "extra", "subtotals", "close", "table"})
             QVERIFY2(reached.contains(name), name);
         for (QAbstractButton *b : w.findChildren<QAbstractButton *>())
             if (!b->text().isEmpty())

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Computes loan plans off the GUI thread: only the latest conditions asked
+// for are computed, and their plan (or the sentence why there is none) is
+// handed back on the GUI thread, so that typing never waits for a plan of a
+// million periods.
+#pragma once
+
+#include "calculators/loan/plan.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace velmora::gui {
+
+struct PlanOutcome {
+    PlanConditions conditions;
+    std::shared_ptr<const Plan> plan; // nullptr: see problem
+    std::string problem;
+    std::uint64_t ticket = 0;
+};
+
+class PlanWorker {
+public:
+    // done runs on receiver's thread with each outcome that is still the latest.
+    PlanWorker(QObject &receiver, std::function<void(PlanOutcome)> done);
+    ~PlanWorker();
+    PlanWorker(const PlanWorker &) = delete;
+    PlanWorker &operator=(const PlanWorker &) = delete;
+
+    // Asks for the plan of c; returns its ticket. An earlier request not yet
+    // started is dropped.
+    std::uint64_t request(PlanConditions c);
+    std::uint64_t latest() const { return *latest_; }
+
+private:
+    void loop();
+
+    QPointer<QObject> receiver_;
+    std::function<void(PlanOutcome)> done_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::optional<PlanConditions> pending_;
+    std::uint64_t ticket_ = 0;
+    // Shared with the outcomes on their way, which may arrive after the
+    // worker is gone (they are then dropped with the receiver, or compared
+    // with the last ticket given).
+    std::shared_ptr<std::atomic<std::uint64_t>> latest_ = std::make_shared<std::atomic<std::uint64_t>>(0);
+    std::uint64_t pendingTicket_ = 0;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+} // namespace velmora::gui
