@@ -22,7 +22,7 @@ bench_args=${BENCH_ARGS:---benchmark_repetitions=9 --benchmark_min_time=0.1 --be
 
 cmake -S . -B "$build" -G Ninja -DVELMORA_BENCH=ON -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF >/dev/null
 cmake --build "$build" --target velmora-bench-numbers velmora-bench-windows velmora-bench-history \
-    velmora-bench-schedule velmora-bench-layout velmora-bench-make-history velmora-bench-launch velmora-bench-bare velmora-frame-shim \
+    velmora-bench-schedule velmora-bench-plan velmora-bench-layout velmora-bench-make-history velmora-bench-launch velmora-bench-bare velmora-frame-shim \
     velmora-bench-interact velmora-bench-page-offset velmora-bench-history-window velmora-bench-schedule-window
 # The real program is built by the Qt front end; without it the start-up rows
 # say so and the rest still runs.
@@ -53,6 +53,11 @@ echo "== amortisation schedule and its CSV" >&2
 # shellcheck disable=SC2086
 "$build/bench/velmora-bench-schedule" $bench_args --benchmark_out="$results/schedule.json" \
     --benchmark_out_format=json >"$results/schedule.log" 2>&1
+echo "== loan plan: rows against the French schedule, a mortgage with costs, the TAEG" >&2
+# Printed as it is (plan.log), beside the table.
+# shellcheck disable=SC2086
+"$build/bench/velmora-bench-plan" $bench_args --benchmark_out="$results/plan.json" \
+    --benchmark_out_format=json >"$results/plan.log" 2>&1
 echo "== start-up, memory and interactions under openbox" >&2
 VELMORA_BUILT=$velmora_built bash bench/startup.sh "$build" "$results/startup.txt"
 echo "== the schedule window: request to first paint, memory" >&2

@@ -310,7 +310,7 @@ inline constexpr std::string_view kChartDebt = "Debito residuo";
 inline constexpr std::string_view kChartYearAxis = "Anno";
 inline constexpr std::string_view kChartPeriodAxis = "Rata";
 inline constexpr std::string_view kChartDebtAxis = "Debito residuo (€)";
-inline constexpr std::string_view kChartBarsAxis = "Capitale e interessi per anno (€)";
+inline constexpr std::string_view kChartBarsAxis = "Per anno (€)";
 // The chart told to a screen reader: its name, then what it shows.
 inline constexpr std::string_view kChartName = "Grafico del piano di ammortamento";
 inline std::string chartDescription(std::string_view capital, std::string_view finalDebt, std::int64_t instalments,

@@ -179,6 +179,7 @@ template <class A> Run runPlan(const PlanConditions &c, A a, const std::vector<P
     std::int64_t end = 0; // the last row when the term is fixed; 0: until repaid
     if (termGiven)
         end = pre + c.perYear * c.termMilli / 1000;
+    out.rows.reserve(static_cast<std::size_t>(end ? end + 1 : 64));
 
     std::vector<PlanRateChange> changes = c.rateChanges;
     std::stable_sort(changes.begin(), changes.end(), [](auto &x, auto &y) { return x.after < y.after; });

@@ -90,6 +90,7 @@ CompareWindow::CompareWindow(PlanComparison &comparison, Separators separators, 
     table_ = new QTableWidget(this);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     leaveTableByTab(*table_);
     layout->addWidget(table_);
     note_ = new QLabel(this);
@@ -155,6 +156,12 @@ void CompareWindow::refresh()
         }
     }
     table_->setHorizontalHeaderLabels(headers);
+    // Every figure in view, none behind a scroll bar.
+    table_->resizeRowsToContents();
+    int height = table_->horizontalHeader()->height() + 2 * table_->frameWidth();
+    for (int r = 0; r < table_->rowCount(); ++r)
+        height += table_->rowHeight(r);
+    table_->setFixedHeight(height);
     note_->setText(offers.size() < 2 ? fromUtf8(m::kCompareNeedsTwo) : QString());
     chart_->setOffers(comparison_);
 }

@@ -26,6 +26,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
 #include <QTextDocument>
@@ -241,7 +242,9 @@ PlanWindow::PlanWindow(Separators separators, std::function<void(const Plan &)> 
     auto *scroll = new QScrollArea(this);
     scroll->setWidget(frame_);
     scroll->setWidgetResizable(true);
-    scroll->setMinimumWidth(420);
+    // The whole frame is seen beside the table: no field cut off.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setMinimumWidth(frame_->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width() + 4);
     split->addWidget(scroll);
     auto *right = new QWidget(this);
     auto *rightLayout = new QVBoxLayout(right);

@@ -213,6 +213,9 @@ ScheduleWindow::ScheduleWindow(Schedule schedule, const QLocale &locale, QWidget
     extrasLayout->addWidget(new QLabel(fromUtf8(messages::kExtraListTitle)));
     extrasList_ = new QListWidget;
     extrasList_->setObjectName("extras");
+    // Each repayment's whole line, never cut at the list's edge.
+    extrasList_->setWordWrap(true);
+    extrasList_->setMinimumWidth(320);
     extrasLayout->addWidget(extrasList_);
     auto *remove = new QPushButton(withMnemonic(messages::kActionRemoveExtra, u'm'));
     remove->setObjectName("removeExtra");

@@ -642,7 +642,7 @@ private slots:
         QCOMPARE(debt->titleText(), QString("Debito residuo (€)"));
         QCOMPARE(labels(debt), (QStringList{"0", "50.000", "100.000"}));
         QAbstractAxis *bars = chart->axes(Qt::Vertical, chart->series()[1]).front();
-        QCOMPARE(bars->titleText(), QString("Capitale e interessi per anno (€)"));
+        QCOMPARE(bars->titleText(), QString("Per anno (€)"));
         for (const QString &label : labels(bars))
             QVERIFY2(QRegularExpression("^[0-9]{1,3}(\\.[0-9]{3})*$").match(label).hasMatch(), qPrintable(label));
         auto *view = w.findChild<QChartView *>("chart");
