@@ -411,6 +411,8 @@ inline constexpr std::string_view kHistoryNotOurPlaceAfter =
 inline constexpr std::string_view kHistoryForeignBefore =
     "Il file della cronologia non era una cronologia di Velmora: è stato conservato come «";
 inline constexpr std::string_view kHistoryForeignAfter = "» e ne è stata iniziata una nuova.";
+inline constexpr std::string_view kHistoryRecordingAgain =
+    "La cronologia registra di nuovo i risultati, compresi quelli rimasti in attesa.";
 inline constexpr std::string_view kHistoryClearedSpaceLater =
     "La cronologia è stata cancellata; un altro programma la sta usando, quindi lo spazio nel file sarà liberato "
     "più tardi.";

@@ -116,8 +116,11 @@ Driver::Driver(std::function<void(const Event &)> sink, FrontEnd *frontEnd, Sepa
 {
     if (history_)
         app_.setResultListener([this](const Window &w, const ResultRecord &r) {
-            if (const std::string notice = history_->record(w, r); !notice.empty())
-                message(w, notice);
+            // A script goes step by step: the result is written (or the
+            // writer has said why not) before the next line is read.
+            std::string first = history_->record(w, r);
+            history_->flush();
+            tellHistory(w, std::move(first));
         });
     // With a front end, the caller starts the application once the front end
     // is attached to it.
@@ -317,8 +320,11 @@ void Driver::recordPlan()
 {
     if (!history_ || !plan_ || !plan_->plan())
         return;
-    if (const std::string notice = history_->record(history::planRecord(*plan_->plan(), app_.numbers().separators()));
-        !notice.empty())
+    std::string notice = history_->record(history::planRecord(*plan_->plan(), app_.numbers().separators()));
+    history_->flush();
+    if (notice.empty())
+        notice = history_->takeNotice();
+    for (; !notice.empty(); notice = history_->takeNotice())
         planMessage(notice);
 }
 
@@ -450,9 +456,10 @@ void Driver::openHistory(const Window &w)
 {
     historyOpen_ = true;
     send(Event("show").with("form", "History").with("from", w.name()));
-    if (history_)
-        if (const std::string notice = history_->takeNotice(); !notice.empty())
-            message(w, notice);
+    if (history_) {
+        history_->flush();
+        tellHistory(w);
+    }
     if (frontEnd_)
         frontEnd_->openHistory(w);
 }
@@ -648,8 +655,18 @@ Driver::Status Driver::scheduleMenu(std::string_view action, int n)
     return error(n, "no menu action " + std::string(action) + " on the schedule");
 }
 
+void Driver::tellHistory(const Window &w, std::string first)
+{
+    if (!first.empty())
+        message(w, first);
+    for (std::string notice = history_->takeNotice(); !notice.empty(); notice = history_->takeNotice())
+        message(w, notice);
+}
+
 history::Store *Driver::historyStore(int n, Status &status)
 {
+    if (history_)
+        history_->flush();
     history::Store *store = history_ ? history_->store() : nullptr;
     if (!store)
         status = error(n, "no history is kept");
@@ -658,6 +675,8 @@ history::Store *Driver::historyStore(int n, Status &status)
 
 void Driver::dumpHistory()
 {
+    if (history_)
+        history_->flush();
     history::Store *store = history_ ? history_->store() : nullptr;
     if (!store)
         return;

@@ -128,6 +128,9 @@ private:
     Status reopen(std::string_view k, int line);
     // The history's entries for a listing, newest first, or a script error.
     history::Store *historyStore(int line, Status &status);
+    // Shows what the history has to say (a file set aside, recording stopped
+    // or working again) as messages of w.
+    void tellHistory(const Window &w, std::string first = {});
 
     void send(const Event &e);
     Status error(int line, std::string_view reason);

@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLayout>
 #include <QLocale>
 #include <QMessageBox>
@@ -83,7 +84,14 @@ QtPort::QtPort(std::function<void()> quitAction) : quitAction_(std::move(quitAct
 }
 
 // The main window deletes the pages and the dialogs with itself.
-QtPort::~QtPort() = default;
+QtPort::~QtPort()
+{
+    // The writer's calls stop before what they reach goes.
+    if (history_)
+        history_->setListener({});
+    if (programHistory_)
+        programHistory_->setListener({});
+}
 
 MainWindow &QtPort::ensureMainWindow()
 {
@@ -576,13 +584,46 @@ void QtPort::showDays(const dates::DaySheet &sheet)
 
 history::Keeper *QtPort::keeper()
 {
-    if (history_)
-        return history_;
-    if (!programHistory_ && useProgramHistory_) {
+    if (!history_ && !programHistory_ && useProgramHistory_) {
         programHistory_ = std::make_unique<history::Keeper>(history::dataDirFromEnvironment());
         programHistory_->setRecording(historyRecordingEnabled());
     }
-    return programHistory_.get();
+    history::Keeper *k = history_ ? history_ : programHistory_.get();
+    if (k && !watched_) {
+        watched_ = true;
+        // Told on the history's own thread: passed on to this one.
+        k->setListener([this] {
+            QMetaObject::invokeMethod(
+                &relay_, [this] { historyChanged(); }, Qt::QueuedConnection);
+        });
+    }
+    return k;
+}
+
+void QtPort::historyChanged()
+{
+    history::Keeper *k = history_ ? history_ : programHistory_.get();
+    if (!k)
+        return;
+    // While results wait in memory the main window says so, until they are written.
+    if (mainWindow_) {
+        if (!historyStatus_) {
+            historyStatus_ = new QLabel(mainWindow_.get());
+            historyStatus_->setObjectName(QStringLiteral("historyStatus"));
+            historyStatus_->setWordWrap(true);
+            mainWindow_->statusBar()->addPermanentWidget(historyStatus_, 1);
+        }
+        const QString status = fromUtf8(k->status());
+        historyStatus_->setText(status);
+        historyStatus_->setVisible(!status.isEmpty());
+    }
+    if (historyWindow_ && historyWindow_->isVisible())
+        historyWindow_->refresh();
+}
+
+QString QtPort::historyStatus() const
+{
+    return historyStatus_ && historyStatus_->isVisible() ? historyStatus_->text() : QString();
 }
 
 void QtPort::record(const Window &window, const ResultRecord &result)

@@ -9,6 +9,7 @@
 #include "qt/printing/print_result.h"
 #include "window/port.h"
 
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -16,6 +17,7 @@
 #include <vector>
 
 class QInputDialog;
+class QLabel;
 class QMessageBox;
 class QWidget;
 
@@ -98,6 +100,10 @@ public:
     // fault once.
     void record(const Window &window, const ResultRecord &result);
 
+    // What the main window says while results wait to be written in the
+    // history (empty when they are written).
+    QString historyStatus() const;
+
     // The schedule and history windows, or nullptr when not open.
     QWidget *scheduleWindow() const;
     QWidget *historyWindow() const;
@@ -132,6 +138,8 @@ private:
     QMessageBox &messageBox();
     void giveFocusBack(QWidget *before);
     history::Keeper *keeper();
+    // The history's status changed or a result was written.
+    void historyChanged();
     void showMessage(std::string_view text);
 
     Application *app_ = nullptr;
@@ -146,6 +154,10 @@ private:
     history::Keeper *history_ = nullptr;
     bool useProgramHistory_ = false;
     std::unique_ptr<history::Keeper> programHistory_;
+    bool watched_ = false;
+    // Receives the history's news on this thread.
+    QObject relay_;
+    QLabel *historyStatus_ = nullptr;
     // One schedule window and one history window for the run: closed, they
     // are hidden, so that opening them again only maps them.
     std::unique_ptr<ScheduleWindow> schedule_;

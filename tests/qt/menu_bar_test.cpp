@@ -133,11 +133,12 @@ private slots:
         open("Option16");
         answerPrompts({"599,55", "100000", "6", "12", "30"});
         QVERIFY(s_->app.click("Form16", "Command4"));
-        QVERIFY(QFile::exists(data_->filePath("velmora/history.sqlite3")));
+        // Written by the history's own thread, shown once it is.
+        QTRY_VERIFY(QFile::exists(data_->filePath("velmora/history.sqlite3")));
         action("history")->trigger();
         auto *window = qobject_cast<gui::HistoryWindow *>(s_->port.historyWindow());
         QVERIFY(window && window->isVisible());
-        QCOMPARE(window->rowCount(), 1);
+        QTRY_COMPARE(window->rowCount(), 1);
         QCOMPARE(window->model()->recordAt(0)->form, std::string("Form16"));
     }
 
@@ -167,7 +168,7 @@ private slots:
         if (window == "schedule")
             QCOMPARE(shownCapital(), QString("50.000,00"));
         else
-            QCOMPARE(qobject_cast<gui::HistoryWindow *>(shown)->rowCount(), 2);
+            QTRY_COMPARE(qobject_cast<gui::HistoryWindow *>(shown)->rowCount(), 2);
     }
 
     // However the schedule or history window is closed, it is only hidden:
