@@ -2,8 +2,8 @@
 // velmora-replay: runs the program's core headless, from a script file named by
 // the only argument or from standard input; see docs/replay.md.
 #include "replay/replay.h"
+#include "replay/script_source.h"
 
-#include <fstream>
 #include <iostream>
 
 int main(int argc, char **argv)
@@ -15,13 +15,11 @@ int main(int argc, char **argv)
     }
     // The same history as the program's, under $XDG_DATA_HOME.
     velmora::history::Keeper history(velmora::history::dataDirFromEnvironment());
-    if (argc == 2) {
-        std::ifstream script(argv[1], std::ios::binary);
-        if (!script) {
-            std::cerr << "velmora-replay: cannot open " << argv[1] << '\n';
-            return 2;
-        }
-        return velmora::replay::runScript(script, std::cout, &history);
+    std::string reason;
+    const auto script = velmora::replay::ScriptSource::open(argc == 2 ? argv[1] : "-", reason);
+    if (!script) {
+        std::cerr << "velmora-replay: cannot read " << argv[1] << ": " << reason << '\n';
+        return 2;
     }
-    return velmora::replay::runScript(std::cin, std::cout, &history);
+    return velmora::replay::runScript(script->stream(), std::cout, &history);
 }

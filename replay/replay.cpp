@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "replay/replay.h"
+#include "replay/script_source.h"
 
 #include "calculators/loan/window_schedule.h"
 #include "export/flows_csv.h"
@@ -20,6 +21,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <istream>
 #include <ostream>
 
@@ -414,7 +416,14 @@ Driver::Status Driver::planMenu(std::string_view action, int n)
         return Status::Continue;
     }
     if (action == "pdf" || action == "print") {
-        send(Event("print").with("form", "Plan").with("kind", action));
+        // As the schedule's: a queued path is used up.
+        Event e("print");
+        e.with("form", "Plan").with("kind", action);
+        if (action == "pdf" && !savePaths_.empty()) {
+            e.with("path", savePaths_.front());
+            savePaths_.pop_front();
+        }
+        send(e);
         if (frontEnd_)
             if (const std::string failure = frontEnd_->planAction(action, {}); !failure.empty())
                 planMessage(failure);
@@ -636,8 +645,15 @@ Driver::Status Driver::scheduleMenu(std::string_view action, int n)
         return Status::Continue;
     }
     if (action == "pdf" || action == "print") {
-        // Without Qt nothing is drawn: the event says what would be.
-        send(Event("print").with("form", "Schedule").with("kind", action));
+        // Without Qt nothing is drawn: the event says what would be, and a
+        // queued path is used up as the file dialog would have used it.
+        Event e("print");
+        e.with("form", "Schedule").with("kind", action);
+        if (action == "pdf" && !savePaths_.empty()) {
+            e.with("path", savePaths_.front());
+            savePaths_.pop_front();
+        }
+        send(e);
         if (frontEnd_)
             if (const std::string failure = frontEnd_->scheduleAction(action, {}); !failure.empty())
                 message(*from, failure);
@@ -1079,6 +1095,13 @@ Driver::Status Driver::execute(std::string_view line, int n)
         const auto g = singleCodePoint(args[1]);
         if (!d || !g || *d == *g)
             return error(n, "separators need two different single characters");
+        // A separator that a number is also made of would change what it reads as.
+        const auto partOfNumbers = [](char32_t c) {
+            return (c >= U'0' && c <= U'9') || c == U'+' || c == U'-' || c == U'e' || c == U'E' || c <= U' ' ||
+                   c == 0x7f;
+        };
+        if (partOfNumbers(*d) || partOfNumbers(*g))
+            return error(n, "a separator cannot be a digit, a sign, the exponent letter or a blank");
         app_.setSeparators({*d, *g});
         return Status::Continue;
     }
@@ -1212,12 +1235,43 @@ Driver::Status Driver::execute(std::string_view line, int n)
 
 namespace {
 
+enum class LineRead { Line, End, TooLong };
+
+// One line, without its end; a line longer than kLongestLine is not kept
+// whole in memory.
+LineRead readLine(std::istream &in, std::string &line)
+{
+    line.clear();
+    std::streambuf *buffer = in.rdbuf();
+    bool any = false;
+    for (;;) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof())
+            return any ? LineRead::Line : LineRead::End;
+        any = true;
+        if (c == '\n')
+            return LineRead::Line;
+        // Room for a carriage return before the line end.
+        if (line.size() > kLongestLine)
+            return LineRead::TooLong;
+        line.push_back(static_cast<char>(c));
+    }
+}
+
 int runLines(std::istream &in, Driver &driver)
 {
     std::string line;
     int n = 0;
-    while (std::getline(in, line)) {
-        switch (driver.execute(line, ++n)) {
+    for (;;) {
+        const LineRead read = readLine(in, line);
+        ++n;
+        if (read == LineRead::End)
+            break;
+        if (read == LineRead::TooLong || (line.size() > kLongestLine && line.back() != '\r')) {
+            driver.reportError(n, "a line is longer than " + std::to_string(kLongestLine) + " bytes");
+            return 2;
+        }
+        switch (driver.execute(line, n)) {
         case Driver::Status::Continue:
             break;
         case Driver::Status::Exited:
@@ -1225,6 +1279,11 @@ int runLines(std::istream &in, Driver &driver)
         case Driver::Status::ScriptError:
             return 2;
         }
+    }
+    // A script cut short by a failed read did not end.
+    if (const int error = readError(in); error != 0) {
+        driver.reportError(n, std::string("the script cannot be read: ") + std::strerror(error));
+        return 2;
     }
     return 0;
 }

@@ -73,6 +73,9 @@ public:
     Application &app() { return app_; }
     const Application &app() const { return app_; }
 
+    // Reports a line that cannot be read as a script error.
+    void reportError(int line, std::string_view reason) { error(line, reason); }
+
     // What the scripted printer answers; tests set it to exercise failures.
     void setPrintOutcome(PrintOutcome outcome) { printOutcome_ = outcome; }
 

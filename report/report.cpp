@@ -23,12 +23,21 @@ std::string cell(std::string_view text)
     return out;
 }
 
-const ControlState *captionLabelOf(const Window &w, std::string_view valueLabel)
+const EchoRow *rowOf(const Window &w, std::string_view valueLabel)
 {
     for (const EchoRow &row : w.def().roles.rows)
         if (row.value == valueLabel)
-            return w.find(row.caption);
+            return &row;
     return nullptr;
+}
+
+// A value as its row shows it: with its unit ("12,945 %") where it has one.
+std::string shownValue(const Window &w, const EchoRow &row, const ControlState &value)
+{
+    const ControlState *unit = row.unit.empty() ? nullptr : w.find(row.unit);
+    if (!unit || unit->caption.empty() || value.caption.empty())
+        return value.caption;
+    return value.caption + ' ' + unit->caption;
 }
 
 } // namespace
@@ -68,9 +77,10 @@ std::optional<Report> reportOf(const Window &w)
     };
     for (const std::string &label : result->resultLabels) {
         const ControlState *value = w.find(label);
-        const ControlState *caption = captionLabelOf(w, label);
+        const EchoRow *row = rowOf(w, label);
+        const ControlState *caption = row ? w.find(row->caption) : nullptr;
         if (value && caption)
-            r.results.push_back({rowCaption(caption->caption), value->caption});
+            r.results.push_back({rowCaption(caption->caption), shownValue(w, *row, *value)});
     }
     for (const EchoRow &row : w.def().roles.rows) {
         if (isResult(row.value))
@@ -78,7 +88,7 @@ std::optional<Report> reportOf(const Window &w)
         const ControlState *value = w.find(row.value);
         const ControlState *caption = w.find(row.caption);
         if (value && caption && !value->caption.empty())
-            r.data.push_back({rowCaption(caption->caption), value->caption});
+            r.data.push_back({rowCaption(caption->caption), shownValue(w, row, *value)});
     }
     if (const ControlState *formula = w.find(w.def().roles.formula))
         r.formula = formula->caption;

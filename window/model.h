@@ -71,6 +71,9 @@ struct CommandBinding {
 struct EchoRow {
     std::string_view caption;
     std::string_view value;
+    // The label that shows the value's unit after it ("%"), if any: copies and
+    // reports carry it with the value.
+    std::string_view unit = {};
 };
 
 // A loan window's loan, by role (calculators/loan/loan_roles.h).

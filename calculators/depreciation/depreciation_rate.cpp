@@ -63,7 +63,7 @@ constexpr LabelBinding<Depreciation> kLabels[] = {
 
 // The value rows, top to bottom.
 constexpr EchoRow kRows[] = {
-    {"Label5", "Label10"},
+    {"Label5", "Label10", "Label21"},
     {"Label6", "Label16"},
     {"Label8", "Label17"},
     {"Label11", "Label18"},

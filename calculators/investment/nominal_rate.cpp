@@ -67,7 +67,8 @@ constexpr LabelBinding<Investment> kLabels[] = {
 
 // The value rows, top to bottom.
 constexpr EchoRow kRows[] = {
-    {"Label5", "Label10"}, {"Label6", "Label16"}, {"Label8", "Label17"}, {"Label11", "Label18"}, {"Label12", "Label19"},
+    {"Label5", "Label10", "Label21"}, {"Label6", "Label16"},  {"Label8", "Label17"},
+    {"Label11", "Label18"},           {"Label12", "Label19"},
 };
 
 const CalculatorWindow<Investment> kWindow{

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/script/script_mode.h"
 
+#include "replay/script_source.h"
+
 #include "qt/tools/days_window.h"
 #include "qt/tools/flows_window.h"
 
@@ -12,6 +14,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
+#include <QFile>
 #include <QInputDialog>
 #include <QLocale>
 #include <QMessageBox>
@@ -243,21 +246,19 @@ int runScriptFile(const QString &file, history::Keeper &history)
     // Standard input and output as streams over the C library's, not
     // std::cin and std::cout: their header would set up all eight standard
     // streams, and the locale behind them, at every start of the program.
-    __gnu_cxx::stdio_filebuf<char> inBuffer(stdin, std::ios::in);
     __gnu_cxx::stdio_filebuf<char> outBuffer(stdout, std::ios::out);
-    std::istream standardInput(&inBuffer);
     std::ostream standardOutput(&outBuffer);
-    std::ifstream opened;
-    std::istream *in = &standardInput;
-    if (file != QStringLiteral("-")) {
-        opened.open(file.toStdString(), std::ios::binary);
-        if (!opened) {
-            std::fprintf(stderr, "%s%s\n", std::string(messages::kScriptUnreadable).c_str(),
-                         file.toLocal8Bit().constData());
-            return 1;
-        }
-        in = &opened;
+    // The same reading as velmora-replay's: only a regular file or a pipe,
+    // lines of a bounded length, a failed read an error; exit status 2.
+    std::string reason;
+    const std::unique_ptr<replay::ScriptSource> source =
+        replay::ScriptSource::open(QFile::encodeName(file).toStdString(), reason);
+    if (!source) {
+        std::fprintf(stderr, "%s%s (%s)\n", std::string(messages::kScriptUnreadable).c_str(),
+                     file.toLocal8Bit().constData(), reason.c_str());
+        return 2;
     }
+    std::istream *in = &source->stream();
     // The program ends when the script does, not when it asks to quit.
     QtPort port([] {});
     ScriptFrontEnd frontEnd(port);

@@ -337,12 +337,20 @@ std::optional<std::string> QtPort::askSavePath(const Window &, std::string_view 
         title = fromUtf8(messages::kActionExportXlsx).remove(QChar(0x2026));
         filter = fromUtf8(messages::kXlsxFilter);
     }
-    QFileDialog dialog(&ensureMainWindow(), title, documentsFolder(), filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // One dialog for the run, hidden when closed: made and destroyed at each
+    // use, it kept the window busy for tens of milliseconds each time.
+    if (!saveDialog_) {
+        saveDialog_ = new QFileDialog(&ensureMainWindow());
+        saveDialog_->setAcceptMode(QFileDialog::AcceptSave);
+        saveDialog_->setLabelText(QFileDialog::Accept, fromUtf8(messages::kSave));
+        saveDialog_->setLabelText(QFileDialog::Reject, fromUtf8(messages::kCancel));
+    }
+    QFileDialog &dialog = *saveDialog_;
+    dialog.setWindowTitle(title);
+    dialog.setNameFilter(filter);
+    dialog.setDirectory(documentsFolder());
     dialog.setDefaultSuffix(extension.mid(1));
     dialog.selectFile(suggestedFile(suggestedName, extension));
-    dialog.setLabelText(QFileDialog::Accept, fromUtf8(messages::kSave));
-    dialog.setLabelText(QFileDialog::Reject, fromUtf8(messages::kCancel));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().front().toStdString();

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class QFileDialog;
 class QInputDialog;
 class QLabel;
 class QMessageBox;
@@ -144,12 +145,14 @@ private:
 
     Application *app_ = nullptr;
     std::function<void()> quitAction_;
-    // Owns the pages and the two dialogs below (as Qt children).
+    // Owns the pages and the dialogs below (as Qt children).
     std::unique_ptr<MainWindow> mainWindow_;
     std::vector<FormWidget *> forms_;
-    // One prompt and one message box for the whole run, reused each time.
+    // One prompt, one message box and one file dialog for the whole run,
+    // reused each time.
     QInputDialog *prompt_ = nullptr;
     QMessageBox *messageBox_ = nullptr;
+    QFileDialog *saveDialog_ = nullptr;
     MenuBar *menuBar_ = nullptr;
     history::Keeper *history_ = nullptr;
     bool useProgramHistory_ = false;

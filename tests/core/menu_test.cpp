@@ -31,6 +31,26 @@ TEST(CopyResults, ALoanWindowGivesItsResultThenItsDataInRowOrder)
                             "Formula applicata\tU = Int((R + C) * 100 + 0.5) / 100: i = i * 100 \n");
 }
 
+// A result the window shows with its unit is copied and reported with it.
+TEST(CopyResults, ARateKeepsItsPercentSign)
+{
+    // clang-format off
+    const struct { const char *option, *form; std::vector<Answer> answers; const char *row; } cases[] = {
+        {"Option10", "Form10", {"20000", "8000", "5"}, "QUOTA DI DEPREZZAMENTO (D)\t16,745 %"},
+        {"Option7", "Form8", {"1000", "2000", "12", "10"}, "TASSO DI INTERESSE NOMINALE (i)\t6,95152928142413 %"},
+        {"Option8", "Form9", {"1000", "2000", "10"}, "TASSO DI INTERESSE NOMINALE (i)\t7,17734625362931 %"},
+    };
+    // clang-format on
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.form);
+        Session s = openTopic(c.option, true);
+        s.run(answerLines(c.answers) + "click " + c.form + " Command4\nmenu " + c.form + " copy\n");
+        const std::string text = clipboard(s);
+        const std::size_t first = text.find('\n') + 1;
+        EXPECT_EQ(text.substr(first, text.find('\n', first) - first), c.row) << text;
+    }
+}
+
 TEST(CopyResults, ASolverWindowPutsTheQuantityItComputedFirst)
 {
     Session s = openTopic("Option1", true);
