@@ -21,7 +21,7 @@ update_docs=0
 bench_args=${BENCH_ARGS:---benchmark_repetitions=9 --benchmark_min_time=0.1 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true}
 
 cmake -S . -B "$build" -G Ninja -DVELMORA_BENCH=ON -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF >/dev/null
-cmake --build "$build" --target velmora-bench-numbers velmora-bench-windows velmora-bench-history \
+cmake --build "$build" --target velmora-bench-numbers velmora-bench-cashflows velmora-bench-windows velmora-bench-history \
     velmora-bench-schedule velmora-bench-plan velmora-bench-layout velmora-bench-make-history velmora-bench-launch velmora-bench-bare velmora-frame-shim \
     velmora-bench-interact velmora-bench-page-offset velmora-bench-history-window velmora-bench-schedule-window
 # The real program is built by the Qt front end; without it the start-up rows
@@ -58,6 +58,9 @@ echo "== loan plan: rows against the French schedule, a mortgage with costs, the
 # shellcheck disable=SC2086
 "$build/bench/velmora-bench-plan" $bench_args --benchmark_out="$results/plan.json" \
     --benchmark_out_format=json >"$results/plan.log" 2>&1
+echo "== cash flows: every IRR of 10 000 flows, every figure of 100 000 dated flows" >&2
+"$build/bench/velmora-bench-cashflows" --benchmark_repetitions=5 --benchmark_out="$results/cashflows.json" \
+    --benchmark_out_format=json >"$results/cashflows.log" 2>&1
 echo "== start-up, memory and interactions under openbox" >&2
 VELMORA_BUILT=$velmora_built bash bench/startup.sh "$build" "$results/startup.txt"
 echo "== the schedule window: request to first paint, memory" >&2

@@ -97,6 +97,40 @@ std::string flowsCopyText(const cashflows::FlowSheet &sheet, const cashflows::Fi
     return out;
 }
 
+Report flowsReport(const cashflows::FlowSheet &sheet, const cashflows::FiguresText &figures, Separators separators)
+{
+    Report r;
+    r.caption = std::string(m::kFlowsTitle);
+    const auto join = [](const std::vector<std::string> &texts, const std::string &sentence) {
+        std::string s;
+        for (const std::string &t : texts)
+            s += (s.empty() ? "" : "; ") + t;
+        return s.empty() ? sentence : s;
+    };
+    if (figures.error.empty()) {
+        r.results = {{std::string(m::kFlowsNpv), figures.npv},
+                     {std::string(m::kFlowsNpvSpreadsheet), figures.npvSpreadsheet},
+                     {std::string(m::kFlowsIrr), join(figures.irr, figures.irrSentence)},
+                     {std::string(m::kFlowsMirr), figures.mirr},
+                     {std::string(m::kFlowsXnpv), figures.xnpv},
+                     {std::string(m::kFlowsXirr), join(figures.xirr, figures.xirrSentence)},
+                     {std::string(m::kFlowsPayback), figures.payback},
+                     {std::string(m::kFlowsDiscountedPayback), figures.discountedPayback}};
+        r.formula = figures.irrSentence;
+    } else {
+        r.formula = figures.error;
+    }
+    r.data = {{std::string(m::kFlowsRate), sheet.rateText()},
+              {std::string(m::kFlowsFinance), sheet.financeText()},
+              {std::string(m::kFlowsReinvest), sheet.reinvestText()}};
+    for (std::size_t k = 0; k < sheet.flows().size(); ++k) {
+        const Flow &f = sheet.flows()[k];
+        std::string when = f.when == cashflows::When::Position ? std::to_string(k) : cashflows::whenText(f);
+        r.data.push_back({when, cashflows::centsText(f.cents, separators) + (f.note.empty() ? "" : "  " + f.note)});
+    }
+    return r;
+}
+
 ExportResult writeFlowsCsv(const std::vector<Flow> &flows, const std::filesystem::path &path, Separators separators)
 {
     try {

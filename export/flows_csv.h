@@ -5,6 +5,7 @@
 
 #include "cashflows/flows.h"
 #include "export/schedule_csv.h"
+#include "report/report.h"
 
 #include <filesystem>
 #include <string>
@@ -29,6 +30,10 @@ std::string flowsCsvText(const std::vector<cashflows::Flow> &flows, Separators s
 // its header), a blank line, then each figure with its name.
 std::string flowsCopyText(const cashflows::FlowSheet &sheet, const cashflows::FiguresText &figures,
                           Separators separators);
+
+// The PDF report of a series: every figure as its results, the rates and
+// every flow as its data.
+Report flowsReport(const cashflows::FlowSheet &sheet, const cashflows::FiguresText &figures, Separators separators);
 
 struct FlowsImport {
     std::vector<cashflows::Flow> flows;

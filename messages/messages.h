@@ -617,9 +617,6 @@ inline constexpr std::string_view kDaysNotCount =
     " non è un numero intero di giorni o di mesi (da -3.000.000 a 3.000.000).";
 inline constexpr std::string_view kDaysOutOfRange = "la data risultante è fuori dagli anni dal 1900 al 9999";
 inline constexpr std::string_view kDaysMissing = "scrivi le due date";
-// The bill-discount window's help: where its days come from.
-inline constexpr std::string_view kDaysForDiscount =
-    "I giorni fra la data di sconto e la scadenza si contano con Strumenti > Giorni tra due date.";
 
 // Command line.
 inline constexpr std::string_view kUsage = "Uso: velmora [opzioni]";

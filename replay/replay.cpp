@@ -10,6 +10,7 @@
 #include "export/report_workbook.h"
 #include "export/schedule_csv.h"
 #include "export/schedule_workbook.h"
+#include "history/flows_record.h"
 #include "history/plan_record.h"
 #include "history/workbook.h"
 #include "messages/messages.h"
@@ -726,6 +727,20 @@ Driver::Status Driver::reopen(std::string_view k, int n)
     const std::vector<history::Record> found = store->page({}, index - 1, 1);
     if (found.empty())
         return error(n, "no history entry " + std::string(k));
+    if (std::optional<cashflows::FlowSheet> sheet = history::flowSheetOf(found[0])) {
+        flows_ = std::move(sheet);
+        send(Event("show").with("form", "Flows").with("from", "History"));
+        if (frontEnd_)
+            frontEnd_->showFlows(*flows_);
+        return Status::Continue;
+    }
+    if (std::optional<dates::DaySheet> sheet = history::daySheetOf(found[0])) {
+        days_ = std::move(sheet);
+        send(Event("show").with("form", "Days").with("from", "History"));
+        if (frontEnd_)
+            frontEnd_->showDays(*days_);
+        return Status::Continue;
+    }
     if (const std::optional<PlanConditions> conditions = history::planConditionsOf(found[0])) {
         plan_.emplace(*conditions, std::string());
         send(Event("show").with("form", "Plan").with("from", "History"));
@@ -805,6 +820,27 @@ void Driver::openDays(const Window &w)
         frontEnd_->showDays(*days_);
 }
 
+void Driver::recordFlows()
+{
+    if (!history_ || !flows_)
+        return;
+    const Separators sep = app_.numbers().separators();
+    const cashflows::FiguresText t = cashflows::describe(flows_->figures(), sep);
+    if (!t.error.empty())
+        return;
+    if (const std::string notice = history_->record(history::flowsRecord(*flows_, t, sep)); !notice.empty())
+        toolMessage("Flows", notice);
+}
+
+void Driver::recordDays()
+{
+    if (!history_ || !days_ || !days_->from() || !days_->to())
+        return;
+    if (const std::string notice = history_->record(history::daysRecord(*days_, app_.numbers().separators()));
+        !notice.empty())
+        toolMessage("Days", notice);
+}
+
 void Driver::toolMessage(std::string_view form, std::string_view text)
 {
     send(Event("message").with("form", form).with("title", messages::kAppTitle).with("text", text));
@@ -854,9 +890,15 @@ Driver::Status Driver::flowsCommand(std::string_view rest, int n)
     } else {
         return error(n, "cannot read the command: flows " + std::string(rest.substr(0, 70)));
     }
-    if (!failure.empty())
+    if (!failure.empty()) {
         toolMessage("Flows", failure);
-    else if (frontEnd_)
+        return Status::Continue;
+    }
+    // A series is recorded when its rates are set: the moment its figures
+    // are read (not at each row added).
+    if (verb == "rate" || verb == "finance" || verb == "reinvest")
+        recordFlows();
+    if (frontEnd_)
         frontEnd_->flowsChanged(*flows_);
     return Status::Continue;
 }
@@ -917,6 +959,7 @@ Driver::Status Driver::flowsMenu(std::string_view action, int n)
             toolMessage("Flows", failure);
             return Status::Continue;
         }
+        recordFlows();
         send(Event("import")
                  .with("form", "Flows")
                  .with("path", path)
@@ -928,6 +971,23 @@ Driver::Status Driver::flowsMenu(std::string_view action, int n)
     if (action == "copy") {
         const cashflows::FiguresText t = cashflows::describe(flows_->figures(), sep);
         send(Event("clipboard").with("form", "Flows").with("text", flowsCopyText(*flows_, t, sep)));
+        return Status::Continue;
+    }
+    if (action == "pdf") {
+        if (savePaths_.empty())
+            return Status::Continue;
+        const std::string path = std::move(savePaths_.front());
+        savePaths_.pop_front();
+        const Report report = flowsReport(*flows_, cashflows::describe(flows_->figures(), sep), sep);
+        const Window *menu = app_.window(app_.menuName());
+        if (!frontEnd_ || !menu) {
+            // Without Qt there is no PDF: the event says what would be written.
+            send(Event("print").with("form", "Flows").with("kind", "pdf").with("path", path));
+        } else if (const std::string failure = frontEnd_->writePdf(*menu, report, path); !failure.empty()) {
+            toolMessage("Flows", failure);
+        } else {
+            send(Event("file").with("form", "Flows").with("path", path).with("kind", "pdf"));
+        }
         return Status::Continue;
     }
     if (action == "close") {
@@ -958,9 +1018,12 @@ Driver::Status Driver::daysCommand(std::string_view rest, int n)
     } else {
         return error(n, "cannot read the command: days " + std::string(rest.substr(0, 70)));
     }
-    if (!failure.empty())
+    if (!failure.empty()) {
         toolMessage("Days", failure);
-    else if (frontEnd_)
+        return Status::Continue;
+    }
+    recordDays();
+    if (frontEnd_)
         frontEnd_->daysChanged(*days_);
     return Status::Continue;
 }

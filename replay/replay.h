@@ -126,6 +126,9 @@ private:
     Status daysCommand(std::string_view rest, int line);
     Status daysMenu(std::string_view action, int line);
     void dumpDays();
+    // The open series or dates, into the history.
+    void recordFlows();
+    void recordDays();
     // A message over the cash-flow or days window.
     void toolMessage(std::string_view form, std::string_view text);
     Status reopen(std::string_view k, int line);

@@ -99,10 +99,18 @@ extern "C" Q_DECL_EXPORT void velmoraShowProfile(QWidget *widget, const velmora:
         first = data->values.front().first;
         last = data->values.back().first;
     }
+    // The value grows without bound towards -100 %: the vertical range is the
+    // middle of the values (a tenth cut at either end), always with zero, so
+    // that the roots stay readable; the line runs off the edge beyond it.
+    std::vector<double> ys;
     for (const auto &[x, y] : data->values) {
         line->append(x, y);
-        lo = std::min(lo, y);
-        hi = std::max(hi, y);
+        ys.push_back(y);
+    }
+    if (!ys.empty()) {
+        std::sort(ys.begin(), ys.end());
+        lo = std::min(0.0, ys[ys.size() / 10]);
+        hi = std::max(0.0, ys[ys.size() - 1 - ys.size() / 10]);
     }
     chart->addSeries(line);
     auto *zero = new QLineSeries;

@@ -45,11 +45,13 @@ PrintResult result(PrintStatus status, std::string_view message, int job = 0)
 // are vectors whatever it is; it only rounds positions and font sizes.
 constexpr int kResolution = 1200;
 
-// The report's paper: A4 with margins of 20 mm, 15 mm at top and bottom.
-QPageLayout reportLayout()
+// The report's margins: 20 mm, 15 mm at top and bottom.
+const QMarginsF kReportMargins(20, 15, 20, 15);
+
+// The report's page: on paper (A4 for a file), portrait, with its margins.
+QPageLayout reportLayout(const QPageSize &paper = QPageSize(QPageSize::A4))
 {
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 15, 20, 15),
-                       QPageLayout::Millimeter);
+    return QPageLayout(paper, QPageLayout::Portrait, kReportMargins, QPageLayout::Millimeter);
 }
 
 // One PDF document in memory: what the print server gets. Empty when the
@@ -361,7 +363,8 @@ std::optional<PrintResult> printDocumentOnDefault(const QString &title, const Pa
     if (!dest)
         return result(PrintStatus::NoPrinter, messages::kNoDefaultPrinter);
     bool stopped = false;
-    const QByteArray pdf = renderPdf(reportLayout(), title, paint, &stopped);
+    // On the queue's own default paper (A4 or Letter), as the dialog would.
+    const QByteArray pdf = renderPdf(reportLayout(defaultPaper(*dest)), title, paint, &stopped);
     if (stopped)
         return std::nullopt;
     if (pdf.isEmpty())
@@ -374,7 +377,10 @@ void prepareDocumentPrinter(QPrinter &printer, const QString &title)
 {
     printer.setDocName(title);
     printer.setCreator(QStringLiteral("Velmora"));
-    printer.setPageLayout(reportLayout());
+    // The printer's default paper and colour mode stay as its queue gives
+    // them: only the orientation and the margins are the report's.
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setPageMargins(kReportMargins, QPageLayout::Millimeter);
 }
 
 PrintResult printReport(const Report &report, QPrinter &printer)

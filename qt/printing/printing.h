@@ -64,7 +64,8 @@ QString exportPdf(const Report &report, const QString &path, const QLocale &loca
 // written or changed.
 std::optional<PrintResult> printDocument(QPrinter &printer, const QString &title, const PaintDocument &paint);
 std::optional<PrintResult> printDocumentOnDefault(const QString &title, const PaintDocument &paint);
-// A printer for a print dialog: the document's name, the creator, A4.
+// A printer for a print dialog: the document's name, the creator, portrait
+// with the report's margins, on the printer's default paper and colour mode.
 void prepareDocumentPrinter(QPrinter &printer, const QString &title);
 // As exportPdf, with the PDF's title.
 QString writePdfDocument(const QString &path, const QString &title, const PaintDocument &paint);

@@ -104,6 +104,8 @@ void DaysWindow::edited()
     });
     refusal_->setText(fromUtf8(failure));
     show(sheet_.figures(separators_));
+    if (failure.empty() && listener_ && sheet_.from() && sheet_.to())
+        listener_(sheet_);
 }
 
 void DaysWindow::show(const dates::DayFigures &f)

@@ -8,6 +8,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -21,6 +23,8 @@ public:
     // The sheet a script drives, copied in.
     void setSheet(const dates::DaySheet &sheet);
     const dates::DaySheet &sheet() const { return sheet_; }
+    // Told of each change the user made that gives the counts.
+    void setListener(std::function<void(const dates::DaySheet &)> l) { listener_ = std::move(l); }
 
 private:
     void edited();
@@ -34,6 +38,7 @@ private:
     QComboBox *unit_ = nullptr;
     QLabel *results_ = nullptr;
     QLabel *refusal_ = nullptr;
+    std::function<void(const dates::DaySheet &)> listener_;
 };
 
 } // namespace velmora::gui

@@ -7,6 +7,7 @@
 #include "qt/chart/profile_chart.h"
 #include "qt/chart/schedule_chart.h"
 #include "qt/dialogs/files.h"
+#include "qt/printing/printing.h"
 #include "qt/window/text.h"
 
 #include <QApplication>
@@ -138,6 +139,7 @@ FlowsWindow::FlowsWindow(Separators separators, QWidget *parent) : QWidget(paren
     buttons->addWidget(button(m::kFlowsImport, "import", [this] { importCsv(); }));
     buttons->addWidget(button(m::kFlowsExportCsv, "export", [this] { exportCsv(); }));
     buttons->addWidget(button(m::kFlowsCopy, "copy", [this] { copyAll(); }));
+    buttons->addWidget(button(m::kActionExportPdf, "pdf", [this] { exportPdfReport(); }));
     buttons->addStretch();
     buttons->addWidget(button(m::kFlowsClose, "close", [this] { close(); }));
 
@@ -308,6 +310,11 @@ void FlowsWindow::recompute()
             data.roots.push_back(r.rate * 100);
         showProfile(chart_, data);
     }
+}
+
+void FlowsWindow::settled()
+{
+    recompute();
     if (listener_ && figures_.error.empty())
         listener_(sheet_, figures_);
 }
@@ -317,7 +324,7 @@ void FlowsWindow::rateEdited(QLineEdit *edit, std::string (cashflows::FlowSheet:
     const std::string failure = (sheet_.*set)(edit->text().toStdString(), separators_);
     refuse(failure);
     if (failure.empty())
-        changed();
+        settled();
 }
 
 void FlowsWindow::addRow()
@@ -384,7 +391,7 @@ void FlowsWindow::paste(const QString &text)
     if (!failure.empty())
         return;
     model_->reset();
-    changed();
+    settled();
 }
 
 void FlowsWindow::importCsv()
@@ -401,7 +408,7 @@ void FlowsWindow::importCsv()
     if (!failure.empty())
         return;
     model_->reset();
-    changed();
+    settled();
 }
 
 void FlowsWindow::exportCsv()
@@ -413,6 +420,16 @@ void FlowsWindow::exportCsv()
         return;
     const ExportResult written = writeFlowsCsv(sheet_.flows(), path.toStdString(), separators_);
     refuse(written.status == ExportStatus::Failed ? written.message : std::string());
+}
+
+void FlowsWindow::exportPdfReport()
+{
+    const QString path =
+        QFileDialog::getSaveFileName(this, fromUtf8(m::kActionExportPdf).remove(QChar(0x2026)),
+                                     suggestedFile(m::kFlowsTitle, QStringLiteral(".pdf")), fromUtf8(m::kPdfFilter));
+    if (path.isEmpty())
+        return;
+    refuse(exportPdf(flowsReport(sheet_, figures_, separators_), path, QLocale::system()).toStdString());
 }
 
 void FlowsWindow::copyAll()

@@ -54,7 +54,8 @@ public:
     // The refusal shown under the table ("" when none).
     QString refusal() const;
 
-    // Told of every figure computed (the history records them).
+    // Told of the figures when a series settles: its rates set, rows pasted
+    // or imported (the history records them then, not at every keystroke).
     void setFiguresListener(std::function<void(const cashflows::FlowSheet &, const cashflows::FiguresText &)> l)
     {
         listener_ = std::move(l);
@@ -63,6 +64,7 @@ public:
 private:
     void changed();
     void recompute();
+    void settled();
     void refuse(const std::string &text);
     void addRow();
     void removeRow();
@@ -70,6 +72,7 @@ private:
     void importCsv();
     void exportCsv();
     void copyAll();
+    void exportPdfReport();
     void rateEdited(QLineEdit *edit, std::string (cashflows::FlowSheet::*set)(std::string_view, Separators));
 
     cashflows::FlowSheet sheet_;

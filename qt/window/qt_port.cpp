@@ -3,6 +3,7 @@
 
 #include "calculators/loan/window_schedule.h"
 #include "export/report_workbook.h"
+#include "history/flows_record.h"
 #include "history/keeper.h"
 #include "history/plan_record.h"
 #include "messages/messages.h"
@@ -455,6 +456,14 @@ void QtPort::openHistory(const Window &window)
         historyWindow_ = std::make_unique<HistoryWindow>(
             *keeper,
             [this](const history::Record &r) {
+                if (std::optional<cashflows::FlowSheet> sheet = history::flowSheetOf(r)) {
+                    showFlows(*sheet);
+                    return;
+                }
+                if (std::optional<dates::DaySheet> sheet = history::daySheetOf(r)) {
+                    showDays(*sheet);
+                    return;
+                }
                 if (const std::optional<PlanConditions> plan = history::planConditionsOf(r)) {
                     showPlan(*plan);
                     return;
@@ -551,12 +560,25 @@ std::string QtPort::planAction(std::string_view action, const std::string &path)
 void QtPort::openFlows(const Window &)
 {
     if (!flows_) {
-        flows_ = std::make_unique<FlowsWindow>(app_ ? app_->numbers().separators() : Separators{});
+        const Separators sep = app_ ? app_->numbers().separators() : Separators{};
+        flows_ = std::make_unique<FlowsWindow>(sep);
+        flows_->setFiguresListener([this, sep](const cashflows::FlowSheet &sheet, const cashflows::FiguresText &f) {
+            recordTool(history::flowsRecord(sheet, f, sep), flows_.get());
+        });
         hideOnClose(*flows_);
         addProgramKeys(*flows_, app_, ensureMainWindow());
         placeOver(*flows_, ensureMainWindow());
     }
     present(*flows_);
+}
+
+void QtPort::recordTool(const history::Record &record, QWidget *over)
+{
+    if (history::Keeper *k = keeper())
+        if (const std::string notice = k->record(record); !notice.empty())
+            showWarning(over, fromUtf8(messages::kAppTitle), fromUtf8(notice));
+    if (historyWindow_ && historyWindow_->isVisible())
+        QTimer::singleShot(0, historyWindow_.get(), &HistoryWindow::refresh);
 }
 
 void QtPort::showFlows(const cashflows::FlowSheet &sheet)
@@ -572,7 +594,10 @@ void QtPort::showFlows(const cashflows::FlowSheet &sheet)
 void QtPort::openDays(const Window &)
 {
     if (!days_) {
-        days_ = std::make_unique<DaysWindow>(app_ ? app_->numbers().separators() : Separators{});
+        const Separators sep = app_ ? app_->numbers().separators() : Separators{};
+        days_ = std::make_unique<DaysWindow>(sep);
+        days_->setListener(
+            [this, sep](const dates::DaySheet &sheet) { recordTool(history::daysRecord(sheet, sep), days_.get()); });
         hideOnClose(*days_);
         addProgramKeys(*days_, app_, ensureMainWindow());
         placeOver(*days_, ensureMainWindow());

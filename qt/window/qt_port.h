@@ -24,7 +24,8 @@ class QWidget;
 
 namespace velmora::history {
 class Keeper;
-}
+struct Record;
+} // namespace velmora::history
 
 namespace velmora::gui {
 
@@ -124,6 +125,8 @@ public:
     DaysWindow *daysWindow() const { return days_.get(); }
     void showFlows(const cashflows::FlowSheet &sheet);
     void showDays(const dates::DaySheet &sheet);
+    // Records a series or dates in the history, telling a fault over the window.
+    void recordTool(const history::Record &record, QWidget *over);
 
     // Opens the schedule window on a schedule already built (the script
     // driver builds it for its own commands).

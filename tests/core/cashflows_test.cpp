@@ -6,7 +6,9 @@
 #include "cashflows/flows.h"
 #include "cashflows/roots.h"
 #include "export/flows_csv.h"
+#include "history/keeper.h"
 #include "messages/messages.h"
+#include "replay_harness.h"
 
 #include <gtest/gtest.h>
 
@@ -446,3 +448,54 @@ TEST_F(FlowsCsv, AFailedWriteKeepsTheOldFile)
 
 } // namespace
 } // namespace velmora::cashflows
+
+namespace velmora::testing {
+namespace {
+
+// A series and a pair of dates go into the history when their figures are
+// read, and reopen as they were, with the same figures.
+TEST(FlowsHistory, RecordedAndReopenedAsTheyWere)
+{
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("velmora-flows-history-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    history::Keeper keeper(dir);
+    Session s(keeper, "separators , .\n"
+                      "menu Form1 flows\n"
+                      "flows add 01/01/2001 -10000\n"
+                      "flows add 01/02/2001 2000 febbraio; \"prima\"\n"
+                      "flows add 15/03/2001 2.500\n"
+                      "flows add 12/05/2001 5000\n"
+                      "flows add 10/08/2001 1000\n"
+                      "flows rate 6\n"
+                      "dump Flows\n"
+                      "menu Form1 days\n"
+                      "days from 03/06/2004\n"
+                      "days to 2005-10-14\n"
+                      "days add 1 months\n"
+                      "menu Flows close\n"
+                      "menu Days close\n"
+                      "reopen 3\n"
+                      "dump Flows\n"
+                      "reopen 1\n"
+                      "dump Days\n");
+    ASSERT_EQ(s.status, replay::Driver::Status::Continue);
+    const std::vector<const replay::Event *> flows = s.of("flows");
+    ASSERT_EQ(flows.size(), 2u);
+    EXPECT_EQ(flows[0]->fields(), flows[1]->fields());
+    EXPECT_EQ(flows[1]->fields()["xnpv"], "323,02");
+    EXPECT_EQ(flows[1]->fields()["xirr"][0], "18,2843 %");
+    const std::vector<const replay::Event *> days = s.of("days");
+    ASSERT_EQ(days.size(), 1u);
+    EXPECT_EQ(days[0]->fields()["actual"], "498");
+    EXPECT_EQ(days[0]->fields()["added"], "03/07/2004");
+    // The note, with its blanks and quotes, came back whole.
+    const std::vector<history::Record> all = keeper.store()->page({}, 0, 10);
+    ASSERT_EQ(all.size(), 3u); // the series, and the days once both dates were given, then with the step
+    EXPECT_EQ(all[2].form, "Flows");
+    EXPECT_EQ(all[2].answers[4], "01/02/2001\t2000,00\tfebbraio; \"prima\"");
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
+} // namespace velmora::testing

@@ -168,6 +168,14 @@ echo "$output"
 check_vector "$(job_file "$(job_of "$output")")" 0 Velmora "CALCOLO DELLA RATA DI UN PRESTITO" "Rata mensile (R)" \
   "599,97" "Capitale prestato (P)" "100.000,00" "Formula applicata"
 
+echo "== the report on the queue's default paper"
+lpoptions -p "$queue" -o media=na_letter_8.5x11in >/dev/null || fail "could not set the queue's paper"
+output=$("$program" report) || fail "the program failed: $output"
+[[ $(status_of "$output") == Accepted ]] || fail "the report was not accepted"
+paper=$(pdfinfo "$(job_file "$(job_of "$output")")" | sed -n 's/^Page size: *//p')
+[[ $paper == "612 x 792 pts"* ]] || fail "the report is not on the queue's Letter paper: $paper"
+lpoptions -p "$queue" -r media >/dev/null
+
 echo "== a queue that rejects jobs"
 cupsreject "$queue"
 output=$("$program" outcome) || fail "the program failed: $output"
