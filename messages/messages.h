@@ -180,6 +180,9 @@ inline constexpr std::string_view kPreviewDialogTitle = "Anteprima di stampa";
 
 // Copy, PDF report and files.
 inline constexpr std::string_view kCopied = "Risultati copiati negli appunti.";
+// The window system did not take the copy (no clipboard in the session).
+inline constexpr std::string_view kCopyFailed =
+    "Risultati non copiati: gli appunti del sistema non sono disponibili in questa sessione.";
 inline constexpr std::string_view kSave = "Salva";
 inline constexpr std::string_view kGuideTitle = "Guida di Velmora";
 inline constexpr std::string_view kAboutTitle = "Informazioni su Velmora";

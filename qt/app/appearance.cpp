@@ -85,6 +85,34 @@ QColor toColor(Rgb rgb)
     return QColor::fromRgb(static_cast<QRgb>(rgb));
 }
 
+namespace {
+
+// Relative luminance of an sRGB colour.
+double luminance(const QColor &c)
+{
+    const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+QColor textColourOn(QColor background, std::optional<Rgb> designed)
+{
+    constexpr double kReadable = 4.5;
+    if (designed && contrast(toColor(*designed), background) >= kReadable)
+        return toColor(*designed);
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    return contrast(black, background) >= contrast(white, background) ? black : white;
+}
+
 int twipsToPixels(int twips, double scale)
 {
     return static_cast<int>(std::lround(twips * scale / 15.0));

@@ -10,6 +10,8 @@
 #include <QSize>
 #include <QStringList>
 
+#include <optional>
+
 namespace velmora::gui {
 
 // The application id: names the desktop entry, the metainfo and the icon.
@@ -42,6 +44,12 @@ QFont controlFont(const ControlSpec &row, double scale = 1.0);
 QFont windowFont();
 
 QColor toColor(Rgb rgb);
+
+// The text colour for a fixed background that the theme does not choose: the
+// designed colour where it reads there (a contrast of at least 4.5:1), else
+// black or white, whichever reads better. Text on a fixed background never
+// takes the theme's text colour, which a dark theme makes light.
+QColor textColourOn(QColor background, std::optional<Rgb> designed);
 
 // A length in twips as device-independent pixels (15 twips a pixel), times
 // scale.

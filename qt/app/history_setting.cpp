@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/app/history_setting.h"
 
+#include "qt/app/settings.h"
+
 #include <QSettings>
 
 namespace velmora::gui {
 
 namespace {
 
-constexpr const char *kSettingsOrganisation = "Velmora";
-constexpr const char *kSettingsApplication = "velmora";
 constexpr const char *kKeepKey = "history/keep";
 
 } // namespace

@@ -55,7 +55,7 @@ void showAbout(QWidget *parent)
     box->exec();
 }
 
-void putOnClipboard(const Report &report, const std::string &plainText)
+bool putOnClipboard(const Report &report, const std::string &plainText)
 {
     QString html =
         QStringLiteral("<table><tr><th colspan=\"2\">%1</th></tr>").arg(fromUtf8(report.caption).toHtmlEscaped());
@@ -69,9 +69,13 @@ void putOnClipboard(const Report &report, const std::string &plainText)
     row(messages::kReportFormula, report.formula);
     html += QStringLiteral("</table>");
     auto *data = new QMimeData;
-    data->setText(fromUtf8(plainText));
+    const QString text = fromUtf8(plainText);
+    data->setText(text);
     data->setHtml(html);
-    QApplication::clipboard()->setMimeData(data);
+    QClipboard *clipboard = QApplication::clipboard();
+    clipboard->setMimeData(data);
+    // Read back from the window system, which may have refused the data.
+    return clipboard->text() == text;
 }
 
 } // namespace velmora::gui

@@ -20,7 +20,9 @@ void showAbout(QWidget *parent);
 QString guideText();
 
 // Puts a window's results on the clipboard: the plain text, and the same rows
-// as an HTML table for a rich paste.
-void putOnClipboard(const Report &report, const std::string &plainText);
+// as an HTML table for a rich paste. Whether the clipboard now holds the text
+// (a session without a clipboard, such as a Wayland compositor with no seat,
+// takes nothing).
+bool putOnClipboard(const Report &report, const std::string &plainText);
 
 } // namespace velmora::gui

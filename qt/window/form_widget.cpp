@@ -21,39 +21,70 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace velmora::gui {
 
 namespace {
 
-// The system's button face, the background of controls that give none.
-QColor buttonFace()
-{
-    return QApplication::palette().color(QPalette::Button);
-}
-
 // Background filled by the widget itself from its palette; one mechanism only,
-// no style sheets.
-// Buttons fill with the Button role, labels with Window; their captions are
-// drawn in WindowText.
-void fillBackground(QWidget &w, const QColor &background, std::optional<Rgb> text)
+// no style sheets. Labels, options and check boxes fill with their background
+// role and draw their captions in WindowText. On a background of the design
+// the text has a colour of its own that reads there; on the system's button
+// face it is the theme's text for that face.
+void fillBackground(QWidget &w, std::optional<Rgb> background, std::optional<Rgb> text)
 {
     QPalette palette = w.palette();
-    palette.setColor(w.backgroundRole(), background);
-    if (text)
-        palette.setColor(QPalette::WindowText, toColor(*text));
+    if (background) {
+        palette.setColor(w.backgroundRole(), toColor(*background));
+        palette.setColor(QPalette::WindowText, textColourOn(toColor(*background), text));
+    } else {
+        const QPalette theme = QApplication::palette();
+        palette.setColor(w.backgroundRole(), theme.color(QPalette::Button));
+        palette.setColor(QPalette::WindowText,
+                         text ? textColourOn(theme.color(QPalette::Button), text) : theme.color(QPalette::ButtonText));
+    }
     w.setPalette(palette);
     w.setAutoFillBackground(true);
 }
 
 // Option buttons and check boxes react to a click anywhere on their coloured
 // area, not only on the indicator and the text.
+// Enter on an option chooses it and presses the window's default button
+// ("Vai" on the topic menu), as in a dialog.
 class OptionButton : public QRadioButton {
 public:
-    using QRadioButton::QRadioButton;
+    OptionButton(const QString &text, QWidget *parent, std::function<void()> enter)
+        : QRadioButton(text, parent), enter_(std::move(enter))
+    {
+    }
 
 protected:
     bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (enter_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+            (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            event->accept();
+            if (!event->isAutoRepeat()) {
+                setChecked(true);
+                enter_();
+            }
+            return;
+        }
+        QRadioButton::keyPressEvent(event);
+    }
+    void keyReleaseEvent(QKeyEvent *event) override
+    {
+        if (enter_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+            event->accept();
+            return;
+        }
+        QRadioButton::keyReleaseEvent(event);
+    }
+
+private:
+    std::function<void()> enter_;
 };
 
 class CheckButton : public QCheckBox {
@@ -226,14 +257,17 @@ QWidget *FormWidget::makeControl(const ControlState &state)
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignTop | (row.align == Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft));
         label->setText(caption);
-        fillBackground(*label, row.background ? toColor(*row.background) : buttonFace(), row.color);
+        fillBackground(*label, row.background, row.color);
         widget = label;
         break;
     }
     case ControlKind::Option: {
-        auto *option = new OptionButton(buttonText(state.caption), canvas_);
+        std::function<void()> enter;
+        if (const std::string_view go = commandFor(def_, CommandRole::Go); !go.empty())
+            enter = [this, form, go = std::string(go)] { app_.click(form.toStdString(), go); };
+        auto *option = new OptionButton(buttonText(state.caption), canvas_, std::move(enter));
         option->setChecked(state.value != 0);
-        fillBackground(*option, row.background ? toColor(*row.background) : buttonFace(), row.color);
+        fillBackground(*option, row.background, row.color);
         // All options are children of the canvas: one exclusive group.
         connect(option, &QRadioButton::toggled, this, [this, control](bool on) {
             if (on)
@@ -245,7 +279,7 @@ QWidget *FormWidget::makeControl(const ControlState &state)
     case ControlKind::Check: {
         auto *check = new CheckButton(buttonText(state.caption), canvas_);
         check->setChecked(state.value != 0);
-        fillBackground(*check, row.background ? toColor(*row.background) : buttonFace(), row.color);
+        fillBackground(*check, row.background, row.color);
         connect(check, &QCheckBox::toggled, this, [this, form, control](bool on) {
             app_.setCheck(form.toStdString(), control.toStdString(), on ? 1 : 0);
         });
@@ -255,12 +289,13 @@ QWidget *FormWidget::makeControl(const ControlState &state)
     case ControlKind::Command: {
         auto *button = new CommandButton(buttonText(state.caption), canvas_);
         button->setAutoDefault(false);
+        // Drawn as the default button: the one Enter on an option presses.
+        button->setDefault(row.name == commandFor(def_, CommandRole::Go));
         if (row.background || row.color) {
             QPalette palette = button->palette();
-            if (row.background)
-                palette.setColor(QPalette::Button, toColor(*row.background));
-            if (row.color)
-                palette.setColor(QPalette::ButtonText, toColor(*row.color));
+            const QColor face = row.background ? toColor(*row.background) : palette.color(QPalette::Button);
+            palette.setColor(QPalette::Button, face);
+            palette.setColor(QPalette::ButtonText, textColourOn(face, row.color));
             button->setPalette(palette);
         }
         connect(button, &QPushButton::clicked, this,

@@ -9,6 +9,7 @@
 #include "messages/messages.h"
 #include "qt/app/history_setting.h"
 #include "qt/app/separators.h"
+#include "qt/app/settings.h"
 #include "qt/dialogs/dialog_look.h"
 #include "qt/dialogs/files.h"
 #include "qt/dialogs/help_dialogs.h"
@@ -24,6 +25,7 @@
 #include "qt/window/main_window.h"
 #include "qt/window/menu_bar.h"
 #include "qt/window/text.h"
+#include "qt/window/tool_placement.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -87,6 +89,11 @@ QtPort::QtPort(std::function<void()> quitAction) : quitAction_(std::move(quitAct
 // The main window deletes the pages and the dialogs with itself.
 QtPort::~QtPort()
 {
+    // A window still open when the program ends keeps its size too.
+    if (schedule_ && schedule_->isVisible())
+        rememberWindowSize(kScheduleWindow.name, schedule_->size());
+    if (historyWindow_ && historyWindow_->isVisible())
+        rememberWindowSize(kHistoryWindow.name, historyWindow_->size());
     // The writer's calls stop before what they reach goes.
     if (history_)
         history_->setListener({});
@@ -268,15 +275,6 @@ void QtPort::tellPrintResult(const Window &window, const PrintResult &result)
 
 namespace {
 
-// A window of its own opens centred over the program's window, not where the
-// window manager happens to put it (over the menu bar).
-void placeOver(QWidget &window, const QWidget &over)
-{
-    QRect frame = window.frameGeometry();
-    frame.moveCenter(over.frameGeometry().center());
-    window.move(frame.topLeft());
-}
-
 // Closing a window of its own (its close box, its "Chiudi", Esc as for a
 // dialog) hides it. Qt would also destroy its native window, and opening it
 // again would then make and map a new one; kept, it is only mapped.
@@ -315,13 +313,6 @@ void addProgramKeys(QWidget &window, Application *app, MainWindow &main)
         if (const FormWidget *f = main.currentForm(); f && app)
             app->menu(f->formName(), MenuAction::Quit);
     });
-}
-
-void present(QWidget &window)
-{
-    window.show();
-    window.raise();
-    window.activateWindow();
 }
 
 } // namespace
@@ -384,8 +375,7 @@ void QtPort::printReportOnDefault(const Window &window, const Report &report)
 
 void QtPort::copy(const Window &, const Report &report, const std::string &plainText)
 {
-    putOnClipboard(report, plainText);
-    showStatus(fromUtf8(messages::kCopied));
+    showStatus(fromUtf8(putOnClipboard(report, plainText) ? messages::kCopied : messages::kCopyFailed));
 }
 
 void QtPort::openSchedule(const Window &window)
@@ -410,8 +400,8 @@ void QtPort::showSchedule(Schedule schedule)
         hideOnClose(*schedule_);
         addProgramKeys(*schedule_, app_, ensureMainWindow());
     }
-    placeOver(*schedule_, ensureMainWindow());
-    present(*schedule_);
+    placeToolWindow(*schedule_, ensureMainWindow(), kScheduleWindow);
+    presentToolWindow(*schedule_, ensureMainWindow());
 }
 
 QWidget *QtPort::scheduleWindow() const
@@ -477,9 +467,9 @@ void QtPort::openHistory(const Window &window)
             QLocale::system());
         hideOnClose(*historyWindow_);
         addProgramKeys(*historyWindow_, app_, ensureMainWindow());
-        placeOver(*historyWindow_, ensureMainWindow());
     }
-    present(*historyWindow_);
+    placeToolWindow(*historyWindow_, ensureMainWindow(), kHistoryWindow);
+    presentToolWindow(*historyWindow_, ensureMainWindow());
 }
 
 void QtPort::openPlan(const Window &window)
@@ -513,10 +503,10 @@ void QtPort::showPlan(const std::optional<PlanConditions> &conditions)
             [this](const Plan &p) { addToComparison(p); });
         hideOnClose(*plan_);
         addProgramKeys(*plan_, app_, ensureMainWindow());
-        placeOver(*plan_, ensureMainWindow());
     }
     plan_->setConditions(*conditions);
-    present(*plan_);
+    placeToolWindow(*plan_, ensureMainWindow(), kPlanWindow);
+    presentToolWindow(*plan_, ensureMainWindow());
 }
 
 void QtPort::addToComparison(const Plan &plan)
@@ -537,10 +527,10 @@ void QtPort::showComparison(const PlanComparison &comparison)
         compare_ = std::make_unique<CompareWindow>(comparison_, sep);
         hideOnClose(*compare_);
         addProgramKeys(*compare_, app_, ensureMainWindow());
-        placeOver(*compare_, ensureMainWindow());
     }
     compare_->refresh();
-    present(*compare_);
+    placeToolWindow(*compare_, ensureMainWindow(), kComparisonWindow);
+    presentToolWindow(*compare_, ensureMainWindow());
 }
 
 std::string QtPort::planAction(std::string_view action, const std::string &path)
@@ -567,9 +557,9 @@ void QtPort::openFlows(const Window &)
         });
         hideOnClose(*flows_);
         addProgramKeys(*flows_, app_, ensureMainWindow());
-        placeOver(*flows_, ensureMainWindow());
     }
-    present(*flows_);
+    placeToolWindow(*flows_, ensureMainWindow(), kFlowsWindow);
+    presentToolWindow(*flows_, ensureMainWindow());
 }
 
 void QtPort::recordTool(const history::Record &record, QWidget *over)
@@ -587,7 +577,7 @@ void QtPort::showFlows(const cashflows::FlowSheet &sheet)
         openFlows(*app_->window(app_->menuName()));
     if (flows_) {
         flows_->setSheet(sheet);
-        present(*flows_);
+        presentToolWindow(*flows_, ensureMainWindow());
     }
 }
 
@@ -600,9 +590,9 @@ void QtPort::openDays(const Window &)
             [this, sep](const dates::DaySheet &sheet) { recordTool(history::daysRecord(sheet, sep), days_.get()); });
         hideOnClose(*days_);
         addProgramKeys(*days_, app_, ensureMainWindow());
-        placeOver(*days_, ensureMainWindow());
     }
-    present(*days_);
+    placeToolWindow(*days_, ensureMainWindow(), kDaysWindow);
+    presentToolWindow(*days_, ensureMainWindow());
 }
 
 void QtPort::showDays(const dates::DaySheet &sheet)
@@ -611,7 +601,7 @@ void QtPort::showDays(const dates::DaySheet &sheet)
         openDays(*app_->window(app_->menuName()));
     if (days_) {
         days_->setSheet(sheet);
-        present(*days_);
+        presentToolWindow(*days_, ensureMainWindow());
     }
 }
 

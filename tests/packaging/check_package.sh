@@ -30,6 +30,7 @@ dpkg-deb -x "$deb" "$scratch/root"
 for f in usr/bin/velmora \
          usr/share/man/man1/velmora.1.gz usr/share/man/it/man1/velmora.1.gz \
          usr/share/doc/velmora/copyright usr/share/doc/velmora/changelog.gz \
+         usr/share/doc/velmora/replay.md.gz \
          "usr/share/applications/$id.desktop" \
          "usr/share/metainfo/$id.metainfo.xml" \
          "usr/share/icons/hicolor/scalable/apps/$id.svg"; do
@@ -58,7 +59,15 @@ for page in usr/share/man/man1/velmora.1.gz usr/share/man/it/man1/velmora.1.gz; 
   for option in $options; do
     grep -q -- "$option" <<<"$text" || { echo "$page does not mention $option"; exit 1; }
   done
+  # Where the program keeps its data, the status a script error ends with, and
+  # where the script language is described (a file the package installs).
+  for needed in history.sqlite3 velmora.conf /usr/share/doc/velmora/replay.md.gz; do
+    grep -q -- "$needed" <<<"$text" || { echo "$page does not mention $needed"; exit 1; }
+  done
+  grep -Eq '^ +2 +' <<<"$text" || { echo "$page gives no exit status 2"; exit 1; }
 done
+zcat "$scratch/root/usr/share/doc/velmora/replay.md.gz" | grep -q '`menu WINDOW ACTION`' ||
+  { echo "the packaged replay.md is not the script language"; exit 1; }
 # No library search path with an empty entry (the loader reads it as the current
 # directory) or $ORIGIN, in the build tree's program or the packaged one.
 for bin in "$build/qt/velmora" "$scratch/root/usr/bin/velmora"; do

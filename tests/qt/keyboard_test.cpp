@@ -176,6 +176,29 @@ private slots:
         QCOMPARE(s_->app.state(def->name), WindowState::Visible);
     }
 
+    // On the menu, the arrow keys choose a topic and Enter opens it, as "Vai"
+    // (drawn as the default button) does.
+    void enterOnAChosenTopicOpensIt_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    }
+
+    void enterOnAChosenTopicOpensIt()
+    {
+        QFETCH(int, key);
+        QVERIFY(open(*findWindowDef("Form1")));
+        gui::FormWidget *menu = s_->port.form("Form1");
+        QVERIFY(qobject_cast<QPushButton *>(menu->control("Command1"))->isDefault());
+        QVERIFY(!qobject_cast<QPushButton *>(menu->control("Command2"))->isDefault());
+        QWidget *topic = menu->control("Option16");
+        topic->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(topic, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QCOMPARE(s_->app.state("Form16"), WindowState::Visible);
+        QCOMPARE(s_->app.state("Form1"), WindowState::Hidden);
+    }
+
     void enterPressesTheFocusedButton_data()
     {
         QTest::addColumn<const WindowDef *>("def");

@@ -11,6 +11,10 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export XDG_DATA_HOME="$scratch/data" HOME="$scratch" QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 XDG_RUNTIME_DIR="$scratch"
 failures=0
+# 2 GB of address space at most, so that an endless line kept whole fails;
+# not under AddressSanitizer, whose shadow memory needs far more.
+limit=2000000
+ldd "$1" 2>/dev/null | grep -q libasan && limit=unlimited
 fail() { echo "FAIL $*"; failures=$((failures + 1)); }
 
 head -c 200000 /dev/zero | tr '\0' 'a' >"$scratch/long.script"
@@ -26,8 +30,7 @@ for driver in "${drivers[@]}"; do
     name=${case%%:*}
     path=${case#*:}
     rc=0
-    # 512 MB of address space at most: an endless line must not be kept whole.
-    (ulimit -v 2000000; timeout 30 $driver "$path" >"$scratch/out" 2>"$scratch/err") || rc=$?
+    (ulimit -v $limit; timeout 30 $driver "$path" >"$scratch/out" 2>"$scratch/err") || rc=$?
     [[ $rc -eq 2 ]] || fail "$driver, $name: exit $rc, expected 2 ($(head -c 300 "$scratch/err"))"
   done
   rc=0

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "qt/app/settings.h"
+
+#include <QSettings>
+
+namespace velmora::gui {
+
+namespace {
+
+QString sizeKey(const char *window)
+{
+    return QStringLiteral("windows/%1/size").arg(QLatin1String(window));
+}
+
+constexpr const char *kZoomKey = "pages/zoom";
+
+} // namespace
+
+std::optional<QSize> rememberedWindowSize(const char *window)
+{
+    const QSettings settings(kSettingsOrganisation, kSettingsApplication);
+    const QSize size = settings.value(sizeKey(window)).toSize();
+    if (!size.isValid() || size.isEmpty())
+        return std::nullopt;
+    return size;
+}
+
+void rememberWindowSize(const char *window, QSize size)
+{
+    QSettings settings(kSettingsOrganisation, kSettingsApplication);
+    settings.setValue(sizeKey(window), size);
+}
+
+double rememberedPageZoom()
+{
+    const QSettings settings(kSettingsOrganisation, kSettingsApplication);
+    bool ok = false;
+    const double zoom = settings.value(kZoomKey, 1.0).toDouble(&ok);
+    return ok && zoom > 0 ? zoom : 1.0;
+}
+
+void rememberPageZoom(double zoom)
+{
+    QSettings settings(kSettingsOrganisation, kSettingsApplication);
+    settings.setValue(kZoomKey, zoom);
+}
+
+} // namespace velmora::gui

@@ -1,0 +1,203 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The schedule and history windows on the screen they open on: run on screens
+// from 1024x768 to 1920x1080 and scale factors from 1 to 2, offscreen and
+// under a real window manager. Frame, buttons and minimum size lie within the
+// screen's available area; the schedule uses the screen's height for its
+// rows; both stay in front of the program's window (transient children of
+// it) and open at the size they were last given, also in the next run.
+#include "session.h"
+
+#include "calculators/loan/schedule.h"
+#include "history/keeper.h"
+#include "qt/app/separators.h"
+#include "qt/app/settings.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace velmora;
+using namespace velmora::testing;
+
+namespace {
+
+Schedule thirtyYears()
+{
+    return Schedule::build(LoanTerms{ScheduleKind::TermGiven, CalcValue("599,55"), CalcValue("100000"), CalcValue("6"),
+                                     CalcValue("12"), CalcValue("30"), "Form16"},
+                           Numbers(Separators{U',', U'.'}));
+}
+
+// A running program with a shown page and a history of its own; its settings
+// file is the test's.
+struct Program {
+    QTemporaryDir data;
+    history::Keeper keeper{data.path().toStdString()};
+    Session session;
+
+    Program()
+    {
+        session.port.setHistory(&keeper);
+        session.app.start();
+        QVERIFY(QTest::qWaitForWindowExposed(session.port.mainWindow()));
+    }
+
+    QWidget *open(const QString &which)
+    {
+        if (which == QLatin1String("schedule"))
+            session.port.showSchedule(thirtyYears());
+        else
+            session.port.openHistory(*session.app.window("Form1"));
+        QWidget *w = which == QLatin1String("schedule") ? session.port.scheduleWindow() : session.port.historyWindow();
+        if (w && QTest::qWaitForWindowExposed(w)) {
+            // The window manager's frame and placement arrive after mapping.
+            QTest::qWait(200);
+            QApplication::processEvents();
+        }
+        return w;
+    }
+};
+
+} // namespace
+
+class ToolWindowsTest : public QObject {
+    Q_OBJECT
+
+    // The settings file of this run alone (several runs go at once).
+    QTemporaryDir config_;
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
+        gui::installFontSubstitutes();
+    }
+    void init()
+    {
+        // No size kept from another test.
+        QSettings(gui::kSettingsOrganisation, gui::kSettingsApplication).clear();
+    }
+
+    void theWindowFitsTheScreen_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::newRow("schedule") << "schedule";
+        QTest::newRow("history") << "history";
+    }
+
+    void theWindowFitsTheScreen()
+    {
+        QFETCH(QString, which);
+        Program program;
+        QWidget *w = program.open(which);
+        QVERIFY(w);
+        const QRect available = w->screen()->availableGeometry();
+        const QString where = QStringLiteral("%1 on %2x%3 at x%4")
+                                  .arg(which)
+                                  .arg(available.width())
+                                  .arg(available.height())
+                                  .arg(w->devicePixelRatioF());
+        QTRY_VERIFY2(available.contains(w->frameGeometry()),
+                     qPrintable(where + QStringLiteral(": frame %1,%2 %3x%4 around %5x%6")
+                                            .arg(w->frameGeometry().x())
+                                            .arg(w->frameGeometry().y())
+                                            .arg(w->frameGeometry().width())
+                                            .arg(w->frameGeometry().height())
+                                            .arg(w->width())
+                                            .arg(w->height())));
+        const QSize frame = w->frameGeometry().size() - w->size();
+        QVERIFY2(
+            w->minimumSize().width() + frame.width() <= available.width() &&
+                w->minimumSize().height() + frame.height() <= available.height(),
+            qPrintable(where +
+                       QStringLiteral(": minimum %1x%2").arg(w->minimumSize().width()).arg(w->minimumSize().height())));
+        for (QAbstractButton *button : w->findChildren<QAbstractButton *>()) {
+            if (!button->isVisibleTo(w))
+                continue;
+            const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
+            QVERIFY2(available.contains(onScreen), qPrintable(where + QStringLiteral(": ") + button->text()));
+        }
+        // In front of the program's window, whatever gets clicked.
+        QVERIFY(w->windowHandle());
+        QCOMPARE(w->windowHandle()->transientParent(), program.session.port.mainWindow()->windowHandle());
+
+        if (which == QLatin1String("schedule")) {
+            // Most of the screen's height goes to the rows (900x720 showed
+            // nine on a 1080-pixel screen).
+            QVERIFY2(w->frameGeometry().height() >= 0.85 * available.height(),
+                     qPrintable(where + QStringLiteral(": %1 high").arg(w->frameGeometry().height())));
+            auto *table = w->findChild<QTableView *>();
+            QVERIFY(table);
+            const int rows = table->viewport()->height() / std::max(1, table->verticalHeader()->defaultSectionSize());
+            // Below that, the summary and the chart take the height.
+            if (available.height() >= 700)
+                QVERIFY2(rows >= 5, qPrintable(where + QStringLiteral(": %1 rows in view").arg(rows)));
+        }
+    }
+
+    void theSizeGivenIsKeptForTheNextRun_data() { theWindowFitsTheScreen_data(); }
+
+    void theSizeGivenIsKeptForTheNextRun()
+    {
+        QFETCH(QString, which);
+        QSize given;
+        // Where the screen has no room beyond what the window's content needs,
+        // there is no other size to give it.
+        bool widthFree = true;
+        bool heightFree = true;
+        const auto sameSize = [&](const QWidget *w) {
+            // A pixel either way: sizes go through device pixels at fractional scales.
+            return (!widthFree || std::abs(w->width() - given.width()) <= 1) &&
+                   (!heightFree || std::abs(w->height() - given.height()) <= 1);
+        };
+        {
+            Program program;
+            QWidget *w = program.open(which);
+            QVERIFY(w);
+            // Halfway between what its content needs and the room a new run
+            // surely gives it (the frame not known yet: a title bar and
+            // borders assumed).
+            const QSize frame = (w->frameGeometry().size() - w->size()).expandedTo(QSize(8, 34));
+            const QSize room = w->screen()->availableGeometry().size() - frame;
+            const QSize needed = w->minimumSizeHint().expandedTo(w->minimumSize());
+            widthFree = needed.width() < room.width();
+            heightFree = needed.height() < room.height();
+            given = (needed.boundedTo(room) + room) / 2;
+            w->resize(given);
+            QTRY_VERIFY(sameSize(w));
+            w->close();
+            QVERIFY(!w->isVisible());
+            // Shown again in the same run: the same size.
+            program.open(which);
+            QVERIFY2(sameSize(w), qPrintable(QStringLiteral("%1x%2, given %3x%4, frame %5x%6, minimum %7x%8")
+                                                 .arg(w->width())
+                                                 .arg(w->height())
+                                                 .arg(given.width())
+                                                 .arg(given.height())
+                                                 .arg(w->frameGeometry().width())
+                                                 .arg(w->frameGeometry().height())
+                                                 .arg(w->minimumWidth())
+                                                 .arg(w->minimumHeight())));
+        }
+        Program next;
+        QWidget *w = next.open(which);
+        QVERIFY(w);
+        QVERIFY2(sameSize(w), qPrintable(QStringLiteral("%1x%2, given %3x%4, frame %5x%6, minimum %7x%8")
+                                             .arg(w->width())
+                                             .arg(w->height())
+                                             .arg(given.width())
+                                             .arg(given.height())
+                                             .arg(w->frameGeometry().width())
+                                             .arg(w->frameGeometry().height())
+                                             .arg(w->minimumWidth())
+                                             .arg(w->minimumHeight())));
+    }
+};
+
+QTEST_MAIN(ToolWindowsTest)
+#include "tool_windows_test.moc"
