@@ -109,8 +109,8 @@ inline constexpr std::string_view kPlanSheetYear = "Anno";
 inline constexpr std::string_view kPlanSheetRows = "Piano di ammortamento";
 inline constexpr std::string_view kPlanSheetRowsCut =
     "Il piano continua: le prime 5000 rate sono qui, tutte sono nel file CSV.";
-inline constexpr std::string_view kPlanPdfFailed =
-    "Non è stato possibile scrivere il PDF del piano: il file non è stato salvato e un file già presente è rimasto com'era.";
+inline constexpr std::string_view kPlanPdfFailed = "Non è stato possibile scrivere il PDF del piano: il file non è "
+                                                   "stato salvato e un file già presente è rimasto com'era.";
 inline constexpr std::string_view kPlanHelpPenalty =
     "La penale è una percentuale dell'importo rimborsato in anticipo: nessuna sui mutui per la casa delle persone "
     "fisiche (art. 120-ter TUB); sul credito ai consumatori al massimo l'1 %, lo 0,5 % se manca meno di un anno "
@@ -427,6 +427,11 @@ inline constexpr std::string_view kHistoryDeleteFailed =
 inline constexpr std::string_view kHistoryDamagedBefore = "La cronologia era danneggiata: il vecchio file è stato "
                                                           "conservato come «";
 inline constexpr std::string_view kHistoryDamagedAfter = "» e ne è stata iniziata una nuova.";
+// The short status after the history's export, naming the file written.
+inline std::string historyFileWritten(std::string_view path)
+{
+    return "Cronologia esportata in «" + std::string(path) + "».";
+}
 // The "Cronologia" window.
 inline constexpr std::string_view kHistoryTitle = "Cronologia";
 inline constexpr std::string_view kHistorySearch = "Cerca…";

@@ -12,8 +12,6 @@ QString sizeKey(const char *window)
     return QStringLiteral("windows/%1/size").arg(QLatin1String(window));
 }
 
-constexpr const char *kZoomKey = "pages/zoom";
-
 } // namespace
 
 std::optional<QSize> rememberedWindowSize(const char *window)
@@ -29,20 +27,6 @@ void rememberWindowSize(const char *window, QSize size)
 {
     QSettings settings(kSettingsOrganisation, kSettingsApplication);
     settings.setValue(sizeKey(window), size);
-}
-
-double rememberedPageZoom()
-{
-    const QSettings settings(kSettingsOrganisation, kSettingsApplication);
-    bool ok = false;
-    const double zoom = settings.value(kZoomKey, 1.0).toDouble(&ok);
-    return ok && zoom > 0 ? zoom : 1.0;
-}
-
-void rememberPageZoom(double zoom)
-{
-    QSettings settings(kSettingsOrganisation, kSettingsApplication);
-    settings.setValue(kZoomKey, zoom);
 }
 
 } // namespace velmora::gui

@@ -13,12 +13,8 @@ inline constexpr const char *kSettingsOrganisation = "Velmora";
 inline constexpr const char *kSettingsApplication = "velmora";
 
 // The size (client area, device-independent pixels) a window of its own had
-// when it was last closed: "schedule", "history".
+// when it was last closed: "schedule", "history", ...
 std::optional<QSize> rememberedWindowSize(const char *window);
 void rememberWindowSize(const char *window, QSize size);
-
-// The zoom the user chose for the pages (Ctrl++, Ctrl+-), 1 as designed.
-double rememberedPageZoom();
-void rememberPageZoom(double zoom);
 
 } // namespace velmora::gui

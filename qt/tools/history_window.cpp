@@ -309,6 +309,11 @@ HistoryWindow::HistoryWindow(history::Keeper &keeper, Reopen reopen, const QLoca
     connect(dontKeep_, &QCheckBox::toggled, this, &HistoryWindow::setDontKeep);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(dontKeep_);
+    // The short line that says which file an export wrote, for a while.
+    status_ = new QLabel;
+    status_->setObjectName("status");
+    status_->hide();
+    bottom->addWidget(status_);
     bottom->addStretch(1);
     auto *close = new QPushButton(withMnemonic(msg::kActionClose, u'h'));
     close->setObjectName("close");
@@ -452,6 +457,8 @@ QString HistoryWindow::exportCsv(const QString &path)
     const std::string failure =
         history::writeCsv(std::filesystem::path(QFile::encodeName(path).toStdString()), *store_,
                           history::Filter{model_->filter().toStdString()}, separatorsOf(locale_).decimal);
+    if (failure.empty())
+        showStatus(fromUtf8(msg::historyFileWritten(path.toStdString())));
     return fromUtf8(failure);
 }
 
@@ -462,7 +469,24 @@ QString HistoryWindow::exportXlsx(const QString &path)
     const std::string failure =
         history::writeWorkbook(std::filesystem::path(QFile::encodeName(path).toStdString()), *store_,
                                history::Filter{model_->filter().toStdString()}, separatorsOf(locale_));
+    if (failure.empty())
+        showStatus(fromUtf8(msg::historyFileWritten(path.toStdString())));
     return fromUtf8(failure);
+}
+
+void HistoryWindow::showStatus(const QString &message)
+{
+    status_->setText(message);
+    status_->show();
+    QTimer::singleShot(6000, status_, [label = status_, message] {
+        if (label->text() == message)
+            label->hide();
+    });
+}
+
+QString HistoryWindow::statusText() const
+{
+    return status_->isHidden() ? QString() : status_->text();
 }
 
 void HistoryWindow::exportXlsxWithDialog()

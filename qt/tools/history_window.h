@@ -107,6 +107,9 @@ public:
     HistoryModel *model() const { return model_; }
     QLineEdit *searchField() const { return search_; }
 
+    // The line that says which file the last export wrote, while shown.
+    QString statusText() const;
+
     // The rows shown now (those matching the search).
     int rowCount() const;
     // The selected rows as tab-separated text: a header line, then one line
@@ -150,6 +153,7 @@ protected:
 
 private:
     void setDontKeep(bool checked);
+    void showStatus(const QString &message);
     void applySearch();
     void updateActions();
     void updateCount();
@@ -174,6 +178,7 @@ private:
     QPushButton *deleteButton_ = nullptr;
     QPushButton *clearButton_ = nullptr;
     QCheckBox *dontKeep_ = nullptr;
+    QLabel *status_ = nullptr;
 };
 
 } // namespace velmora::gui

@@ -77,6 +77,12 @@ for bin in "$build/qt/velmora" "$scratch/root/usr/bin/velmora"; do
   fi
 done
 
+# The program and its modules link only the libraries they use.
+while IFS= read -r -d '' object; do
+  unused=$(ldd -u "$object" 2>/dev/null | grep -v '^Unused direct dependencies:$' || true)
+  [[ -z "$unused" ]] || { echo "${object#"$scratch/root/"} links libraries it does not use:$unused"; exit 1; }
+done < <(find "$scratch/root/usr" -type f \( -name '*.so' -o -path '*/bin/*' \) -print0)
+
 depends=$(dpkg-deb -f "$deb" Depends)
 grep -q qt6-wayland <<<"$depends, $(dpkg-deb -f "$deb" Recommends)" ||
   { echo "the package neither depends on nor recommends qt6-wayland"; exit 1; }

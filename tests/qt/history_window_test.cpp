@@ -453,6 +453,7 @@ private slots:
         w.setSearch("mutuo");
         const QString path = f.dir.filePath("uscita.csv");
         QCOMPARE(w.exportCsv(path), QString());
+        QCOMPARE(w.statusText(), QString("Cronologia esportata in «%1».").arg(path));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
