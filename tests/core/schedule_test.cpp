@@ -140,7 +140,7 @@ TEST(Schedule, LastRowIsForm16sLastPaymentAndForm17sBalance)
 // window's own result stays as it computed it.
 struct EarlyCase {
     const char *what;
-    const char *option, *form;
+    const char *form;
     std::vector<Answer> answers;
     bool comma;
     std::int64_t term;
@@ -153,7 +153,7 @@ class ScheduleRepaidEarly : public ::testing::TestWithParam<EarlyCase> {};
 TEST_P(ScheduleRepaidEarly, EndsAtTheRowThatClearsTheDebt)
 {
     const EarlyCase &c = GetParam();
-    Session s = openTopic(c.option, c.comma);
+    Session s = openTopic(optionFor(c.form), c.comma);
     s.run(answerLines(c.answers) + "click " + c.form + " Command4\n");
     EXPECT_EQ(s.caption(c.form, "Label10"), c.result);
     const Schedule schedule = scheduleOf(*s.driver->app().window(c.form));
@@ -198,12 +198,12 @@ TEST_P(ScheduleRepaidEarly, EndsAtTheRowThatClearsTheDebt)
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Schedule, ScheduleRepaidEarly, ::testing::Values(
-    EarlyCase{"RoundedWeeklyPayment", "Option15", "Form15", {"1000", "2", "52", "25"}, false, 1300, "0.98", "arrotondata"},
-    EarlyCase{"RoundedDailyPayment", "Option15", "Form15", {"100", "1", "365", "10"}, false, 3650, "0.03", "arrotondata"},
-    EarlyCase{"RoundedLongLoan", "Option15", "Form15", {"200000", "3,5", "12000", "83,3333"}, true, 999999, "0,62", "arrotondata"},
-    EarlyCase{"TypedPaymentFarAboveTheDebt", "Option16", "Form16", {"500", "45,000", "6", "12", "10"}, true, 120, "-81357,75", "inserita"},
-    EarlyCase{"TypedPaymentRepaysSooner", "Option16", "Form16", {"1200", "100000", "6", "12", "10"}, false, 120, "-13515.5", "inserita"},
-    EarlyCase{"FirstPeriodsPastTheEnd", "Option17", "Form17", {"1200", "100000", "6", "12", "200"}, false, 200, "-139612.36", "inserita"}),
+    EarlyCase{"RoundedWeeklyPayment", "Form15", {"1000", "2", "52", "25"}, false, 1300, "0.98", "arrotondata"},
+    EarlyCase{"RoundedDailyPayment", "Form15", {"100", "1", "365", "10"}, false, 3650, "0.03", "arrotondata"},
+    EarlyCase{"RoundedLongLoan", "Form15", {"200000", "3,5", "12000", "83,3333"}, true, 999999, "0,62", "arrotondata"},
+    EarlyCase{"TypedPaymentFarAboveTheDebt", "Form16", {"500", "45,000", "6", "12", "10"}, true, 120, "-81357,75", "inserita"},
+    EarlyCase{"TypedPaymentRepaysSooner", "Form16", {"1200", "100000", "6", "12", "10"}, false, 120, "-13515.5", "inserita"},
+    EarlyCase{"FirstPeriodsPastTheEnd", "Form17", {"1200", "100000", "6", "12", "200"}, false, 200, "-139612.36", "inserita"}),
     [](const auto &info) { return std::string(info.param.what); });
 // clang-format on
 
