@@ -3,6 +3,7 @@
 
 #include "cashflows/amounts.h"
 #include "export/flows_csv.h"
+#include "export/flows_workbook.h"
 #include "messages/messages.h"
 #include "qt/chart/profile_chart.h"
 #include "qt/chart/schedule_chart.h"
@@ -138,6 +139,7 @@ FlowsWindow::FlowsWindow(Separators separators, QWidget *parent) : QWidget(paren
     buttons->addWidget(button(m::kFlowsPaste, "paste", [this] { paste(QApplication::clipboard()->text()); }));
     buttons->addWidget(button(m::kFlowsImport, "import", [this] { importCsv(); }));
     buttons->addWidget(button(m::kFlowsExportCsv, "export", [this] { exportCsv(); }));
+    buttons->addWidget(button(m::kActionExportXlsx, "xlsx", [this] { exportWorkbook(); }));
     buttons->addWidget(button(m::kFlowsCopy, "copy", [this] { copyAll(); }));
     buttons->addWidget(button(m::kActionExportPdf, "pdf", [this] { exportPdfReport(); }));
     buttons->addStretch();
@@ -419,6 +421,17 @@ void FlowsWindow::exportCsv()
     if (path.isEmpty())
         return;
     const ExportResult written = writeFlowsCsv(sheet_.flows(), path.toStdString(), separators_);
+    refuse(written.status == ExportStatus::Failed ? written.message : std::string());
+}
+
+void FlowsWindow::exportWorkbook()
+{
+    const QString path =
+        QFileDialog::getSaveFileName(this, fromUtf8(m::kActionExportXlsx).remove(QChar(0x2026)),
+                                     suggestedFile(m::kFlowsTitle, QStringLiteral(".xlsx")), fromUtf8(m::kXlsxFilter));
+    if (path.isEmpty())
+        return;
+    const ExportResult written = writeFlowsWorkbook(sheet_, path.toStdString(), separators_);
     refuse(written.status == ExportStatus::Failed ? written.message : std::string());
 }
 

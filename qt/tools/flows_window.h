@@ -71,6 +71,7 @@ private:
     void moveRow(int by);
     void importCsv();
     void exportCsv();
+    void exportWorkbook();
     void copyAll();
     void exportPdfReport();
     void rateEdited(QLineEdit *edit, std::string (cashflows::FlowSheet::*set)(std::string_view, Separators));

@@ -2,7 +2,9 @@
 #include "qt/tools/plan_window.h"
 
 #include "export/plan_csv.h"
+#include "export/plan_workbook.h"
 #include "messages/messages.h"
+#include "qt/dialogs/dialog_look.h"
 #include "qt/dialogs/files.h"
 #include "qt/printing/plan_report.h"
 #include "qt/tools/tool_window_keys.h"
@@ -224,6 +226,7 @@ PlanWindow::PlanWindow(Separators separators, std::function<void(const Plan &)> 
     layout->setMenuBar(bar);
     QMenu *file = bar->addMenu(QStringLiteral("&File"));
     file->addAction(fromUtf8(m::kPlanExportCsv), this, &PlanWindow::exportCsv);
+    file->addAction(fromUtf8(m::kActionExportXlsx), this, &PlanWindow::exportWorkbook);
     file->addAction(QStringLiteral("Esporta &PDF…"), this, &PlanWindow::exportPdf);
     file->addAction(QStringLiteral("&Stampa…"), this, &PlanWindow::printWithDialog);
     file->addAction(QStringLiteral("&Chiudi"), this, &QWidget::close);
@@ -438,6 +441,20 @@ void PlanWindow::exportCsv()
     const ExportResult written = writePlanCsv(*plan_, path.toStdString(), sep_);
     if (written.status == ExportStatus::Failed)
         QMessageBox::warning(this, fromUtf8(m::kAppTitle), fromUtf8(written.message));
+}
+
+void PlanWindow::exportWorkbook()
+{
+    if (!plan_)
+        return;
+    const QString path =
+        QFileDialog::getSaveFileName(this, fromUtf8(m::kActionExportXlsx).remove(QChar(0x2026)),
+                                     documentsFolder() + QStringLiteral("/piano.xlsx"), fromUtf8(m::kXlsxFilter));
+    if (path.isEmpty())
+        return;
+    const ExportResult written = writePlanWorkbook(*plan_, path.toStdString(), sep_);
+    if (written.status == ExportStatus::Failed)
+        showWarning(this, fromUtf8(m::kAppTitle), fromUtf8(written.message));
 }
 
 void PlanWindow::exportPdf()

@@ -100,6 +100,7 @@ private:
     void received(PlanOutcome outcome);
     void showSummary();
     void exportCsv();
+    void exportWorkbook();
     void exportPdf();
 
     Separators sep_;

@@ -8,6 +8,10 @@
 #include "qt/tools/compare_window.h"
 #include "qt/tools/plan_window.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -16,6 +20,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace velmora;
 using velmora::gui::PlanWindow;
@@ -102,6 +107,33 @@ private slots:
             QVERIFY2(text.contains(want), qPrintable(want));
         // A folder that does not exist: said, nothing written.
         QVERIFY(!gui::writePlanPdf(plan, kItalian, dir.filePath(QStringLiteral("no/piano.pdf"))).isEmpty());
+    }
+
+    // "Esporta foglio di calcolo (.xlsx)…" in the File menu writes the plan's
+    // workbook where the user chose (a zip archive, as every .xlsx is).
+    void fileMenuWritesTheWorkbook()
+    {
+        PlanWindow w(kItalian, {}, {});
+        w.setConditions(mortgage());
+        w.show();
+        w.waitForPlan();
+        QAction *action = nullptr;
+        for (QAction *a : w.findChildren<QAction *>())
+            if (a->text().contains(QStringLiteral(".xlsx")))
+                action = a;
+        QVERIFY(action);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("piano.xlsx"));
+        QTimer::singleShot(200, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->selectFile(path);
+            QMetaObject::invokeMethod(dialog, "accept"); // a protected slot: as its Save button does
+        });
+        action->trigger();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.read(2), QByteArray("PK"));
     }
 
     void comparisonMarksTheCheapest()
