@@ -558,17 +558,16 @@ void HistoryWindow::askRemoveSelected()
     const std::size_t n = selectedRows().size();
     if (!store_ || store_->readOnly() || n == 0)
         return;
-    QMessageBox box(QMessageBox::Question, fromUtf8(msg::kHistoryTitle),
-                    fromUtf8(msg::historyDeleteQuestion(static_cast<std::int64_t>(n))),
-                    QMessageBox::Yes | QMessageBox::No, this);
-    setDialogLook(box, fromUtf8(msg::kHistoryTitle));
-    box.setObjectName("deleteQuestion");
-    box.button(QMessageBox::Yes)->setText(fromUtf8(msg::kHistoryYes));
-    box.button(QMessageBox::No)->setText(fromUtf8(msg::kHistoryNo));
+    const auto box = makeMessageBox(QMessageBox::Question, fromUtf8(msg::kHistoryTitle),
+                                    fromUtf8(msg::historyDeleteQuestion(static_cast<std::int64_t>(n))),
+                                    QMessageBox::Yes | QMessageBox::No, this);
+    box->setObjectName("deleteQuestion");
+    box->button(QMessageBox::Yes)->setText(fromUtf8(msg::kHistoryYes));
+    box->button(QMessageBox::No)->setText(fromUtf8(msg::kHistoryNo));
     // A removed entry cannot be brought back: a stray Enter answers "No".
-    box.setDefaultButton(QMessageBox::No);
-    box.setEscapeButton(QMessageBox::No);
-    if (box.exec() != QMessageBox::Yes)
+    box->setDefaultButton(QMessageBox::No);
+    box->setEscapeButton(QMessageBox::No);
+    if (box->exec() != QMessageBox::Yes)
         return;
     if (const QString failure = removeSelected(); !failure.isEmpty())
         warn(failure);

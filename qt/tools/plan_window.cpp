@@ -440,7 +440,7 @@ void PlanWindow::exportCsv()
         return;
     const ExportResult written = writePlanCsv(*plan_, path.toStdString(), sep_);
     if (written.status == ExportStatus::Failed)
-        QMessageBox::warning(this, fromUtf8(m::kAppTitle), fromUtf8(written.message));
+        showWarning(this, fromUtf8(m::kAppTitle), fromUtf8(written.message));
 }
 
 void PlanWindow::exportWorkbook()
@@ -467,7 +467,7 @@ void PlanWindow::exportPdf()
     if (path.isEmpty())
         return;
     if (const std::string failure = writePdf(path); !failure.empty())
-        QMessageBox::warning(this, fromUtf8(m::kAppTitle), fromUtf8(failure));
+        showWarning(this, fromUtf8(m::kAppTitle), fromUtf8(failure));
 }
 
 } // namespace velmora::gui

@@ -583,11 +583,8 @@ void ScheduleWindow::exportXlsxWithDialog()
     if (path.isEmpty())
         return;
     const QString failure = exportXlsx(path);
-    if (!failure.isEmpty()) {
-        QMessageBox box(QMessageBox::Warning, fromUtf8(messages::kScheduleTitle), failure, QMessageBox::Ok, this);
-        setDialogLook(box, fromUtf8(messages::kScheduleTitle));
-        box.exec();
-    }
+    if (!failure.isEmpty())
+        showWarning(this, fromUtf8(messages::kScheduleTitle), failure);
 }
 
 void ScheduleWindow::exportCsvWithDialog()
