@@ -218,6 +218,11 @@ void Driver::quit()
 
 std::optional<std::string> Driver::askSavePath(const Window &, std::string_view, FileKind)
 {
+    return takeSavePath();
+}
+
+std::optional<std::string> Driver::takeSavePath()
+{
     // A file dialog with nothing queued is cancelled.
     if (savePaths_.empty())
         return std::nullopt;
@@ -394,10 +399,10 @@ Driver::Status Driver::planMenu(std::string_view action, int n)
         return Status::Continue;
     }
     if (action == "csv" || action == "xlsx" || (action == "pdf" && frontEnd_)) {
-        if (savePaths_.empty())
+        const std::optional<std::string> queued = takeSavePath();
+        if (!queued)
             return Status::Continue; // the file dialog is cancelled
-        const std::string path = std::move(savePaths_.front());
-        savePaths_.pop_front();
+        const std::string &path = *queued;
         if (action == "csv" || action == "xlsx") {
             const ExportResult written =
                 action == "csv" ? writePlanCsv(*plan, path, sep) : writePlanWorkbook(*plan, path, sep);
@@ -420,10 +425,9 @@ Driver::Status Driver::planMenu(std::string_view action, int n)
         // As the schedule's: a queued path is used up.
         Event e("print");
         e.with("form", "Plan").with("kind", action);
-        if (action == "pdf" && !savePaths_.empty()) {
-            e.with("path", savePaths_.front());
-            savePaths_.pop_front();
-        }
+        if (action == "pdf")
+            if (const std::optional<std::string> queued = takeSavePath())
+                e.with("path", *queued);
         send(e);
         if (frontEnd_)
             if (const std::string failure = frontEnd_->planAction(action, {}); !failure.empty())
@@ -443,10 +447,10 @@ Driver::Status Driver::planMenu(std::string_view action, int n)
 Driver::Status Driver::compareMenu(std::string_view action, int n)
 {
     if (action == "xlsx") {
-        if (savePaths_.empty())
-            return Status::Continue;
-        const std::string path = std::move(savePaths_.front());
-        savePaths_.pop_front();
+        const std::optional<std::string> queued = takeSavePath();
+        if (!queued)
+            return Status::Continue; // the file dialog is cancelled
+        const std::string &path = *queued;
         const ExportResult written = writeComparisonWorkbook(comparison_, path, app_.numbers().separators());
         if (written.status == ExportStatus::Written)
             send(Event("file").with("form", "Compare").with("path", path).with("kind", "xlsx"));
@@ -615,10 +619,10 @@ Driver::Status Driver::scheduleMenu(std::string_view action, int n)
     const Window *from = app_.window(scheduleFrom_);
     const Separators sep = app_.numbers().separators();
     if (action == "csv" || action == "xlsx") {
-        if (savePaths_.empty())
+        const std::optional<std::string> queued = takeSavePath();
+        if (!queued)
             return Status::Continue; // the file dialog is cancelled
-        const std::string path = std::move(savePaths_.front());
-        savePaths_.pop_front();
+        const std::string &path = *queued;
         const ExportResult written = action == "csv" ? writeScheduleCsv(*schedule_, path, sep, {}, scheduleSubtotals_)
                                                      : writeScheduleWorkbook(*schedule_, path, sep, scheduleSubtotals_);
         if (written.status == ExportStatus::Written)
@@ -635,10 +639,10 @@ Driver::Status Driver::scheduleMenu(std::string_view action, int n)
         return Status::Continue;
     }
     if (action == "pdf" && frontEnd_) {
-        if (savePaths_.empty())
-            return Status::Continue;
-        const std::string path = std::move(savePaths_.front());
-        savePaths_.pop_front();
+        const std::optional<std::string> queued = takeSavePath();
+        if (!queued)
+            return Status::Continue; // the file dialog is cancelled
+        const std::string &path = *queued;
         if (const std::string failure = frontEnd_->scheduleAction(action, path); !failure.empty())
             message(*from, failure);
         else
@@ -650,10 +654,9 @@ Driver::Status Driver::scheduleMenu(std::string_view action, int n)
         // queued path is used up as the file dialog would have used it.
         Event e("print");
         e.with("form", "Schedule").with("kind", action);
-        if (action == "pdf" && !savePaths_.empty()) {
-            e.with("path", savePaths_.front());
-            savePaths_.pop_front();
-        }
+        if (action == "pdf")
+            if (const std::optional<std::string> queued = takeSavePath())
+                e.with("path", *queued);
         send(e);
         if (frontEnd_)
             if (const std::string failure = frontEnd_->scheduleAction(action, {}); !failure.empty())
@@ -786,10 +789,10 @@ Driver::Status Driver::historyMenu(std::string_view action, int n)
         return Status::Continue;
     }
     if (action == "csv" || action == "xlsx") {
-        if (savePaths_.empty())
-            return Status::Continue;
-        const std::string path = std::move(savePaths_.front());
-        savePaths_.pop_front();
+        const std::optional<std::string> queued = takeSavePath();
+        if (!queued)
+            return Status::Continue; // the file dialog is cancelled
+        const std::string &path = *queued;
         const std::string failure = action == "csv"
                                         ? history::writeCsv(path, *store, {}, app_.numbers().separators().decimal)
                                         : history::writeWorkbook(path, *store, {}, app_.numbers().separators());
@@ -938,10 +941,10 @@ Driver::Status Driver::flowsMenu(std::string_view action, int n)
         return error(n, "the cash-flow window is not open");
     const Separators sep = app_.numbers().separators();
     if (action == "csv" || action == "xlsx" || action == "import") {
-        if (savePaths_.empty())
+        const std::optional<std::string> queued = takeSavePath();
+        if (!queued)
             return Status::Continue; // the file dialog is cancelled
-        const std::string path = std::move(savePaths_.front());
-        savePaths_.pop_front();
+        const std::string &path = *queued;
         if (action == "csv" || action == "xlsx") {
             const ExportResult written =
                 action == "csv" ? writeFlowsCsv(flows_->flows(), path, sep) : writeFlowsWorkbook(*flows_, path, sep);
@@ -974,10 +977,10 @@ Driver::Status Driver::flowsMenu(std::string_view action, int n)
         return Status::Continue;
     }
     if (action == "pdf") {
-        if (savePaths_.empty())
-            return Status::Continue;
-        const std::string path = std::move(savePaths_.front());
-        savePaths_.pop_front();
+        const std::optional<std::string> queued = takeSavePath();
+        if (!queued)
+            return Status::Continue; // the file dialog is cancelled
+        const std::string &path = *queued;
         const Report report = flowsReport(*flows_, cashflows::describe(flows_->figures(), sep), sep);
         const Window *menu = app_.window(app_.menuName());
         if (!frontEnd_ || !menu) {

@@ -139,6 +139,8 @@ private:
     void tellHistory(const Window &w, std::string first = {});
 
     void send(const Event &e);
+    // The next queued answer to a file dialog, used up; nullopt: the dialog is cancelled.
+    std::optional<std::string> takeSavePath();
     Status error(int line, std::string_view reason);
     void dump(std::string_view form);
 
