@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A window given less room than its design is scaled down to fit it, fonts
 // included, down to the smallest readable scale; below that every control can
-// still be scrolled into view. Given more room, it grows, never beyond it. Printing paints the whole window as designed
-// and as it now looks, whatever the scale and whatever part is in view.
+// still be scrolled into view. Given more room, it grows, never beyond it.
+// Printing paints the whole window as designed and as it now looks, whatever
+// the scale and whatever part is in view.
 #include "program/windows.h"
 #include "qt/printing/printing.h"
 #include "session.h"
