@@ -37,7 +37,9 @@ public:
     {
         const std::size_t m = exponents.size();
         const auto degree = static_cast<std::size_t>(exponents.back());
-        dense_ = degree + 1 <= 4 * m + 64;
+        // (A short series gains nothing from it, and keeps the tighter
+        // rounding bound of the gaps' evaluation.)
+        dense_ = m >= 64 && degree + 1 <= 4 * m;
         if (dense_) {
             rows_ = degree / kChains + 1;
             coef_.assign(rows_ * kChains, 0.0);
@@ -49,11 +51,11 @@ public:
                 coef_[at] = coefficients[k];
                 absCoef_[at] = std::fabs(coefficients[k]);
             }
-            // Each term's value and slope pass through at most 4 rows_
-            // roundings in their chains, (kChains - 1) rows_ more carried by
-            // the powers of the rounded y, and a few kChains in putting the
-            // chains together: allowed for three times over.
-            gamma_ = 4.0 * static_cast<double>(6 * rows_ + 4 * kChains + 8) * kEps;
+            // Each term's value passes through 2 roundings a row in its
+            // chain, 7 a row carried by the powers of the rounded y = x^8,
+            // and some 16 in putting the chains together; its slope's, 4 a
+            // row, 7 a row and some 24. Allowed for four times over.
+            gamma_ = 2.0 * static_cast<double>(11 * rows_ + 24) * kEps;
             return;
         }
         coef_.reserve(m);
@@ -248,9 +250,8 @@ public:
     }
 
     // The one root of a bracket [a, b] where fa and fb have opposite signs,
-    // by regula falsi (Illinois), halving whenever a step has not shrunk the
-    // bracket to half. It stops where the value can no longer be told from
-    // zero (its sign there is the rounding's): closer is noise.
+    // by regula falsi (Illinois), halving it whenever three steps have not
+    // shrunk it to half.
     double bracket(double a, double b, double fa, double fb)
     {
         int side = 0;
@@ -269,9 +270,8 @@ public:
                 c = 0.5 * (a + b);
             if (c <= a || c >= b)
                 break; // no double between a and b
-            const Polynomial::Value v = value(c);
-            const double fc = v.f;
-            if (std::fabs(fc) <= v.error)
+            const double fc = value(c).f;
+            if (fc == 0)
                 return c;
             if ((fc < 0) == (fb < 0)) {
                 b = c;
