@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The menu bar of the real windows: which actions each window shows, and what
 // "Copia risultati" puts on the real clipboard for a solver and a loan window.
-#include "history/store.h"
 #include "session.h"
 
 #include "history/keeper.h"
@@ -134,11 +133,9 @@ private slots:
         open("Option16");
         answerPrompts({"599,55", "100000", "6", "12", "30"});
         QVERIFY(s_->app.click("Form16", "Command4"));
-        // Written by the history's own thread, shown once it is. (A window
-        // opened while that thread is still creating the file finds no
-        // store and does not look again: a known fault, left for now.)
-        QTRY_VERIFY(QFile::exists(data_->filePath("velmora/history.sqlite3")) &&
-                    history::Store::open(data_->path().toStdString()).count({}) == 1);
+        // Written by the history's own thread: the window, opened at once
+        // (maybe while that thread is still creating the file), shows it
+        // once it is written.
         action("history")->trigger();
         auto *window = qobject_cast<gui::HistoryWindow *>(s_->port.historyWindow());
         QVERIFY(window && window->isVisible());
