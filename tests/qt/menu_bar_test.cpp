@@ -244,15 +244,20 @@ private slots:
     {
         open("Option16");
         QVERIFY(action("schedule")->isVisible());
-        QString message;
-        answerPrompts({}, &message);
-        action("copy")->trigger();
-        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("prima")); // nothing to copy yet
-        QCOMPARE(message, qstr(messages::kNothingToCopy));
-        QVERIFY(!s_->app.menuEnabled("Form16", MenuAction::Schedule));
+        // Nothing to send anywhere yet: shown, but disabled (their shortcuts too).
+        const char *resultActions[] = {"pdf", "xlsx", "print", "preview", "copy", "schedule"};
+        for (const char *name : resultActions) {
+            QVERIFY2(action(name)->isVisible() && !action(name)->isEnabled(), name);
+            QVERIFY2(!s_->app.menuEnabled("Form16", *menuActionNamed(name)), name);
+        }
+        QVERIFY(action("history")->isEnabled());
+        QTest::keyClick(s_->port.mainWindow(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("prima"));
 
         answerPrompts({"599,55", "100000", "6", "12", "30"});
         QVERIFY(s_->app.click("Form16", "Command4"));
+        for (const char *name : resultActions)
+            QVERIFY2(action(name)->isEnabled(), name);
         action("copy")->trigger();
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("ULTIMO PAGAMENTO DI UN PRESTITO\n"
                                                                    "ULTIMO PAGAMENTO (U)\t599,97\n"
