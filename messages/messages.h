@@ -124,6 +124,17 @@ inline constexpr std::string_view kPlanAddToCompare = "Aggiungi al confronto";
 inline constexpr std::string_view kPlanOpenCompare = "Confronta offerte…";
 inline constexpr std::string_view kPlanExportCsv = "Esporta CSV…";
 inline constexpr std::string_view kPlanComputing = "Calcolo del piano…";
+// The plan window's menus, and the hints in the editors of a rate change or
+// an early repayment.
+inline constexpr std::string_view kPlanMenuFile = "File";
+inline constexpr std::string_view kPlanMenuEdit = "Modifica";
+inline constexpr std::string_view kPlanMenuTools = "Strumenti";
+inline constexpr std::string_view kPlanHintAfter = "n.";
+inline constexpr std::string_view kPlanHintValue = "TAN / importo";
+// The name the plan's files are first offered under, before their extension.
+inline constexpr std::string_view kPlanFileStem = "piano";
+inline constexpr std::string_view kPlanTableName = "Piano del prestito";
+inline constexpr std::string_view kPlanChartName = "Grafico del piano del prestito";
 inline constexpr std::string_view kCompareOffer = "Offerta ";
 inline constexpr std::string_view kCompareRemoveLast = "Rimuovi l'ultima";
 inline constexpr std::string_view kCompareClear = "Svuota";
@@ -184,6 +195,11 @@ inline constexpr std::string_view kCopied = "Risultati copiati negli appunti.";
 inline constexpr std::string_view kCopyFailed =
     "Risultati non copiati: gli appunti del sistema non sono disponibili in questa sessione.";
 inline constexpr std::string_view kSave = "Salva";
+// The pages' zoom after Ctrl++, Ctrl+- or Ctrl+0, in the status bar.
+inline std::string zoomLevel(int percent)
+{
+    return "Zoom: " + std::to_string(percent) + " %";
+}
 inline constexpr std::string_view kGuideTitle = "Guida di Velmora";
 inline constexpr std::string_view kAboutTitle = "Informazioni su Velmora";
 // The about box; %1 is the version.

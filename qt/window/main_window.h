@@ -26,22 +26,33 @@ public:
     // Adds a page; the window takes it over.
     void addForm(FormWidget *form);
     // Makes the page the one shown, with its caption as the window's title;
-    // shows the window maximised and active, focus on where the page's work
-    // starts.
+    // shows the window active, focus on where the page's work starts. The
+    // window is maximised, unless the user took it out of that state: then
+    // it keeps the size and place the user gave it.
     void showForm(FormWidget &form);
     // The page was hidden by the core: when it is the one shown, the window
     // goes too.
     void hideForm(FormWidget &form);
     FormWidget *currentForm() const;
 
+    // The pages' zoom in percent (one of kZoomSteps): Ctrl++, Ctrl+- and
+    // Ctrl+0 change it, the status bar tells it, and the settings keep it.
+    int zoomPercent() const { return zoom_; }
+    void setZoomPercent(int percent);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void fitCurrentForm();
 
     std::function<void()> closeRequested_;
     QStackedWidget *stack_ = nullptr;
+    int zoom_ = 100;
+    // The user took the window out of the maximised state (and may have
+    // sized it since).
+    bool userSized_ = false;
 };
 
 } // namespace velmora::gui

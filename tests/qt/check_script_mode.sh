@@ -30,7 +30,6 @@ menu Form2 copy
 close Form2
 select Option16
 click Form1 Command1
-menu Form16 copy
 answer 599,55
 answer 100000
 answer 6
@@ -73,7 +72,6 @@ grep -q '"event":"clipboard","form":"Form2","text":"VALORE DI UN INVESTIMENTO FU
   "$scratch/real.jsonl" || fail "the solver's copy does not start with its result"
 grep -q "\"event\":\"file\",\"form\":\"Form16\",\"path\":\"$scratch/rapporto.pdf\",\"kind\":\"pdf\"" "$scratch/real.jsonl" ||
   fail "no file event for the PDF"
-grep -q "Non c'è ancora nulla da copiare" "$scratch/real.jsonl" || fail "copy before a result did not say so"
 grep -q '"event":"message","form":"Form16","title":"Velmora","text":"Il file «'"$scratch"'/no-such-folder/r.pdf» non è stato scritto: la cartella non esiste.' "$scratch/real.jsonl" ||
   fail "an impossible PDF path gave no message"
 
@@ -102,6 +100,15 @@ rc=0
 timeout 60 "$velmora" --script - <"$scratch/session.txt" >"$scratch/stdin.jsonl" 2>/dev/null || rc=$?
 [[ $rc -eq 0 ]] && cmp -s <(grep -v -e '"kind":"pdf"' -e 'r.pdf» non è stato scritto' "$scratch/stdin.jsonl") "$scratch/real.cmp" || fail "--script - differs"
 
+# "Copia risultati" is disabled before a result, the same in both drivers.
+printf 'select Option16\nclick Form1 Command1\nmenu Form16 copy\n' >"$scratch/early.txt"
+for driver in "$velmora --script" "$replay"; do
+  rc=0
+  out=$(timeout 60 $driver "$scratch/early.txt" 2>/dev/null) || rc=$?
+  [[ $rc -eq 2 ]] && grep -q '"reason":"the menu action copy of Form16 is not enabled"' <<<"$out" ||
+    fail "$driver: copy before a result was not refused as disabled (exit $rc)"
+done
+
 # A program copied alone, without the chart module beside it, runs the same
 # script with the same events.
 mkdir -p "$scratch/alone/bin"
@@ -110,6 +117,32 @@ rc=0
 (cd "$scratch" && timeout 60 "$scratch/alone/bin/velmora" --script "$scratch/session.txt") >"$scratch/alone.jsonl" 2>/dev/null || rc=$?
 [[ $rc -eq 0 ]] && cmp -s "$scratch/alone.jsonl" "$scratch/real.jsonl" ||
   fail "velmora --script copied alone: exit $rc or other events"
+
+# "Stampa" of the plan in a script prints as the schedule's does: with no
+# print server reachable, both say there is no printer.
+cat >"$scratch/print.txt" <<SCRIPT
+separators , .
+select Option16
+click Form1 Command1
+answer 599,55
+answer 100000
+answer 6
+answer 12
+answer 30
+click Form16 Command4
+menu Form16 schedule
+menu Schedule print
+menu Form16 plan
+menu Plan print
+SCRIPT
+rc=0
+CUPS_SERVER=/nonexistent/velmora-test/cups.sock PRINTER= LPDEST= \
+  timeout 60 "$velmora" --script "$scratch/print.txt" >"$scratch/print.jsonl" 2>/dev/null || rc=$?
+[[ $rc -eq 0 ]] || fail "velmora --script of the prints: exit $rc"
+schedule_said=$(grep -A1 '"event":"print","form":"Schedule"' "$scratch/print.jsonl" | grep '"event":"message"' | sed 's/.*"text"://')
+plan_said=$(grep -A1 '"event":"print","form":"Plan"' "$scratch/print.jsonl" | grep '"event":"message","form":"Plan"' | sed 's/.*"text"://')
+[[ $schedule_said == *stampante* ]] || fail "the schedule's print said nothing of the printer: $(cat "$scratch/print.jsonl")"
+[[ -n $plan_said && $plan_said == "$schedule_said" ]] || fail "the plan's print did not say what the schedule's says: «$plan_said»"
 
 echo "$failures failure(s)"
 [[ $failures -eq 0 ]]
