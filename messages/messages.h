@@ -500,6 +500,8 @@ inline constexpr std::string_view kWorkbookTooManyRows =
     "un foglio di calcolo può contenere al massimo 1.048.576 righe (esporta senza subtotali, o in CSV).";
 // Followed by the library's own words and ").".
 inline constexpr std::string_view kWorkbookFault = "errore nella scrittura del foglio di calcolo (";
+inline constexpr std::string_view kWorkbookNoLibrary =
+    "la libreria libxlsxwriter, che scrive i fogli di calcolo, non è installata.";
 inline constexpr std::string_view kSheetConditions = "Condizioni";
 inline constexpr std::string_view kSheetPlan = "Piano";
 inline constexpr std::string_view kSheetHistory = "Cronologia";
