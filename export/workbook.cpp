@@ -7,6 +7,8 @@
 
 #include <xlsxwriter.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -162,6 +164,41 @@ std::string columnLetters(int column)
     return s;
 }
 
+// libxlsxwriter, loaded the first time a workbook is written: linked at
+// start it would bring its zip and cryptography libraries (libcrypto alone
+// is over a megabyte of resident memory) into every run, which writes no
+// workbook as a rule.
+struct XlsxLibrary {
+#define VELMORA_XLSX_FUNCTION(name) decltype(&::name) name = nullptr;
+#include "export/xlsxwriter_functions.inc"
+#undef VELMORA_XLSX_FUNCTION
+};
+
+// The library, or nullptr when it cannot be loaded.
+const XlsxLibrary *loadXlsx()
+{
+    static const XlsxLibrary *const loaded = []() -> const XlsxLibrary * {
+        void *handle = ::dlopen("libxlsxwriter.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            return nullptr;
+        static XlsxLibrary library;
+        bool complete = true;
+#define VELMORA_XLSX_FUNCTION(name)                                                                                    \
+    library.name = reinterpret_cast<decltype(&::name)>(::dlsym(handle, #name));                                        \
+    complete = complete && library.name != nullptr;
+#include "export/xlsxwriter_functions.inc"
+#undef VELMORA_XLSX_FUNCTION
+        return complete ? &library : nullptr;
+    }();
+    return loaded;
+}
+
+// Called only once a workbook was made, so with the library loaded.
+const XlsxLibrary &xlsx()
+{
+    return *loadXlsx();
+}
+
 } // namespace
 
 // Everything of a workbook being written: the library's workbook, its
@@ -171,6 +208,10 @@ public:
     WorkbookParts(const std::filesystem::path &target, const WorkbookInfo &info, Separators separators)
         : target_(target), tag_(localeTag(separators)), info_(info)
     {
+        if (!loadXlsx()) {
+            message_ = fileFailureMessage(target_, messages::kWorkbookNoLibrary);
+            return;
+        }
         try {
             file_.emplace(target);
         } catch (const FileFailure &failure) {
@@ -185,7 +226,7 @@ public:
         options.constant_memory = LXW_TRUE;
         options.use_zip64 = LXW_TRUE;
         // The library writes the temporary file in place, by its name.
-        book_ = workbook_new_opt(file_->temporaryPath().c_str(), &options);
+        book_ = xlsx().workbook_new_opt(file_->temporaryPath().c_str(), &options);
         if (!book_) {
             fail(ENOMEM);
             return;
@@ -195,7 +236,7 @@ public:
         properties_.author = const_cast<char *>("Velmora");
         properties_.comments = const_cast<char *>(messages::kWorkbookComment.data());
         properties_.created = std::time(nullptr);
-        check(workbook_set_properties(book_, &properties_));
+        check(xlsx().workbook_set_properties(book_, &properties_));
     }
 
     ~WorkbookParts() { discard(); }
@@ -214,14 +255,14 @@ public:
         const auto key = std::make_tuple(kind, decimals, bold);
         if (auto it = formats_.find(key); it != formats_.end())
             return it->second;
-        lxw_format *f = workbook_add_format(book_);
+        lxw_format *f = xlsx().workbook_add_format(book_);
         const std::string code = formatCode(kind, decimals, tag_);
-        format_set_num_format(f, code.c_str());
+        xlsx().format_set_num_format(f, code.c_str());
         if (bold)
-            format_set_bold(f);
+            xlsx().format_set_bold(f);
         if (kind == CellKind::Text)
-            format_set_text_wrap(f);
-        format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
+            xlsx().format_set_text_wrap(f);
+        xlsx().format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
         formats_.emplace(key, f);
         return f;
     }
@@ -229,10 +270,10 @@ public:
     lxw_format *header()
     {
         if (!header_ && book_) {
-            header_ = workbook_add_format(book_);
-            format_set_bold(header_);
-            format_set_bottom(header_, LXW_BORDER_THIN);
-            format_set_align(header_, LXW_ALIGN_VERTICAL_TOP);
+            header_ = xlsx().workbook_add_format(book_);
+            xlsx().format_set_bold(header_);
+            xlsx().format_set_bottom(header_, LXW_BORDER_THIN);
+            xlsx().format_set_align(header_, LXW_ALIGN_VERTICAL_TOP);
         }
         return header_;
     }
@@ -246,7 +287,8 @@ public:
         else if (e == LXW_ERROR_MEMORY_MALLOC_FAILED)
             fail(ENOMEM);
         else
-            message_ = fileFailureMessage(target_, std::string(messages::kWorkbookFault) + lxw_strerror(e) + ").");
+            message_ =
+                fileFailureMessage(target_, std::string(messages::kWorkbookFault) + xlsx().lxw_strerror(e) + ").");
     }
 
     void fail(int error)
@@ -264,7 +306,7 @@ public:
             return {ExportStatus::Failed, message_};
         }
         errno = 0;
-        const lxw_error closed = workbook_close(book_);
+        const lxw_error closed = xlsx().workbook_close(book_);
         book_ = nullptr;
         if (closed != LXW_NO_ERROR) {
             // A file the library could not create or write says why in errno.
@@ -291,7 +333,7 @@ public:
     {
         if (book_) {
             // The library writes what it has when closed; the file is then given up.
-            workbook_close(book_);
+            xlsx().workbook_close(book_);
             book_ = nullptr;
         }
         if (file_)
@@ -430,11 +472,11 @@ Sheet::Sheet(WorkbookParts &parts, void *worksheet, std::vector<Column> columns)
         // A bold title is about a tenth wider than its characters.
         noteWidth(col, textWidth(columns_[c].title) * 11 / 10 + 1);
         if (ws)
-            parts_->check(worksheet_write_string(ws, 0, static_cast<lxw_col_t>(c), cellText(columns_[c].title).c_str(),
-                                                 parts_->header()));
+            parts_->check(xlsx().worksheet_write_string(ws, 0, static_cast<lxw_col_t>(c),
+                                                        cellText(columns_[c].title).c_str(), parts_->header()));
     }
     if (ws)
-        worksheet_freeze_panes(ws, 1, 0);
+        xlsx().worksheet_freeze_panes(ws, 1, 0);
 }
 
 void Sheet::noteWidth(int column, std::size_t chars)
@@ -463,10 +505,10 @@ void Sheet::put(std::int64_t row, int column, const Cell &cell, bool bold)
         if (cell.value() == Cell::Value::Text) {
             const std::string text = cellText(cell.textValue());
             noteWidth(column, textWidth(text));
-            parts_->check(worksheet_write_formula_str(ws, r, c, formula.c_str(), format, text.c_str()));
+            parts_->check(xlsx().worksheet_write_formula_str(ws, r, c, formula.c_str(), format, text.c_str()));
         } else {
             noteWidth(column, numberWidth(cell.number(), kind, decimals));
-            parts_->check(worksheet_write_formula_num(ws, r, c, formula.c_str(), format, cell.number()));
+            parts_->check(xlsx().worksheet_write_formula_num(ws, r, c, formula.c_str(), format, cell.number()));
         }
         return;
     }
@@ -476,19 +518,19 @@ void Sheet::put(std::int64_t row, int column, const Cell &cell, bool bold)
     case Cell::Value::Cents:
     case Cell::Value::Number:
         noteWidth(column, numberWidth(cell.number(), kind, decimals));
-        parts_->check(worksheet_write_number(ws, r, c, cell.number(), format));
+        parts_->check(xlsx().worksheet_write_number(ws, r, c, cell.number(), format));
         break;
     case Cell::Value::Date: {
         const DateTime &d = cell.when();
         lxw_datetime when{d.year, d.month, d.day, d.hour, d.minute, static_cast<double>(d.second)};
         noteWidth(column, d.timeOfDay ? 19 : 10);
-        parts_->check(worksheet_write_datetime(ws, r, c, &when, format));
+        parts_->check(xlsx().worksheet_write_datetime(ws, r, c, &when, format));
         break;
     }
     case Cell::Value::Text: {
         const std::string text = cellText(cell.textValue());
         noteWidth(column, textWidth(text));
-        parts_->check(worksheet_write_string(ws, r, c, text.c_str(), format));
+        parts_->check(xlsx().worksheet_write_string(ws, r, c, text.c_str(), format));
         break;
     }
     }
@@ -549,7 +591,8 @@ void Sheet::finish()
         return;
     for (std::size_t c = 0; c < columns_.size(); ++c) {
         const double width = std::min(kMaxColumnWidth, static_cast<double>(widths_[c]) + 2);
-        parts_->check(worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), width, nullptr));
+        parts_->check(
+            xlsx().worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), width, nullptr));
     }
     worksheet_ = nullptr;
 }
@@ -572,7 +615,7 @@ Sheet &Workbook::addSheet(std::string_view name, std::vector<Column> columns)
         sheets_.back()->finish();
     lxw_worksheet *ws = nullptr;
     if (parts_->book() && !parts_->failed()) {
-        ws = workbook_add_worksheet(parts_->book(), sheetName(name).c_str());
+        ws = xlsx().workbook_add_worksheet(parts_->book(), sheetName(name).c_str());
         if (!ws)
             parts_->check(LXW_ERROR_SHEETNAME_ALREADY_USED);
     }
