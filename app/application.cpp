@@ -249,10 +249,20 @@ bool Application::menuEnabled(std::string_view form, MenuAction action) const
 {
     if (!hasMenu(form, action) || ended_)
         return false;
-    if (action != MenuAction::Schedule)
+    switch (action) {
+    case MenuAction::ExportPdf:
+    case MenuAction::ExportXlsx:
+    case MenuAction::Print:
+    case MenuAction::Preview:
+    case MenuAction::Copy:
+    case MenuAction::Schedule: {
+        // What sends or reads the window's result waits for one.
+        const Window *w = window(form);
+        return w && w->lastResult().has_value();
+    }
+    default:
         return true;
-    const Window *w = window(form);
-    return w && w->lastResult().has_value();
+    }
 }
 
 Application::MenuOutcome Application::menu(std::string_view form, MenuAction action)

@@ -47,7 +47,9 @@ public:
     // A menu bar action on a visible window.
     enum class MenuOutcome { Done, Unavailable, Disabled };
     MenuOutcome menu(std::string_view form, MenuAction action);
-    // Whether the window carries the action, and whether it can be chosen now.
+    // Whether the window carries the action, and whether it can be chosen now
+    // (the report, print, copy and schedule actions once the window shows a
+    // result).
     bool hasMenu(std::string_view form, MenuAction action) const;
     bool menuEnabled(std::string_view form, MenuAction action) const;
 

@@ -63,6 +63,44 @@ std::vector<std::int64_t> periodsOf(const std::vector<Flow> &flows)
     return t;
 }
 
+// base^(sign · e_k / unit) for every flow k, e_k >= 0, visited in the order
+// given (e ascending). Each factor is the previous one times base to the gap
+// (one multiplication, the gap's power computed once), re-anchored on a
+// power of its own every kAnchor flows so that the roundings of the chain
+// of products stay near those of a single power.
+std::vector<long double> powersInOrder(const std::vector<std::int64_t> &e, const std::vector<std::size_t> &order,
+                                       long double base, long double unit, long double sign)
+{
+    constexpr int kAnchor = 64;
+    constexpr std::int64_t kCachedGaps = 4096;
+    std::vector<long double> out(e.size());
+    std::vector<long double> gapPower;
+    const auto power = [&](std::int64_t n) { return std::pow(base, sign * static_cast<long double>(n) / unit); };
+    std::int64_t previous = 0;
+    long double factor = 1;
+    int sinceAnchor = kAnchor;
+    for (std::size_t k : order) {
+        const std::int64_t gap = e[k] - previous;
+        if (gap != 0 || sinceAnchor == kAnchor) {
+            if (sinceAnchor >= kAnchor || gap < 0 || gap >= kCachedGaps) {
+                factor = power(e[k]);
+                sinceAnchor = 0;
+            } else {
+                if (gapPower.size() <= static_cast<std::size_t>(gap))
+                    gapPower.resize(static_cast<std::size_t>(gap) + 1, -1.0L);
+                long double &g = gapPower[static_cast<std::size_t>(gap)];
+                if (g < 0)
+                    g = power(gap);
+                factor *= g;
+                ++sinceAnchor;
+            }
+            previous = e[k];
+        }
+        out[k] = factor;
+    }
+    return out;
+}
+
 std::optional<long double> finite(long double x)
 {
     if (!std::isfinite(x))
@@ -162,12 +200,40 @@ Figures computeFigures(const std::vector<Flow> &flows, const Rates &rates)
     }
     out.signChanges = paid && received;
 
+    // In time order (a stable sort keeps rows of one period as written).
+    std::vector<std::size_t> order(flows.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    const auto sortBy = [&order](const std::vector<std::int64_t> &time) {
+        const auto earlier = [&time](std::size_t a, std::size_t b) { return time[a] < time[b]; };
+        if (!std::is_sorted(order.begin(), order.end(), earlier))
+            std::stable_sort(order.begin(), order.end(), earlier);
+    };
+    std::vector<std::int64_t> days;
+    if (out.dated) {
+        days.resize(flows.size());
+        const std::int64_t first = dates::serial(flows.front().date);
+        for (std::size_t k = 0; k < flows.size(); ++k)
+            days[k] = dates::serial(flows[k].date) - first;
+        sortBy(days);
+    } else {
+        sortBy(t);
+    }
+    // The period figures of a dated series count its rows: already in order.
+    std::vector<std::size_t> periodOrder;
+    if (out.dated) {
+        periodOrder.resize(flows.size());
+        std::iota(periodOrder.begin(), periodOrder.end(), std::size_t{0});
+    }
+    const std::vector<std::size_t> &byPeriod = out.dated ? periodOrder : order;
+
     out.rated = rates.rate.has_value();
+    std::vector<long double> periodFactors, dayFactors;
     if (rates.rate) {
         const long double base = 1.0L + *rates.rate;
+        periodFactors = powersInOrder(t, byPeriod, base, 1, -1);
         long double sum = 0;
         for (std::size_t k = 0; k < flows.size(); ++k)
-            sum += static_cast<long double>(flows[k].cents) / 100.0L * std::pow(base, -static_cast<long double>(t[k]));
+            sum += static_cast<long double>(flows[k].cents) / 100.0L * periodFactors[k];
         out.npv = finite(sum);
         if (out.npv)
             out.npvSpreadsheet = finite(sum / base);
@@ -183,41 +249,33 @@ Figures computeFigures(const std::vector<Flow> &flows, const Rates &rates)
         const auto [lowest, highest] = std::minmax_element(t.begin(), t.end());
         const std::int64_t span = *highest - *lowest;
         if (span > 0) {
+            std::vector<std::int64_t> at(t.size()), toEnd(t.size());
+            for (std::size_t k = 0; k < t.size(); ++k) {
+                at[k] = t[k] - *lowest;
+                toEnd[k] = span - at[k];
+            }
+            const std::vector<std::size_t> backwards(byPeriod.rbegin(), byPeriod.rend());
+            const std::vector<long double> reinvested = powersInOrder(toEnd, backwards, 1.0L + *rates.reinvest, 1, 1);
+            const std::vector<long double> financed = powersInOrder(at, byPeriod, 1.0L + *rates.finance, 1, -1);
             long double future = 0, present = 0;
             for (std::size_t k = 0; k < flows.size(); ++k) {
                 const long double amount = static_cast<long double>(flows[k].cents) / 100.0L;
-                const auto at = static_cast<long double>(t[k] - *lowest);
                 if (amount > 0)
-                    future += amount * std::pow(1.0L + *rates.reinvest, static_cast<long double>(span) - at);
+                    future += amount * reinvested[k];
                 else
-                    present -= amount * std::pow(1.0L + *rates.finance, -at);
+                    present -= amount * financed[k];
             }
             if (present > 0 && future > 0)
                 out.mirr = finite(std::expm1(std::log(future / present) / static_cast<long double>(span)));
         }
     }
 
-    // In time order (a stable sort keeps rows of one period as written).
-    std::vector<std::size_t> order(flows.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::vector<std::int64_t> days;
-    if (out.dated) {
-        days.resize(flows.size());
-        const std::int64_t first = dates::serial(flows.front().date);
-        for (std::size_t k = 0; k < flows.size(); ++k)
-            days[k] = dates::serial(flows[k].date) - first;
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return days[a] < days[b]; });
-    } else {
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return t[a] < t[b]; });
-    }
-
     if (out.dated) {
         if (rates.rate) {
-            const long double base = 1.0L + *rates.rate;
+            dayFactors = powersInOrder(days, order, 1.0L + *rates.rate, 365, -1);
             long double sum = 0;
             for (std::size_t k = 0; k < flows.size(); ++k)
-                sum += static_cast<long double>(flows[k].cents) / 100.0L *
-                       std::pow(base, -static_cast<long double>(days[k]) / 365.0L);
+                sum += static_cast<long double>(flows[k].cents) / 100.0L * dayFactors[k];
             out.xnpv = finite(sum);
         }
         for (std::size_t k = 0; k < flows.size(); ++k)
@@ -253,12 +311,9 @@ Figures computeFigures(const std::vector<Flow> &flows, const Rates &rates)
     // Cents are summed exactly: long double holds every sum of 100 000 of them.
     out.payback = payback([&](std::size_t k) { return static_cast<long double>(flows[k].cents); });
     if (rates.rate) {
-        const long double base = 1.0L + *rates.rate;
-        out.discountedPayback = payback([&](std::size_t k) {
-            const long double time =
-                out.dated ? static_cast<long double>(days[k]) / 365.0L : static_cast<long double>(t[k]);
-            return static_cast<long double>(flows[k].cents) * std::pow(base, -time);
-        });
+        const std::vector<long double> &factors = out.dated ? dayFactors : periodFactors;
+        out.discountedPayback =
+            payback([&](std::size_t k) { return static_cast<long double>(flows[k].cents) * factors[k]; });
     }
     return out;
 }

@@ -2,6 +2,7 @@
 #include "cashflows/roots.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -14,17 +15,49 @@ constexpr double kEps = std::numeric_limits<double>::epsilon();
 // Cells narrower than this fraction of x are not halved further.
 constexpr double kFinestCell = 1e-11;
 // Cells the range is first cut into.
-constexpr int kFirstCells = 64;
+constexpr int kFirstCells = 1;
 
 // A polynomial with whole exponents 0 = e_0 < e_1 < ... < e_m and non-zero
-// coefficients, evaluated for 0 < x <= 1 by Horner's rule over the gaps
-// between exponents (x^gap computed once per distinct gap).
+// coefficients, evaluated for 0 < x <= 1 together with the rounding bound of
+// its sums.
+//
+// When the exponents fill most of their range (periods, daily dates) it is
+// kept dense and split into kChains interleaved polynomials in y = x^kChains,
+// P(x) = sum_j x^j Q_j(y), Q_j holding the coefficients of x^(i kChains + j):
+// the chains are independent, so one pass over the coefficients evaluates them
+// side by side (and the compiler can vectorise them) instead of waiting on one
+// long chain of multiplications. Otherwise Horner's rule runs over the gaps
+// between exponents, x^gap computed once per distinct gap.
 class Polynomial {
 public:
+    static constexpr std::size_t kChains = 8;
+
     // exponents ascending and distinct, the first 0; coefficients non-zero.
     Polynomial(const std::vector<std::int64_t> &exponents, const std::vector<double> &coefficients)
     {
         const std::size_t m = exponents.size();
+        const auto degree = static_cast<std::size_t>(exponents.back());
+        // (A short series gains nothing from it, and keeps the tighter
+        // rounding bound of the gaps' evaluation.)
+        dense_ = m >= 64 && degree + 1 <= 4 * m;
+        if (dense_) {
+            rows_ = degree / kChains + 1;
+            coef_.assign(rows_ * kChains, 0.0);
+            absCoef_.assign(rows_ * kChains, 0.0);
+            for (std::size_t k = 0; k < m; ++k) {
+                // Stored from the highest row down, as Horner's rule reads them.
+                const auto e = static_cast<std::size_t>(exponents[k]);
+                const std::size_t at = (rows_ - 1 - e / kChains) * kChains + e % kChains;
+                coef_[at] = coefficients[k];
+                absCoef_[at] = std::fabs(coefficients[k]);
+            }
+            // Each term's value passes through 2 roundings a row in its
+            // chain, 7 a row carried by the powers of the rounded y = x^8,
+            // and some 16 in putting the chains together; its slope's, 4 a
+            // row, 7 a row and some 24. Allowed for four times over.
+            gamma_ = 2.0 * static_cast<double>(11 * rows_ + 24) * kEps;
+            return;
+        }
         coef_.reserve(m);
         absCoef_.reserve(m);
         for (std::size_t k = 0; k < m; ++k) {
@@ -49,8 +82,6 @@ public:
         gamma_ = 4.0 * static_cast<double>(m + 2) * kEps;
     }
 
-    std::size_t size() const { return coef_.size(); }
-
     struct Value {
         double f = 0;
         double error = 0; // a bound on the rounding of f
@@ -58,6 +89,8 @@ public:
 
     Value value(double x) const
     {
+        if (dense_)
+            return denseValue(x);
         for (std::size_t g = 0; g < gaps_.size(); ++g)
             w_[g] = std::pow(x, gaps_[g]);
         double p = coef_[0];
@@ -83,6 +116,8 @@ public:
     // values grow with x, so their values at b bound them on the whole cell.
     Local local(double x, double b) const
     {
+        if (dense_)
+            return denseLocal(x, b);
         for (std::size_t g = 0; g < gaps_.size(); ++g) {
             const double G = gaps_[g];
             w_[g] = std::pow(x, G);
@@ -108,6 +143,85 @@ public:
     }
 
 private:
+    static constexpr double kL = static_cast<double>(kChains);
+
+    // x^0 .. x^kChains.
+    static std::array<double, kChains + 1> powers(double x)
+    {
+        std::array<double, kChains + 1> w{};
+        w[0] = 1;
+        for (std::size_t j = 1; j <= kChains; ++j)
+            w[j] = w[j - 1] * x;
+        return w;
+    }
+
+    Value denseValue(double x) const
+    {
+        const std::array<double, kChains + 1> w = powers(x);
+        const double y = w[kChains];
+        double q[kChains] = {}, a[kChains] = {};
+        const double *c = coef_.data();
+        const double *ac = absCoef_.data();
+        for (std::size_t i = 0; i < rows_; ++i, c += kChains, ac += kChains)
+            for (std::size_t j = 0; j < kChains; ++j) {
+                q[j] = q[j] * y + c[j];
+                a[j] = a[j] * y + ac[j];
+            }
+        double p = 0, s = 0;
+        for (std::size_t j = 0; j < kChains; ++j) {
+            p += w[j] * q[j];
+            s += w[j] * a[j];
+        }
+        return {p, gamma_ * s};
+    }
+
+    Local denseLocal(double x, double b) const
+    {
+        const std::array<double, kChains + 1> w = powers(x);
+        const std::array<double, kChains + 1> wb = powers(b);
+        const double y = w[kChains], yb = wb[kChains];
+        // Q_j and Q_j' at y; A_j, A_j' and A_j''/2 at yb (A_j: Q_j's
+        // coefficients made absolute), by the derivative chains of Horner's
+        // rule.
+        double q[kChains] = {}, dq[kChains] = {};
+        double a[kChains] = {}, da[kChains] = {}, dda[kChains] = {};
+        const double *c = coef_.data();
+        const double *ac = absCoef_.data();
+        for (std::size_t i = 0; i < rows_; ++i, c += kChains, ac += kChains)
+            for (std::size_t j = 0; j < kChains; ++j) {
+                dq[j] = dq[j] * y + q[j];
+                q[j] = q[j] * y + c[j];
+                dda[j] = dda[j] * yb + da[j];
+                da[j] = da[j] * yb + a[j];
+                a[j] = a[j] * yb + ac[j];
+            }
+        // d/dx x^j Q(x^L) = j x^(j-1) Q + L x^(j+L-1) Q', and the second
+        // derivative likewise, term by term (the j = 0 terms have no x^(j-1)).
+        const double dy = kL * w[kChains - 1];   // d(x^L)/dx
+        const double dyb = kL * wb[kChains - 1]; // at b
+        const double ddyb = kL * (kL - 1) * wb[kChains - 2];
+        double p = 0, dp = 0, s = 0, ds = 0, dds = 0;
+        for (std::size_t j = 0; j < kChains; ++j) {
+            const double J = static_cast<double>(j);
+            p += w[j] * q[j];
+            dp += w[j] * dy * dq[j];
+            s += wb[j] * a[j];
+            const double A2 = 2 * dda[j];
+            ds += wb[j] * dyb * da[j];
+            dds += wb[j] * (dyb * dyb * A2 + ddyb * da[j]);
+            if (j >= 1) {
+                dp += J * w[j - 1] * q[j];
+                ds += J * wb[j - 1] * a[j];
+                dds += 2 * J * wb[j - 1] * dyb * da[j];
+            }
+            if (j >= 2)
+                dds += J * (J - 1) * wb[j - 2] * a[j];
+        }
+        return {p, dp, gamma_ * s * (1 + gamma_), gamma_ * ds * (1 + gamma_), dds * (1 + gamma_)};
+    }
+
+    bool dense_ = false;
+    std::size_t rows_ = 0;     // dense: coefficients per chain
     std::vector<double> coef_; // from the highest exponent down
     std::vector<double> absCoef_;
     std::vector<std::uint32_t> gapIndex_; // the gap before coef_[k + 1]
@@ -136,13 +250,22 @@ public:
     }
 
     // The one root of a bracket [a, b] where fa and fb have opposite signs,
-    // by regula falsi (Illinois), halving whenever it shrinks too slowly.
+    // by regula falsi (Illinois), halving it whenever three steps have not
+    // shrunk it to half.
     double bracket(double a, double b, double fa, double fb)
     {
         int side = 0;
+        double before = b - a;
         for (int iteration = 0; iteration < 200; ++iteration) {
             const double width = b - a;
-            double c = (iteration % 3 == 2) ? 0.5 * (a + b) : (fa * b - fb * a) / (fa - fb);
+            // Every third step checks that the last three have at least
+            // halved the bracket; if not, this one halves it.
+            bool halve = false;
+            if (iteration % 3 == 2) {
+                halve = width > 0.5 * before;
+                before = width;
+            }
+            double c = halve ? 0.5 * (a + b) : (fa * b - fb * a) / (fa - fb);
             if (!(c > a && c < b))
                 c = 0.5 * (a + b);
             if (c <= a || c >= b)
@@ -162,9 +285,6 @@ public:
                 if (side == 1)
                     fb *= 0.5;
                 side = 1;
-            }
-            if (b - a > 0.5 * width && iteration % 3 == 2) {
-                // the halving step itself always halves: nothing to do
             }
         }
         return std::fabs(fa) < std::fabs(fb) ? a : b;
@@ -281,16 +401,24 @@ RootSearch findRoots(std::span<const Term> terms, double unit, double lowRate, d
     RootSearch out;
     // The terms summed by exponent, zeros dropped, the lowest exponent made 0
     // (a common power of x does not move any root).
-    std::map<std::int64_t, long double> sums;
-    for (const Term &t : terms)
-        sums[t.exponent] += t.coefficient;
+    std::vector<Term> sorted(terms.begin(), terms.end());
+    if (!std::is_sorted(sorted.begin(), sorted.end(),
+                        [](const Term &a, const Term &b) { return a.exponent < b.exponent; }))
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const Term &a, const Term &b) { return a.exponent < b.exponent; });
     std::vector<std::int64_t> exponents;
     std::vector<double> coefficients;
-    for (const auto &[e, c] : sums)
-        if (c != 0) {
-            exponents.push_back(e);
-            coefficients.push_back(static_cast<double>(c));
+    for (std::size_t k = 0; k < sorted.size();) {
+        long double sum = 0;
+        std::size_t j = k;
+        for (; j < sorted.size() && sorted[j].exponent == sorted[k].exponent; ++j)
+            sum += sorted[j].coefficient;
+        if (sum != 0) {
+            exponents.push_back(sorted[k].exponent);
+            coefficients.push_back(static_cast<double>(sum));
         }
+        k = j;
+    }
     if (coefficients.size() < 2)
         return out;
     const std::int64_t first = exponents.front();

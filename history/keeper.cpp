@@ -154,6 +154,8 @@ void Keeper::run()
                 wake_.wait_for(lock, pause, [&] { return stop_ || queue_.size() > size; });
                 continue;
             }
+            // The file is ready: a reader that found none may look again.
+            changed(lock);
         }
         if (queue_.empty()) {
             progress_.notify_all();

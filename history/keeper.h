@@ -63,8 +63,8 @@ public:
     // many results of this run were not kept and why, or empty when none was
     // lost. Nothing is recorded after it.
     std::string finish();
-    // Called on the writer's thread whenever status() changes or a result has
-    // been written; a front end passes it on to its own thread. An empty
+    // Called on the writer's thread whenever status() changes, the file has
+    // been opened and is ready, or a result has been written; a front end passes it on to its own thread. An empty
     // function stops the calls (and waits for one under way).
     void setListener(std::function<void()> changed);
 

@@ -184,6 +184,11 @@ inline constexpr std::string_view kCopied = "Risultati copiati negli appunti.";
 inline constexpr std::string_view kCopyFailed =
     "Risultati non copiati: gli appunti del sistema non sono disponibili in questa sessione.";
 inline constexpr std::string_view kSave = "Salva";
+// The pages' zoom after Ctrl++, Ctrl+- or Ctrl+0, in the status bar.
+inline std::string zoomLevel(int percent)
+{
+    return "Zoom: " + std::to_string(percent) + " %";
+}
 inline constexpr std::string_view kGuideTitle = "Guida di Velmora";
 inline constexpr std::string_view kAboutTitle = "Informazioni su Velmora";
 // The about box; %1 is the version.

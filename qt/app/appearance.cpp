@@ -140,7 +140,9 @@ double fittingScale(QSize design, QSize room)
     if (design.isEmpty() || room.isEmpty())
         return 1.0;
     const double fit = std::min(double(room.width()) / design.width(), double(room.height()) / design.height());
-    return std::clamp(fit, kMinimumLayoutScale, 1.0);
+    if (fit < 1.0)
+        return std::max(fit, kMinimumLayoutScale);
+    return std::sqrt(fit);
 }
 
 QIcon applicationIcon()

@@ -59,11 +59,17 @@ int twipsToPixels(int twips, double scale = 1.0);
 QSize designSize(const WindowDef &def);
 QRect controlRect(const ControlSpec &row, double scale = 1.0);
 
-// A window's layout is drawn at one scale, fonts included, so that the whole
-// design fits the room it is given; never larger than designed, and never
-// smaller than this: below it the window scrolls instead.
+// A window's layout is drawn at one scale, fonts included. Lengths are in
+// device-independent pixels, so the desktop's own scale (QT_SCALE_FACTOR, the
+// screen's pixel ratio) already enlarges it; the layout scale only adapts it to
+// the room it is given. Where the design does not fit, it shrinks to fit, but
+// never smaller than this: below it the window scrolls instead.
 inline constexpr double kMinimumLayoutScale = 0.6;
-// The scale at which design fits room, between kMinimumLayoutScale and 1.
+// The scale of a design in room: where it does not fit, the scale at which it
+// just fits (at least kMinimumLayoutScale); where there is more room, it grows
+// halfway towards filling it, geometrically (the square root of the fitting
+// scale). A large screen is then used, and the page still grows with the
+// desktop's scale: at twice the scale it is larger, as long as it fits.
 double fittingScale(QSize design, QSize room);
 
 } // namespace velmora::gui

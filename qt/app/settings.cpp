@@ -7,6 +7,8 @@ namespace velmora::gui {
 
 namespace {
 
+constexpr auto kZoomKey = "pages/zoom";
+
 QString sizeKey(const char *window)
 {
     return QStringLiteral("windows/%1/size").arg(QLatin1String(window));
@@ -27,6 +29,20 @@ void rememberWindowSize(const char *window, QSize size)
 {
     QSettings settings(kSettingsOrganisation, kSettingsApplication);
     settings.setValue(sizeKey(window), size);
+}
+
+int rememberedZoom()
+{
+    const QSettings settings(kSettingsOrganisation, kSettingsApplication);
+    bool ok = false;
+    const int percent = settings.value(QLatin1String(kZoomKey)).toInt(&ok);
+    return ok && percent > 0 ? percent : 100;
+}
+
+void rememberZoom(int percent)
+{
+    QSettings settings(kSettingsOrganisation, kSettingsApplication);
+    settings.setValue(QLatin1String(kZoomKey), percent);
 }
 
 } // namespace velmora::gui

@@ -17,4 +17,9 @@ inline constexpr const char *kSettingsApplication = "velmora";
 std::optional<QSize> rememberedWindowSize(const char *window);
 void rememberWindowSize(const char *window, QSize size);
 
+// The zoom of the calculator pages in percent, as last chosen (100 when never
+// chosen or unreadable).
+int rememberedZoom();
+void rememberZoom(int percent);
+
 } // namespace velmora::gui

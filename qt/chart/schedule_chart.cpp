@@ -32,6 +32,11 @@ const ChartModule &chartModule()
 
 } // namespace
 
+bool chartModuleLoads()
+{
+    return chartModule().make != nullptr;
+}
+
 QWidget *makeChartView(QWidget *parent)
 {
     const ChartModule &m = chartModule();

@@ -43,6 +43,8 @@ struct ChartData {
 // power of ten (whole steps when whole is set), labelled by label.
 template <typename Label> std::vector<ChartTick> roundTicks(double top, int count, bool whole, Label label);
 
+// Whether the chart module can be loaded (loads it).
+bool chartModuleLoads();
 // A chart view under parent, empty; nullptr when the chart module cannot be
 // loaded (the window then shows no chart).
 QWidget *makeChartView(QWidget *parent);

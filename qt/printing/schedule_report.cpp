@@ -6,6 +6,7 @@
 #include "messages/messages.h"
 #include "program/windows.h"
 #include "qt/app/separators.h"
+#include "qt/chart/schedule_figure.h"
 #include "qt/printing/report_painter.h"
 #include "qt/window/text.h"
 
@@ -38,6 +39,8 @@ const QColor kRule(0xC8, 0xC8, 0xC8);
 // The table's columns as fractions of the printable width; every column is
 // right-aligned, as figures are read.
 constexpr std::array<double, 5> kColumnShare = {0.12, 0.22, 0.22, 0.22, 0.22};
+// With the yearly subtotals, whose first cell says "Totale anno 30".
+constexpr std::array<double, 5> kSubtotalColumnShare = {0.2, 0.2, 0.2, 0.2, 0.2};
 
 // Where everything stands on the pages, in device pixels. The first page holds
 // the heading and the summary above the table; the others only the table. The
@@ -45,7 +48,8 @@ constexpr std::array<double, 5> kColumnShare = {0.12, 0.22, 0.22, 0.22, 0.22};
 // page can say "di n".
 class Geometry {
 public:
-    Geometry(QPagedPaintDevice &device, const Schedule &schedule, std::size_t summaryLines, double headingHeight)
+    Geometry(QPagedPaintDevice &device, const Schedule &schedule, std::size_t summaryLines, double headingHeight,
+             const QStringList &extras, bool chart, bool subtotals)
         : width_(device.width()), mm_(device.logicalDpiY() / 25.4), title_(reportFont(15, true)),
           caption_(reportFont(10)), value_(reportFont(10, true)), table_(reportFont(9)), header_(reportFont(9, true)),
           footer_(reportFont(8.5))
@@ -65,10 +69,24 @@ public:
             notes_.push_back(h);
             y += h + mm(4);
         }
+        if (!extras.isEmpty()) {
+            y += summaryRow_;
+            for (const QString &line : extras) {
+                const double h = QFontMetricsF(caption_, &device)
+                                     .boundingRect(QRectF(0, 0, width_, 1e9), Qt::TextWordWrap, line)
+                                     .height();
+                extras_.push_back(h);
+                y += h + mm(1.5);
+            }
+            y += mm(4);
+        }
+        chartTop_ = y;
+        if (chart)
+            y += chartHeight() + mm(6);
         firstTableTop_ = y;
         firstRows_ = rowsBetween(firstTableTop_);
         otherRows_ = std::max<std::int64_t>(1, rowsBetween(0));
-        const std::int64_t rest = std::max<std::int64_t>(0, schedule.rowCount() - firstRows_);
+        const std::int64_t rest = std::max<std::int64_t>(0, schedule.tableLineCount(subtotals) - firstRows_);
         pages_ = 1 + (rest + otherRows_ - 1) / otherRows_;
     }
 
@@ -79,8 +97,12 @@ public:
     std::int64_t otherRows() const { return otherRows_; }
     double firstTableTop() const { return firstTableTop_; }
     double summaryRow() const { return summaryRow_; }
-    // The height of each of the schedule's notes.
+    // The height of each of the schedule's notes, and of each extra repayment's line.
     const std::vector<double> &notes() const { return notes_; }
+    const std::vector<double> &extras() const { return extras_; }
+    // The chart's place on the first page, above the table.
+    double chartTop() const { return chartTop_; }
+    double chartHeight() const { return mm(75); }
     double rowHeight() const { return rowHeight_; }
     double headerHeight() const { return headerHeight_; }
     double tableBottom() const { return tableBottom_; }
@@ -102,7 +124,8 @@ private:
     double width_;
     double mm_;
     QFont title_, caption_, value_, table_, header_, footer_;
-    std::vector<double> notes_;
+    std::vector<double> notes_, extras_;
+    double chartTop_ = 0;
     double summaryRow_ = 0, rowHeight_ = 0, headerHeight_ = 0, footerHeight_ = 0, tableBottom_ = 0;
     double firstTableTop_ = 0;
     std::int64_t firstRows_ = 0, otherRows_ = 1, pages_ = 1;
@@ -111,12 +134,14 @@ private:
 // Paints one page's table, footer included, from the cursor.
 class TablePainter {
 public:
-    TablePainter(QPainter &painter, const Geometry &g, const AmountFormat &amounts)
-        : painter_(painter), g_(g), amounts_(amounts), table_(g.table(), painter.device()), pad_(g.mm(1.5))
+    TablePainter(QPainter &painter, const Geometry &g, const AmountFormat &amounts, bool subtotals)
+        : painter_(painter), g_(g), amounts_(amounts), table_(g.table(), painter.device()),
+          bold_(g.header(), painter.device()), pad_(g.mm(1.5))
     {
+        const std::array<double, 5> &share = subtotals ? kSubtotalColumnShare : kColumnShare;
         double x = 0;
-        for (std::size_t c = 0; c < kColumnShare.size(); ++c) {
-            x += kColumnShare[c] * g.width();
+        for (std::size_t c = 0; c < share.size(); ++c) {
+            x += share[c] * g.width();
             right_[c] = x - pad_;
         }
         baseline_ = (g.rowHeight() + table_.ascent() - table_.descent()) / 2;
@@ -146,14 +171,17 @@ public:
             painter_.fillRect(QRectF(0, top, g_.width(), g_.rowHeight()), kStripe);
         painter_.setFont(g_.table());
         painter_.setPen(Qt::black);
-        const double y = top + baseline_;
-        cell(0, y, QString::number(r.period));
-        const Cents amounts[] = {r.instalment, r.principal, r.interest, r.balance};
-        for (std::size_t c = 0; c < 4; ++c) {
-            char buffer[AmountFormat::kMaxChars];
-            char *end = amounts_.write(buffer, amounts[c]);
-            cell(c + 1, y, QString::fromUtf8(buffer, static_cast<qsizetype>(end - buffer)));
-        }
+        amountCells(QString::number(r.period), {r.instalment, r.principal, r.interest, r.balance}, top, table_);
+    }
+
+    // A year's subtotal line, bold over the header's colour, as the window shows it.
+    void subtotal(std::int64_t year, const RowTotals &t, double top)
+    {
+        painter_.fillRect(QRectF(0, top, g_.width(), g_.rowHeight()), kHeaderFill);
+        painter_.setFont(g_.header());
+        painter_.setPen(Qt::black);
+        amountCells(fromUtf8(messages::kSubtotalYear) + QString::number(year),
+                    {t.instalments, t.principal, t.interest, t.balance}, top, bold_);
     }
 
     void footer(QPagedPaintDevice &device, int page, int pages)
@@ -166,15 +194,27 @@ public:
     }
 
 private:
-    void cell(std::size_t column, double baseline, const QString &s)
+    void amountCells(const QString &first, const std::array<Cents, 4> &amounts, double top,
+                     const QFontMetricsF &metrics)
     {
-        painter_.drawText(QPointF(right_[column] - table_.horizontalAdvance(s), baseline), s);
+        const double y = top + baseline_;
+        cell(0, y, first, metrics);
+        for (std::size_t c = 0; c < 4; ++c) {
+            char buffer[AmountFormat::kMaxChars];
+            char *end = amounts_.write(buffer, amounts[c]);
+            cell(c + 1, y, QString::fromUtf8(buffer, static_cast<qsizetype>(end - buffer)), metrics);
+        }
+    }
+
+    void cell(std::size_t column, double baseline, const QString &s, const QFontMetricsF &metrics)
+    {
+        painter_.drawText(QPointF(right_[column] - metrics.horizontalAdvance(s), baseline), s);
     }
 
     QPainter &painter_;
     const Geometry &g_;
     const AmountFormat &amounts_;
-    QFontMetricsF table_;
+    QFontMetricsF table_, bold_;
     double pad_;
     double baseline_ = 0;
     std::array<double, 5> right_{};
@@ -183,7 +223,7 @@ private:
 // The first page above the table: the title, the summary, the notes (the
 // warning of a growing debt, a loan repaid early).
 void paintSummary(QPainter &painter, const Geometry &g, const std::vector<SummaryLine> &lines,
-                  const std::vector<ScheduleNote> &notes, double top)
+                  const std::vector<ScheduleNote> &notes, const QStringList &extras, double top)
 {
     double y = top;
     const QFontMetricsF title(g.title(), painter.device());
@@ -210,6 +250,21 @@ void paintSummary(QPainter &painter, const Geometry &g, const std::vector<Summar
         painter.setPen(notes[k].warning ? QColor(0xC0, 0x00, 0x00) : QColor(Qt::black));
         painter.drawText(QRectF(0, y, g.width(), g.notes()[k]), Qt::AlignLeft | Qt::TextWordWrap, notes[k].text);
         y += g.notes()[k] + g.mm(4);
+    }
+    if (extras.isEmpty())
+        return;
+    // The extra repayments as the window lists them: what was typed, what was
+    // applied, and the new instalment.
+    painter.setFont(g.value());
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(0, y, g.width(), g.summaryRow()), Qt::AlignLeft | Qt::AlignVCenter,
+                     fromUtf8(messages::kExtraListTitle));
+    y += g.summaryRow();
+    painter.setFont(g.caption());
+    for (int k = 0; k < extras.size() && k < static_cast<int>(g.extras().size()); ++k) {
+        const double h = g.extras()[static_cast<std::size_t>(k)];
+        painter.drawText(QRectF(0, y, g.width(), h), Qt::AlignLeft | Qt::TextWordWrap, extras[k]);
+        y += h + g.mm(1.5);
     }
 }
 
@@ -260,7 +315,23 @@ std::vector<ScheduleNote> scheduleNotes(const Schedule &schedule)
     return notes;
 }
 
-int estimatedSchedulePages(const Schedule &schedule)
+QStringList extraLines(const Schedule &schedule, const AmountFormat &amounts)
+{
+    QStringList lines;
+    const std::vector<AppliedExtra> applied = schedule.appliedExtras();
+    for (std::size_t k = 0; k < applied.size() && k < schedule.extras().size(); ++k) {
+        const ExtraRepayment &e = schedule.extras()[k];
+        const AppliedExtra &a = applied[k];
+        const std::string_view mode =
+            e.mode == ExtraMode::ShorterTerm ? messages::kExtraShorterTerm : messages::kExtraLowerInstalment;
+        const std::string newInstalment = a.newInstalment ? amounts.text(*a.newInstalment) : std::string();
+        lines << fromUtf8(messages::extraListLine(e.afterPeriod, e.amount.text(), amounts.text(a.applied), a.repaysAll,
+                                                  mode, newInstalment));
+    }
+    return lines;
+}
+
+int estimatedSchedulePages(const Schedule &schedule, bool subtotals)
 {
     // The first page's heading is about as tall as its brand line.
     QBuffer nowhere;
@@ -270,25 +341,36 @@ int estimatedSchedulePages(const Schedule &schedule)
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 15, 20, 15),
                                      QPageLayout::Millimeter));
     const double heading = QFontMetricsF(reportFont(20, true), &writer).height() + writer.logicalDpiY() / 25.4 * 5;
-    const std::size_t lines = summaryLines(schedule, AmountFormat(Separators{}, Grouping::Thousands)).size();
-    return Geometry(writer, schedule, lines, heading).pages();
+    const AmountFormat amounts(Separators{}, Grouping::Thousands);
+    const std::size_t lines = summaryLines(schedule, amounts).size();
+    return Geometry(writer, schedule, lines, heading, extraLines(schedule, amounts), chartModuleLoads(), subtotals)
+        .pages();
 }
 
 bool paintSchedule(QPainter &painter, QPagedPaintDevice &device, const Schedule &schedule, const QLocale &locale,
-                   const DocumentProgress &progress)
+                   const DocumentProgress &progress, bool subtotals)
 {
     painter.save();
     const AmountFormat amounts(separatorsOf(locale), Grouping::Thousands);
     const std::vector<SummaryLine> lines = summaryLines(schedule, amounts);
+    const QStringList extras = extraLines(schedule, amounts);
     const double heading = paintReportHeading(painter, device, locale, QDateTime::currentDateTime());
-    const Geometry g(device, schedule, lines.size(), heading);
-    paintSummary(painter, g, lines, scheduleNotes(schedule), heading);
+    const bool chart = chartModuleLoads();
+    const Geometry g(device, schedule, lines.size(), heading, extras, chart, subtotals);
+    paintSummary(painter, g, lines, scheduleNotes(schedule), extras, heading);
+    if (chart) {
+        // Laid out as a window about 900 pixels wide would show it.
+        const QRectF place(0, g.chartTop(), g.width(), g.chartHeight());
+        paintScheduleChart(painter, place, scheduleChartData(schedule, locale),
+                           QSizeF(900, 900 * place.height() / place.width()));
+    }
 
-    TablePainter table(painter, g, amounts);
-    const std::int64_t total = schedule.rowCount();
+    TablePainter table(painter, g, amounts, subtotals);
+    const std::int64_t total = schedule.tableLineCount(subtotals);
     const int pages = g.pages();
     ScheduleCursor cursor = schedule.cursor();
     ScheduleRow row;
+    RowTotals year; // the periods of the year so far, for its subtotal line
     std::int64_t done = 0;
     bool whole = true;
     for (int page = 1; page <= pages; ++page) {
@@ -299,8 +381,20 @@ bool paintSchedule(QPainter &painter, QPagedPaintDevice &device, const Schedule 
         if (rows > 0 && done < total) {
             table.header(top);
             double y = top + g.headerHeight();
-            for (std::int64_t k = 0; k < rows && cursor.next(row); ++k, ++done) {
-                table.row(row, y, k % 2 == 1);
+            for (std::int64_t k = 0; k < rows && done < total; ++k, ++done) {
+                const TableLine line = schedule.tableLine(done, subtotals);
+                if (line.subtotal) {
+                    table.subtotal(line.index, year, y);
+                    year = {};
+                } else {
+                    if (!cursor.next(row))
+                        break;
+                    table.row(row, y, k % 2 == 1);
+                    year.instalments += row.instalment;
+                    year.principal += row.principal;
+                    year.interest += row.interest;
+                    year.balance = row.balance;
+                }
                 y += g.rowHeight();
             }
         }
@@ -315,25 +409,26 @@ bool paintSchedule(QPainter &painter, QPagedPaintDevice &device, const Schedule 
 }
 
 QString exportSchedulePdf(const Schedule &schedule, const QString &path, const QLocale &locale,
-                          const DocumentProgress &progress)
+                          const DocumentProgress &progress, bool subtotals)
 {
     return writePdfDocument(path, scheduleTitle(), [&](QPainter &painter, QPagedPaintDevice &device) {
-        return paintSchedule(painter, device, schedule, locale, progress);
+        return paintSchedule(painter, device, schedule, locale, progress, subtotals);
     });
 }
 
 std::optional<PrintResult> printScheduleOnDefault(const Schedule &schedule, const QLocale &locale,
-                                                  const DocumentProgress &progress)
+                                                  const DocumentProgress &progress, bool subtotals)
 {
     return printDocumentOnDefault(documentName(messages::kScheduleTitle),
                                   [&](QPainter &painter, QPagedPaintDevice &device) {
-                                      return paintSchedule(painter, device, schedule, locale, progress);
+                                      return paintSchedule(painter, device, schedule, locale, progress, subtotals);
                                   });
 }
 
-std::optional<PrintResult> printSchedule(QWidget *parent, const Schedule &schedule, const QLocale &locale)
+std::optional<PrintResult> printSchedule(QWidget *parent, const Schedule &schedule, const QLocale &locale,
+                                         bool subtotals)
 {
-    if (!confirmLongSchedule(parent, schedule, locale))
+    if (!confirmLongSchedule(parent, schedule, locale, subtotals))
         return std::nullopt;
     QPrinter printer(QPrinter::HighResolution);
     prepareDocumentPrinter(printer, documentName(messages::kScheduleTitle));
@@ -346,11 +441,11 @@ std::optional<PrintResult> printSchedule(QWidget *parent, const Schedule &schedu
     const DocumentProgress progress = shown.progress();
     return printDocument(printer, documentName(messages::kScheduleTitle),
                          [&](QPainter &painter, QPagedPaintDevice &device) {
-                             return paintSchedule(painter, device, schedule, locale, progress);
+                             return paintSchedule(painter, device, schedule, locale, progress, subtotals);
                          });
 }
 
-bool confirmLongSchedule(QWidget *parent, const Schedule &schedule, const QLocale &locale)
+bool confirmLongSchedule(QWidget *parent, const Schedule &schedule, const QLocale &locale, bool subtotals)
 {
     if (schedule.rowCount() <= kAskAboveRows)
         return true;
@@ -358,7 +453,7 @@ bool confirmLongSchedule(QWidget *parent, const Schedule &schedule, const QLocal
         makeMessageBox(QMessageBox::Question, scheduleTitle(),
                        fromUtf8(messages::kLongScheduleQuestion)
                            .arg(locale.toString(static_cast<qlonglong>(schedule.rowCount())),
-                                locale.toString(estimatedSchedulePages(schedule))),
+                                locale.toString(estimatedSchedulePages(schedule, subtotals))),
                        QMessageBox::Yes | QMessageBox::No, parent);
     QMessageBox &box = *made;
     box.setObjectName("longScheduleQuestion");

@@ -70,6 +70,12 @@ HistoryModel::HistoryModel(const history::Store *store, const QLocale &locale, Q
     reload();
 }
 
+void HistoryModel::setStore(const history::Store *store)
+{
+    store_ = store;
+    reload();
+}
+
 void HistoryModel::setFilter(const QString &text)
 {
     filter_ = text;
@@ -206,99 +212,19 @@ HistoryWindow::HistoryWindow(history::Keeper &keeper, Reopen reopen, const QLoca
     setObjectName("History");
     setWindowTitle(fromUtf8(msg::kHistoryTitle));
 
-    store_ = keeper_.store();
-    // A damaged file moved aside, or a newer file opened read-only, is told
-    // here once; a history that stays read-only keeps its note.
-    QString notice = fromUtf8(keeper_.takeNotice());
-    note_ = notice;
-    if (!store_)
-        note_ = fromUtf8(msg::kHistoryCannotKeep);
-    else if (store_->readOnly() && note_.isEmpty())
-        note_ = store_->notice().empty() ? fromUtf8(msg::kHistoryReadOnly) : fromUtf8(store_->notice());
-
     auto *layout = new QVBoxLayout(this);
-    auto *note = new QLabel(note_);
-    note->setObjectName("note");
-    note->setWordWrap(true);
-    note->setVisible(!note_.isEmpty());
+    note_ = new QLabel;
+    note_->setObjectName("note");
+    note_->setWordWrap(true);
+    note_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(note_, 1);
 
-    model_ = new HistoryModel(store_, locale_, this);
+    model_ = new HistoryModel(nullptr, locale_, this);
 
     searchDelay_ = new QTimer(this);
     searchDelay_->setSingleShot(true);
     searchDelay_->setInterval(kSearchDelayMs);
     connect(searchDelay_, &QTimer::timeout, this, &HistoryWindow::applySearch);
-
-    auto *buttons = new QHBoxLayout;
-    // Every button has its Alt+letter.
-    auto button = [&](const char *name, std::string_view caption, QChar key, auto slot) {
-        auto *b = new QPushButton(withMnemonic(caption, key));
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, slot);
-        buttons->addWidget(b);
-        return b;
-    };
-
-    if (store_) {
-        auto *top = new QHBoxLayout;
-        search_ = new QLineEdit;
-        search_->setObjectName("search");
-        search_->setPlaceholderText(fromUtf8(msg::kHistorySearch));
-        search_->setAccessibleName(fromUtf8(msg::kHistorySearchName));
-        search_->setClearButtonEnabled(true);
-        // The clear button Qt adds says what it does, to a screen reader too.
-        for (QAction *a : search_->actions()) {
-            a->setText(fromUtf8(msg::kHistoryClearSearch));
-            a->setToolTip(fromUtf8(msg::kHistoryClearSearch));
-        }
-        for (QToolButton *b : search_->findChildren<QToolButton *>())
-            b->setAccessibleName(fromUtf8(msg::kHistoryClearSearch));
-        connect(search_, &QLineEdit::textChanged, searchDelay_, qOverload<>(&QTimer::start));
-        connect(search_, &QLineEdit::returnPressed, this, &HistoryWindow::applySearch);
-        top->addWidget(search_, 1);
-        count_ = new QLabel;
-        count_->setObjectName("count");
-        top->addWidget(count_);
-        layout->addLayout(top);
-        layout->addWidget(note);
-
-        table_ = new QTableView;
-        table_->setObjectName("table");
-        table_->setModel(model_);
-        table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-        table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        table_->setWordWrap(false);
-        table_->setItemDelegate(new TextCellDelegate(table_));
-        table_->verticalHeader()->hide();
-        // Fixed heights, and widths from a sample: nothing measures every row.
-        table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
-        table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-        table_->horizontalHeader()->setStretchLastSection(true);
-        table_->setAccessibleName(fromUtf8(msg::kHistoryTableName));
-        leaveTableByTab(*table_);
-        table_->installEventFilter(this);
-        connect(table_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
-            selectRow(index.row());
-            reopenSelected();
-        });
-        connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &HistoryWindow::updateActions);
-        connect(model_, &QAbstractItemModel::modelReset, this, &HistoryWindow::updateActions);
-        layout->addWidget(table_, 1);
-
-        reopenButton_ = button("reopen", msg::kHistoryReopen, u'R', &HistoryWindow::reopenSelected);
-        copyButton_ = button("copy", msg::kActionCopy, u'o', &HistoryWindow::copySelection);
-        exportButton_ = button("exportCsv", msg::kActionExportCsv, u'C', &HistoryWindow::exportCsvWithDialog);
-        exportXlsxButton_ = button("exportXlsx", msg::kActionExportXlsx, u'f', &HistoryWindow::exportXlsxWithDialog);
-        deleteButton_ = button("delete", msg::kHistoryDelete, u'E', &HistoryWindow::askRemoveSelected);
-        clearButton_ = button("clear", msg::kHistoryClear, u'l', &HistoryWindow::askClearHistory);
-    } else {
-        layout->addWidget(note);
-        layout->addStretch(1);
-    }
-    buttons->addStretch(1);
 
     dontKeep_ = new QCheckBox(withMnemonic(msg::kHistoryDontKeep, u'N'));
     dontKeep_->setObjectName("dontKeep");
@@ -320,21 +246,130 @@ HistoryWindow::HistoryWindow(history::Keeper &keeper, Reopen reopen, const QLoca
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     bottom->addWidget(close);
-
-    if (store_)
-        layout->addLayout(buttons);
-    else
-        delete buttons;
     layout->addLayout(bottom);
 
     auto *closeKey = new QShortcut(QKeySequence::Close, this);
     connect(closeKey, &QShortcut::activated, this, &QWidget::close);
     announceAsWindow(*this);
 
+    // The writer thread may still be creating or checking the file: without
+    // a store the window says so, and takes the store when it is ready.
+    attachStore();
+    if (!store_)
+        showNote();
+    resize(900, 540);
+}
+
+bool HistoryWindow::attachStore()
+{
+    if (store_)
+        return false;
+    store_ = keeper_.store();
+    if (!store_)
+        return false;
+    model_->setStore(store_);
+    buildTable();
+    showNote();
     updateCount();
     updateActions();
     sizeColumns();
-    resize(900, 540);
+    return true;
+}
+
+void HistoryWindow::showNote()
+{
+    // A damaged file moved aside, or a newer file opened read-only, is told
+    // here once; a history that stays read-only keeps its note.
+    const QString notice = fromUtf8(keeper_.takeNotice());
+    if (!notice.isEmpty() || store_)
+        noteText_ = notice;
+    if (!store_)
+        noteText_ = fromUtf8(msg::kHistoryCannotKeep);
+    else if (store_->readOnly() && noteText_.isEmpty())
+        noteText_ = store_->notice().empty() ? fromUtf8(msg::kHistoryReadOnly) : fromUtf8(store_->notice());
+    note_->setText(noteText_);
+    note_->setVisible(!noteText_.isEmpty());
+}
+
+void HistoryWindow::buildTable()
+{
+    auto *body = new QWidget;
+    body->setObjectName("entries");
+    auto *layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    auto *top = new QHBoxLayout;
+    search_ = new QLineEdit;
+    search_->setObjectName("search");
+    search_->setPlaceholderText(fromUtf8(msg::kHistorySearch));
+    search_->setAccessibleName(fromUtf8(msg::kHistorySearchName));
+    search_->setClearButtonEnabled(true);
+    // The clear button Qt adds says what it does, to a screen reader too.
+    for (QAction *a : search_->actions()) {
+        a->setText(fromUtf8(msg::kHistoryClearSearch));
+        a->setToolTip(fromUtf8(msg::kHistoryClearSearch));
+    }
+    for (QToolButton *b : search_->findChildren<QToolButton *>())
+        b->setAccessibleName(fromUtf8(msg::kHistoryClearSearch));
+    connect(search_, &QLineEdit::textChanged, searchDelay_, qOverload<>(&QTimer::start));
+    connect(search_, &QLineEdit::returnPressed, this, &HistoryWindow::applySearch);
+    top->addWidget(search_, 1);
+    count_ = new QLabel;
+    count_->setObjectName("count");
+    top->addWidget(count_);
+    layout->addLayout(top);
+    table_ = new QTableView;
+    table_->setObjectName("table");
+    table_->setModel(model_);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setWordWrap(false);
+    table_->setItemDelegate(new TextCellDelegate(table_));
+    table_->verticalHeader()->hide();
+    // Fixed heights, and widths from a sample: nothing measures every row.
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->setAccessibleName(fromUtf8(msg::kHistoryTableName));
+    leaveTableByTab(*table_);
+    table_->installEventFilter(this);
+    connect(table_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        selectRow(index.row());
+        reopenSelected();
+    });
+    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &HistoryWindow::updateActions);
+    connect(model_, &QAbstractItemModel::modelReset, this, &HistoryWindow::updateActions);
+    layout->addWidget(table_, 1);
+
+    auto *buttons = new QHBoxLayout;
+    // Every button has its Alt+letter.
+    auto button = [&](const char *name, std::string_view caption, QChar key, auto slot) {
+        auto *b = new QPushButton(withMnemonic(caption, key));
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, slot);
+        buttons->addWidget(b);
+        return b;
+    };
+    reopenButton_ = button("reopen", msg::kHistoryReopen, u'R', &HistoryWindow::reopenSelected);
+    copyButton_ = button("copy", msg::kActionCopy, u'o', &HistoryWindow::copySelection);
+    exportButton_ = button("exportCsv", msg::kActionExportCsv, u'C', &HistoryWindow::exportCsvWithDialog);
+    exportXlsxButton_ = button("exportXlsx", msg::kActionExportXlsx, u'f', &HistoryWindow::exportXlsxWithDialog);
+    deleteButton_ = button("delete", msg::kHistoryDelete, u'E', &HistoryWindow::askRemoveSelected);
+    clearButton_ = button("clear", msg::kHistoryClear, u'l', &HistoryWindow::askClearHistory);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+
+    // Between the note, which now takes only its own height, and the bottom row.
+    auto *outer = static_cast<QVBoxLayout *>(this->layout());
+    outer->setStretch(0, 0);
+    outer->insertWidget(1, body, 1);
+    // Shown now also when the window is already on screen.
+    body->show();
+    // Tab goes from the last button of the table's row on to "Non conservare".
+    setTabOrder(clearButton_, dontKeep_);
 }
 
 HistoryWindow::~HistoryWindow() = default;
@@ -346,7 +381,7 @@ bool HistoryWindow::readOnly() const
 
 QString HistoryWindow::noteText() const
 {
-    return note_;
+    return noteText_;
 }
 
 int HistoryWindow::rowCount() const
@@ -655,6 +690,10 @@ void HistoryWindow::warn(const QString &sentence)
 
 void HistoryWindow::refresh()
 {
+    // Opened before the writer had the file ready: asked again each time,
+    // and once there the whole history shows.
+    if (attachStore())
+        return;
     if (model_->outdated())
         reload();
 }

@@ -37,6 +37,8 @@ public:
     // store may be null (no history): the table is empty.
     HistoryModel(const history::Store *store, const QLocale &locale, QObject *parent = nullptr);
 
+    // The store to show, once there is one.
+    void setStore(const history::Store *store);
     // Shows the records matching text (all when empty).
     void setFilter(const QString &text);
     QString filter() const { return filter_; }
@@ -121,7 +123,9 @@ public slots:
     void reload();
     // Reads it again when it changed since it was read, also by another
     // program; called when the window shows, gets the focus, or the program
-    // records a result.
+    // records a result. While the window has no store (the history's writer
+    // was still creating or checking the file when it opened) it asks the
+    // keeper again, and shows the history once there is one.
     void refresh();
     // Applies a search at once, without waiting for typing to pause.
     void setSearch(const QString &text);
@@ -152,6 +156,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Takes the keeper's store when there is one and the window has none yet,
+    // and builds the table for it; true when it did.
+    bool attachStore();
+    void buildTable();
+    void showNote();
     void setDontKeep(bool checked);
     void showStatus(const QString &message);
     void applySearch();
@@ -165,7 +174,8 @@ private:
     history::Store *store_ = nullptr;
     Reopen reopen_;
     QLocale locale_;
-    QString note_;
+    QString noteText_;
+    QLabel *note_ = nullptr;
     HistoryModel *model_ = nullptr;
     QTableView *table_ = nullptr;
     QLineEdit *search_ = nullptr;

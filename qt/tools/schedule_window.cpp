@@ -7,7 +7,7 @@
 #include "app/application.h"
 #include "messages/messages.h"
 #include "qt/app/separators.h"
-#include "qt/chart/schedule_chart.h"
+#include "qt/chart/schedule_figure.h"
 #include "qt/dialogs/files.h"
 #include "qt/printing/schedule_report.h"
 #include "qt/tools/text_cells.h"
@@ -51,11 +51,6 @@ namespace {
 
 // Above this many rows the export shows its progress.
 constexpr std::int64_t kProgressRows = 100000;
-// Above this many periods the chart plots a point a year, never one a period.
-constexpr std::int64_t kPeriodPoints = 3000;
-// At most this many points on the debt line and bars in the chart.
-constexpr std::int64_t kMaxLinePoints = 2000;
-constexpr std::int64_t kMaxBars = 60;
 
 } // namespace
 
@@ -357,17 +352,7 @@ void ScheduleWindow::showSchedule()
     early_->setText(QString::fromStdString(early));
     early_->setVisible(!early.empty());
     extrasList_->clear();
-    const std::vector<AppliedExtra> applied = current_.appliedExtras();
-    for (std::size_t k = 0; k < applied.size() && k < current_.extras().size(); ++k) {
-        const ExtraRepayment &e = current_.extras()[k];
-        const AppliedExtra &a = applied[k];
-        const std::string_view mode =
-            e.mode == ExtraMode::ShorterTerm ? messages::kExtraShorterTerm : messages::kExtraLowerInstalment;
-        const QString newInstalment = a.newInstalment ? amount(*a.newInstalment) : QString();
-        extrasList_->addItem(
-            fromUtf8(messages::extraListLine(e.afterPeriod, e.amount.text(), amount(a.applied).toStdString(),
-                                             a.repaysAll, mode, newInstalment.toStdString())));
-    }
+    extrasList_->addItems(extraLines(current_, AmountFormat(separators_, Grouping::Thousands)));
     extrasBox_->setVisible(!current_.extras().empty());
     sizeColumns();
     // The chart reads every row once: it is drawn after the table has been
@@ -451,79 +436,14 @@ void ScheduleWindow::fillChart()
     }
     if (!chart_)
         return;
-    ChartData data;
-    data.debtName = fromUtf8(messages::kChartDebt);
-    data.principalName = fromUtf8(messages::kColumnPrincipal);
-    data.interestName = fromUtf8(messages::kColumnInterest);
-    const std::int64_t rows = current_.rowCount();
-    const std::int64_t perYear = current_.periodsPerYear();
-    const std::int64_t years = current_.yearCount();
-
-    const auto unitsPer = [](std::int64_t count, std::int64_t max) {
-        return std::max<std::int64_t>(1, (count + max - 1) / max);
-    };
-    // One pass over the rows, by periods for a short schedule, otherwise by
-    // years, or by runs of years when there are more years than the line has
-    // points: the totals kept never exceed kMaxLinePoints.
-    const bool byPeriod = rows <= kPeriodPoints;
-    const std::int64_t yearsPerUnit = byPeriod ? 1 : unitsPer(years, kMaxLinePoints);
-    const std::vector<RowTotals> units = current_.groups(byPeriod ? 1 : perYear * yearsPerUnit);
-
-    data.debt.emplace_back(0, static_cast<double>(current_.summary().capital) / 100);
-    const std::int64_t lineStep = unitsPer(static_cast<std::int64_t>(units.size()), kMaxLinePoints);
-    for (std::size_t k = 0; k < units.size(); ++k) {
-        if ((k + 1) % lineStep != 0 && k + 1 != units.size())
-            continue;
-        const std::int64_t x = byPeriod
-                                   ? static_cast<std::int64_t>(k + 1)
-                                   : std::min<std::int64_t>(years, static_cast<std::int64_t>(k + 1) * yearsPerUnit);
-        data.debt.emplace_back(static_cast<double>(x), static_cast<double>(units[k].balance) / 100);
-    }
-    data.lineAxis = fromUtf8(byPeriod ? messages::kChartPeriodAxis : messages::kChartYearAxis);
-    data.lineEnd = static_cast<double>(byPeriod ? static_cast<std::int64_t>(units.size()) : years);
-
-    // Interest against principal, stacked, a bar for each year or run of
-    // years (a whole number of the units above).
-    const std::vector<RowTotals> yearly = byPeriod ? current_.groups(perYear) : units;
-    const std::int64_t yearsPerBar = yearsPerUnit * unitsPer(unitsPer(years, kMaxBars), yearsPerUnit);
-    const auto perBar = static_cast<std::size_t>(yearsPerBar / yearsPerUnit);
-    for (std::size_t k = 0; k < yearly.size(); k += perBar) {
-        Cents p = 0, i = 0;
-        const std::size_t end = std::min(yearly.size(), k + perBar);
-        for (std::size_t j = k; j < end; ++j) {
-            p += yearly[j].principal;
-            i += yearly[j].interest;
-        }
-        data.principal.push_back(static_cast<double>(p) / 100);
-        data.interest.push_back(static_cast<double>(i) / 100);
-        const std::int64_t first = static_cast<std::int64_t>(k) * yearsPerUnit + 1;
-        const std::int64_t last = std::min<std::int64_t>(years, static_cast<std::int64_t>(end) * yearsPerUnit);
-        data.categories << (first == last ? QString::number(first) : QString("%1-%2").arg(first).arg(last));
-    }
-    data.barAxis = fromUtf8(messages::kChartYearAxis);
-
-    // Round ticks in the user's number format, and the axes' titles.
-    const auto whole = [this](double at) { return locale_.toString(static_cast<qlonglong>(std::llround(at))); };
-    double debtTop = 0, barsTop = 0;
-    for (const auto &point : data.debt)
-        debtTop = std::max(debtTop, point.second);
-    for (std::size_t k = 0; k < data.principal.size(); ++k)
-        barsTop = std::max(barsTop, data.principal[k] + data.interest[k]);
-    // The line's axis ends where the loan does: no tick beyond it.
-    data.lineTicks = roundTicks(data.lineEnd, 6, true, whole);
-    while (data.lineTicks.size() > 1 && data.lineTicks.back().at > data.lineEnd)
-        data.lineTicks.pop_back();
-    data.debtTicks = roundTicks(debtTop, 4, false, whole);
-    data.barTicks = roundTicks(barsTop, 4, false, whole);
-    data.debtAxis = fromUtf8(messages::kChartDebtAxis);
-    data.barsAxis = fromUtf8(messages::kChartBarsAxis);
+    const ChartData data = scheduleChartData(current_, locale_);
     showChart(chart_, data);
     // What the chart shows, for a screen reader.
     const ScheduleSummary &sum = current_.summary();
     chart_->setAccessibleName(fromUtf8(messages::kChartName));
     chart_->setAccessibleDescription(fromUtf8(messages::chartDescription(
         amount(sum.capital).toStdString(), amount(current_.row(current_.rowCount()).balance).toStdString(),
-        current_.rowCount(), years, amount(sum.totalPrincipal).toStdString(),
+        current_.rowCount(), current_.yearCount(), amount(sum.totalPrincipal).toStdString(),
         amount(sum.totalInterest).toStdString())));
     chart_->show();
 }
@@ -602,7 +522,7 @@ void ScheduleWindow::exportCsvWithDialog()
 QString ScheduleWindow::exportPdf(const QString &path)
 {
     DocumentProgressDialog progress(this, current_.rowCount());
-    const QString failure = exportSchedulePdf(current_, path, locale_, progress.progress());
+    const QString failure = exportSchedulePdf(current_, path, locale_, progress.progress(), model_->subtotals());
     lastExport_ = !failure.isEmpty()     ? ExportStatus::Failed
                   : progress.cancelled() ? ExportStatus::Cancelled
                                          : ExportStatus::Written;
@@ -613,7 +533,7 @@ QString ScheduleWindow::exportPdf(const QString &path)
 
 void ScheduleWindow::exportPdfWithDialog()
 {
-    if (!confirmLongSchedule(this, current_, locale_))
+    if (!confirmLongSchedule(this, current_, locale_, model_->subtotals()))
         return;
     const QString path = QFileDialog::getSaveFileName(this, fromUtf8(messages::kActionExportPdf),
                                                       suggestedFile(messages::kScheduleTitle, QStringLiteral(".pdf")),
@@ -628,7 +548,8 @@ void ScheduleWindow::exportPdfWithDialog()
 std::optional<PrintResult> ScheduleWindow::printOnDefault()
 {
     DocumentProgressDialog progress(this, current_.rowCount());
-    std::optional<PrintResult> result = printScheduleOnDefault(current_, locale_, progress.progress());
+    std::optional<PrintResult> result =
+        printScheduleOnDefault(current_, locale_, progress.progress(), model_->subtotals());
     // A script reads the outcome from the result: no box to click away.
     if (result)
         showStatus(result->message);
@@ -637,7 +558,7 @@ std::optional<PrintResult> ScheduleWindow::printOnDefault()
 
 void ScheduleWindow::printWithDialog()
 {
-    if (const std::optional<PrintResult> result = printSchedule(this, current_, locale_))
+    if (const std::optional<PrintResult> result = printSchedule(this, current_, locale_, model_->subtotals()))
         showPrintResult(*result);
 }
 

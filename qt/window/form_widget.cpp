@@ -155,10 +155,13 @@ FormWidget::FormWidget(const Window &window, Application &app)
     scroll_ = new QScrollArea(this);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setFocusPolicy(Qt::NoFocus);
-    scroll_->setWidgetResizable(true);
+    // The canvas has the layout's own size, in the middle of a larger room;
+    // the room round it shows the form's background.
+    scroll_->setWidgetResizable(false);
+    scroll_->setAlignment(Qt::AlignCenter);
     canvas_ = new QWidget;
     canvas_->setObjectName(QStringLiteral("canvas"));
-    canvas_->setMinimumSize(designSize_);
+    canvas_->resize(designSize_);
     scroll_->setWidget(canvas_); // the scroll area fills it with the window's background
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -190,7 +193,18 @@ void FormWidget::leave()
 void FormWidget::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    setLayoutScale(fittingScale(designSize_, event->size()));
+    fitRoom();
+}
+
+void FormWidget::fitRoom()
+{
+    setLayoutScale(zoom_ * fittingScale(designSize_, size()));
+}
+
+void FormWidget::setZoom(double zoom)
+{
+    zoom_ = zoom;
+    fitRoom();
 }
 
 void FormWidget::setLayoutScale(double scale)
@@ -199,8 +213,7 @@ void FormWidget::setLayoutScale(double scale)
         return;
     scale_ = scale;
     // Rounded down, so that a layout that fits the room needs no scroll bar.
-    canvas_->setMinimumSize(static_cast<int>(designSize_.width() * scale),
-                            static_cast<int>(designSize_.height() * scale));
+    canvas_->resize(static_cast<int>(designSize_.width() * scale), static_cast<int>(designSize_.height() * scale));
     fonts_.clear();
     for (const Control &c : controls_) {
         c.widget->setGeometry(controlRect(*c.row, scale));

@@ -16,10 +16,10 @@ class QScrollArea;
 namespace velmora::gui {
 
 // The content of one Window: its controls laid out from the control table on a
-// canvas, inside a scroll area. The layout is drawn at the scale that fits the
-// room the widget is given (fonts included); where even the smallest scale
-// does not fit, the scroll area still reaches every control. User actions go
-// to the core.
+// canvas, centred in a scroll area. The layout is drawn at the scale that suits
+// the room the widget is given (fittingScale, fonts included) times the zoom
+// the user chose; where that does not fit, the scroll area still reaches
+// every control. User actions go to the core.
 class FormWidget : public QWidget {
     Q_OBJECT
 public:
@@ -31,14 +31,20 @@ public:
     QString caption() const { return windowTitle(); }
     // The control's widget, or nullptr.
     QWidget *control(std::string_view name) const;
-    // The layout, at least designSize() times layoutScale() large.
+    // The layout, designSize() times layoutScale() large.
     QWidget *canvas() const { return canvas_; }
     QScrollArea *scrollArea() const { return scroll_; }
     // The client size of the design, grown to hold every control, at scale 1.
     QSize designSize() const { return designSize_; }
 
-    // The scale the controls are laid out at, from kMinimumLayoutScale to 1.
+    // The scale the controls are laid out at: the zoom times fittingScale()
+    // of the design in the widget's size.
     double layoutScale() const { return scale_; }
+    // The zoom (1 for 100 %), which the layout follows at once.
+    double zoom() const { return zoom_; }
+    void setZoom(double zoom);
+    // Lays the controls out for the widget's size and zoom.
+    void fitRoom();
     // Lays the controls out at scale; the widget keeps it until its size
     // changes. Printing lays a window out at 1 for the time it paints it.
     void setLayoutScale(double scale);
@@ -80,6 +86,7 @@ private:
     std::string name_;
     QSize designSize_;
     double scale_ = 1.0;
+    double zoom_ = 1.0;
     QScrollArea *scroll_ = nullptr;
     QWidget *canvas_ = nullptr;
     std::vector<Control> controls_;

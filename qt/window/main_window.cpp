@@ -1,13 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/window/main_window.h"
 
+#include "messages/messages.h"
 #include "qt/app/appearance.h"
+#include "qt/app/settings.h"
 #include "qt/window/accessibility.h"
 #include "qt/window/form_widget.h"
+#include "qt/window/page_zoom.h"
+#include "qt/window/text.h"
 
 #include <QCloseEvent>
+#include <QKeySequence>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QWindow>
 
 namespace velmora::gui {
@@ -27,6 +34,31 @@ MainWindow::MainWindow(std::function<void()> closeRequested) : closeRequested_(s
     installAccessibility(*this);
     stack_ = new QStackedWidget(this);
     setCentralWidget(stack_);
+
+    zoom_ = nearestZoom(rememberedZoom());
+    // As in a browser; Ctrl+= too, the same key as + without Shift on many
+    // keyboards.
+    const auto zoomKey = [this](const QKeySequence &keys, auto step) {
+        auto *shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, [this, step] { setZoomPercent(step(zoom_)); });
+    };
+    zoomKey(QKeySequence::ZoomIn, zoomedIn);
+    zoomKey(QKeySequence(Qt::CTRL | Qt::Key_Equal), zoomedIn);
+    zoomKey(QKeySequence::ZoomOut, zoomedOut);
+    zoomKey(QKeySequence(Qt::CTRL | Qt::Key_0), [](int) { return kNormalZoom; });
+}
+
+void MainWindow::setZoomPercent(int percent)
+{
+    percent = nearestZoom(percent);
+    if (percent != zoom_) {
+        zoom_ = percent;
+        rememberZoom(percent);
+        // The other pages follow when they are shown.
+        if (FormWidget *form = currentForm())
+            form->setZoom(zoom_ / 100.0);
+    }
+    statusBar()->showMessage(fromUtf8(messages::zoomLevel(zoom_)), 3000);
 }
 
 void MainWindow::addForm(FormWidget *form)
@@ -50,6 +82,7 @@ void MainWindow::showForm(FormWidget &form)
 {
     stack_->setCurrentWidget(&form);
     setWindowTitle(form.caption());
+    form.setZoom(zoom_ / 100.0);
     // A page that was not shown since the window changed size has not been
     // laid out for it yet.
     if (isVisible())
@@ -71,7 +104,7 @@ void MainWindow::fitCurrentForm()
 {
     if (FormWidget *form = currentForm()) {
         form->resize(stack_->size());
-        form->setLayoutScale(fittingScale(form->designSize(), stack_->size()));
+        form->fitRoom();
     }
 }
 

@@ -34,6 +34,11 @@ public:
     void hideForm(FormWidget &form);
     FormWidget *currentForm() const;
 
+    // The pages' zoom in percent (one of kZoomSteps): Ctrl++, Ctrl+- and
+    // Ctrl+0 change it, the status bar tells it, and the settings keep it.
+    int zoomPercent() const { return zoom_; }
+    void setZoomPercent(int percent);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -42,6 +47,7 @@ private:
 
     std::function<void()> closeRequested_;
     QStackedWidget *stack_ = nullptr;
+    int zoom_ = 100;
 };
 
 } // namespace velmora::gui

@@ -63,16 +63,29 @@ TEST(CopyResults, ASolverWindowPutsTheQuantityItComputedFirst)
     EXPECT_NE(text.find("\nFormula applicata\t (ì=ì/N/100):  (P=(T/(1+i)^(N*A))\n"), std::string::npos) << text;
 }
 
-TEST(CopyResults, NothingToCopyBeforeAResultOrAfterTheLabelsWereEmptied)
+// The actions that send or read a window's result are disabled while it has
+// none: before the first result and once a click emptied its labels; the
+// others stay enabled.
+TEST(MenuEnabled, TheResultActionsWaitForAResult)
 {
-    Session s = openTopic("Option14", true);
-    s.run("menu Form14 copy\n");
-    EXPECT_EQ(s.texts("message"), std::vector<std::string>{std::string(messages::kNothingToCopy)});
-    s.run(answerLines({"500", "6", "12", "10"}) + "click Form14 Command4\n" + "cancel\nclick Form14 Command4\n");
-    s.clearEvents();
-    s.run("menu Form14 copy\n");
-    EXPECT_TRUE(s.of("clipboard").empty());
-    EXPECT_EQ(s.texts("message"), std::vector<std::string>{std::string(messages::kNothingToCopy)});
+    // clang-format off
+    const struct { MenuAction action; bool needsResult; } cases[] = {
+        {MenuAction::ExportPdf, true}, {MenuAction::ExportXlsx, true}, {MenuAction::Print, true},
+        {MenuAction::Preview, true},   {MenuAction::Copy, true},       {MenuAction::Schedule, true},
+        {MenuAction::Close, false},    {MenuAction::History, false},   {MenuAction::Plan, false},
+        {MenuAction::Help, false},     {MenuAction::About, false},
+    };
+    // clang-format on
+    Session s = openTopic("Option16", true);
+    const auto enabled = [&s](MenuAction a) { return s.driver->app().menuEnabled("Form16", a); };
+    for (const auto &c : cases)
+        EXPECT_EQ(enabled(c.action), !c.needsResult) << menuItem(c.action).script << " before a result";
+    s.run(answerLines({"599,55", "100000", "6", "12", "30"}) + "click Form16 Command4\n");
+    for (const auto &c : cases)
+        EXPECT_TRUE(enabled(c.action)) << menuItem(c.action).script << " with a result";
+    s.run("cancel\nclick Form16 Command4\n");
+    for (const auto &c : cases)
+        EXPECT_EQ(enabled(c.action), !c.needsResult) << menuItem(c.action).script << " once the labels were emptied";
 }
 
 TEST(MenuScript, ReportsGoToThePortAndFileDialogsTakeQueuedPaths)
@@ -112,6 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ScriptErrorCase{"ScheduleBeforeAResult",
                                       "select Option16\nclick Form1 Command1\nmenu Form16 schedule\n",
                                       "the menu action schedule of Form16 is not enabled"},
+                      ScriptErrorCase{"CopyBeforeAResult", "select Option14\nclick Form1 Command1\nmenu Form14 copy\n",
+                                      "the menu action copy of Form14 is not enabled"},
+                      ScriptErrorCase{"PdfBeforeAResult", "select Option14\nclick Form1 Command1\nmenu Form14 pdf\n",
+                                      "the menu action pdf of Form14 is not enabled"},
                       ScriptErrorCase{"ScheduleOffALoan", "select Option3\nclick Form1 Command1\nmenu Form4 schedule\n",
                                       "no menu action schedule on a visible Form4"},
                       ScriptErrorCase{"BadWait", "wait soon\n", "wait needs a number of milliseconds from 0 to 600000"},

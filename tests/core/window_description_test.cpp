@@ -119,8 +119,9 @@ struct ToyProgram : ::testing::Test {
 TEST_F(ToyProgram, RunsThroughTheFrameAndIsCopiedByItsRoles)
 {
     EXPECT_EQ(port.shownForms, (std::vector<std::string>{"Menu", "Toy"}));
-    EXPECT_EQ(app.menu("Toy", MenuAction::Copy), Application::MenuOutcome::Done);
-    ASSERT_EQ(port.messages, std::vector<std::string>{std::string(messages::kNothingToCopy)});
+    // Nothing to copy yet: the action waits for a result.
+    EXPECT_EQ(app.menu("Toy", MenuAction::Copy), Application::MenuOutcome::Disabled);
+    EXPECT_TRUE(port.messages.empty());
     EXPECT_TRUE(port.copies.empty());
 
     port.answers = {"1,5"};

@@ -30,7 +30,6 @@ menu Form2 copy
 close Form2
 select Option16
 click Form1 Command1
-menu Form16 copy
 answer 599,55
 answer 100000
 answer 6
@@ -73,7 +72,6 @@ grep -q '"event":"clipboard","form":"Form2","text":"VALORE DI UN INVESTIMENTO FU
   "$scratch/real.jsonl" || fail "the solver's copy does not start with its result"
 grep -q "\"event\":\"file\",\"form\":\"Form16\",\"path\":\"$scratch/rapporto.pdf\",\"kind\":\"pdf\"" "$scratch/real.jsonl" ||
   fail "no file event for the PDF"
-grep -q "Non c'è ancora nulla da copiare" "$scratch/real.jsonl" || fail "copy before a result did not say so"
 grep -q '"event":"message","form":"Form16","title":"Velmora","text":"Il file «'"$scratch"'/no-such-folder/r.pdf» non è stato scritto: la cartella non esiste.' "$scratch/real.jsonl" ||
   fail "an impossible PDF path gave no message"
 
@@ -101,6 +99,15 @@ grep -q '"event":"schedule","from":"Form16","rows":360,.*"instalment":"599,55","
 rc=0
 timeout 60 "$velmora" --script - <"$scratch/session.txt" >"$scratch/stdin.jsonl" 2>/dev/null || rc=$?
 [[ $rc -eq 0 ]] && cmp -s <(grep -v -e '"kind":"pdf"' -e 'r.pdf» non è stato scritto' "$scratch/stdin.jsonl") "$scratch/real.cmp" || fail "--script - differs"
+
+# "Copia risultati" is disabled before a result, the same in both drivers.
+printf 'select Option16\nclick Form1 Command1\nmenu Form16 copy\n' >"$scratch/early.txt"
+for driver in "$velmora --script" "$replay"; do
+  rc=0
+  out=$(timeout 60 $driver "$scratch/early.txt" 2>/dev/null) || rc=$?
+  [[ $rc -eq 2 ]] && grep -q '"reason":"the menu action copy of Form16 is not enabled"' <<<"$out" ||
+    fail "$driver: copy before a result was not refused as disabled (exit $rc)"
+done
 
 # A program copied alone, without the chart module beside it, runs the same
 # script with the same events.

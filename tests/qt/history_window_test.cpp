@@ -28,7 +28,11 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -526,6 +530,65 @@ private slots:
         QCOMPARE(w.rowCount(), 0);
         QVERIFY(!w.selectRow(0));
         QVERIFY(!w.reopenSelected());
+    }
+
+    // Opened while the history's writer is still creating the file (another
+    // program holds the opening lock): no store yet. Once the file is ready
+    // the window takes it, told by the keeper, on focus or when shown again.
+    void takesTheHistoryOnceTheFileIsReady_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("told by the keeper") << "listener";
+        QTest::newRow("focused again") << "activate";
+        QTest::newRow("hidden and shown again") << "show";
+    }
+    void takesTheHistoryOnceTheFileIsReady()
+    {
+        QFETCH(QString, how);
+        QTemporaryDir dir;
+        const fs::path folder = pathOf(dir) / "velmora";
+        QVERIFY(::mkdir(folder.c_str(), 0700) == 0);
+        const int lock = ::open((folder / "history.sqlite3.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        QVERIFY(lock >= 0);
+        QVERIFY(::flock(lock, LOCK_EX) == 0);
+
+        Keeper keeper(pathOf(dir));
+        HistoryWindow w(keeper, {}, kItalian);
+        if (how == "listener")
+            keeper.setListener([&w] { QMetaObject::invokeMethod(&w, "refresh", Qt::QueuedConnection); });
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(!w.available());
+        QCOMPARE(w.noteText(), qstr(messages::kHistoryCannotKeep));
+
+        ::close(lock); // the writer creates the file now
+        if (how == "listener") {
+            QTRY_VERIFY(w.available());
+        } else {
+            QVERIFY(keeper.flush());
+            if (how == "activate") {
+                QEvent activate(QEvent::WindowActivate);
+                QApplication::sendEvent(&w, &activate);
+            } else {
+                w.hide();
+                w.show();
+            }
+            QVERIFY(w.available());
+        }
+        QVERIFY(w.noteText().isEmpty());
+        QVERIFY(!w.findChild<QLabel *>("note")->isVisibleTo(&w));
+        QVERIFY(w.table()->isVisibleTo(&w));
+        QVERIFY(w.searchField()->isVisibleTo(&w));
+        QCOMPARE(w.findChild<QLabel *>("count")->text(), qstr(messages::kHistoryEmpty));
+
+        // What is recorded from now on shows.
+        keeper.record(fewEntries()[0]);
+        QVERIFY(keeper.flush());
+        QVERIFY(QMetaObject::invokeMethod(&w, "refresh"));
+        QCOMPARE(w.rowCount(), 1);
+        QCOMPARE(cell(w, 0, HistoryModel::Result), QString("599,55"));
+        QVERIFY(button(w, "exportCsv")->isEnabled());
+        keeper.setListener({});
     }
 
     void hundredThousandEntries()

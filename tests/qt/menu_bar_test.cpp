@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The menu bar of the real windows: which actions each window shows, and what
 // "Copia risultati" puts on the real clipboard for a solver and a loan window.
-#include "history/store.h"
 #include "session.h"
 
 #include "history/keeper.h"
@@ -134,11 +133,9 @@ private slots:
         open("Option16");
         answerPrompts({"599,55", "100000", "6", "12", "30"});
         QVERIFY(s_->app.click("Form16", "Command4"));
-        // Written by the history's own thread, shown once it is. (A window
-        // opened while that thread is still creating the file finds no
-        // store and does not look again: a known fault, left for now.)
-        QTRY_VERIFY(QFile::exists(data_->filePath("velmora/history.sqlite3")) &&
-                    history::Store::open(data_->path().toStdString()).count({}) == 1);
+        // Written by the history's own thread: the window, opened at once
+        // (maybe while that thread is still creating the file), shows it
+        // once it is written.
         action("history")->trigger();
         auto *window = qobject_cast<gui::HistoryWindow *>(s_->port.historyWindow());
         QVERIFY(window && window->isVisible());
@@ -247,15 +244,20 @@ private slots:
     {
         open("Option16");
         QVERIFY(action("schedule")->isVisible());
-        QString message;
-        answerPrompts({}, &message);
-        action("copy")->trigger();
-        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("prima")); // nothing to copy yet
-        QCOMPARE(message, qstr(messages::kNothingToCopy));
-        QVERIFY(!s_->app.menuEnabled("Form16", MenuAction::Schedule));
+        // Nothing to send anywhere yet: shown, but disabled (their shortcuts too).
+        const char *resultActions[] = {"pdf", "xlsx", "print", "preview", "copy", "schedule"};
+        for (const char *name : resultActions) {
+            QVERIFY2(action(name)->isVisible() && !action(name)->isEnabled(), name);
+            QVERIFY2(!s_->app.menuEnabled("Form16", *menuActionNamed(name)), name);
+        }
+        QVERIFY(action("history")->isEnabled());
+        QTest::keyClick(s_->port.mainWindow(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("prima"));
 
         answerPrompts({"599,55", "100000", "6", "12", "30"});
         QVERIFY(s_->app.click("Form16", "Command4"));
+        for (const char *name : resultActions)
+            QVERIFY2(action(name)->isEnabled(), name);
         action("copy")->trigger();
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("ULTIMO PAGAMENTO DI UN PRESTITO\n"
                                                                    "ULTIMO PAGAMENTO (U)\t599,97\n"

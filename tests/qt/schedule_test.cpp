@@ -343,6 +343,59 @@ private slots:
         QCOMPARE(model.amountText(last.balance), locale == "it_IT" ? QString("0,00") : QString("0.00"));
     }
 
+    // The PDF carries what the window shows beyond the rows: the extra
+    // repayments as listed, each year's subtotal line when shown, and the
+    // chart (drawn as shapes and text, with its axes' titles).
+    void pdfHasTheExtraRepaymentsSubtotalsAndChart_data()
+    {
+        QTest::addColumn<bool>("subtotals");
+        QTest::newRow("with subtotals") << true;
+        QTest::newRow("without subtotals") << false;
+    }
+    void pdfHasTheExtraRepaymentsSubtotalsAndChart()
+    {
+        for (const char *tool : {"pdftotext", "pdfimages"})
+            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+                QSKIP("poppler-utils is not installed");
+        QFETCH(bool, subtotals);
+        ScheduleWindow w(mortgage(), kItalian);
+        QCOMPARE(w.addExtraRepayment(12, "5000", ExtraMode::LowerInstalment), QString());
+        QCOMPARE(w.addExtraRepayment(60, "10000", ExtraMode::ShorterTerm), QString());
+        w.setSubtotals(subtotals);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("piano.pdf");
+        QCOMPARE(w.exportPdf(path), QString());
+        // Words and figures as pdftotext joins them, spaces squeezed.
+        const auto squeezed = [](QString t) { return t.replace(QRegularExpression("\\s+"), " "); };
+        const QString first = squeezed(poppler("pdftotext", {"-layout", "-f", "1", "-l", "1", path, "-"}));
+        const QString all = squeezed(poppler("pdftotext", {"-layout", path, "-"}));
+
+        QVERIFY2(first.contains(message(messages::kExtraListTitle)), qPrintable(first));
+        const auto *list = w.findChild<QListWidget *>("extras");
+        QCOMPARE(list->count(), 2);
+        for (int k = 0; k < list->count(); ++k)
+            QVERIFY2(first.contains(squeezed(list->item(k)->text())), qPrintable(list->item(k)->text() + "\n" + first));
+
+        for (std::string_view title : {messages::kChartDebtAxis, messages::kChartBarsAxis})
+            QVERIFY2(first.contains(message(title)), qPrintable(message(title) + " missing:\n" + first));
+        QCOMPARE(poppler("pdfimages", {"-list", path}).split('\n', Qt::SkipEmptyParts).mid(2), QStringList());
+
+        // Each subtotal line with the window's own figures; none without them.
+        QCOMPARE(all.contains("Totale anno"), subtotals);
+        if (subtotals) {
+            const int years = static_cast<int>(w.schedule().yearCount());
+            for (int line = 0; line < w.model()->rowCount(); ++line) {
+                if (w.model()->periodOf(line) != 0)
+                    continue;
+                QStringList cells;
+                for (int c = 0; c < gui::ScheduleModel::ColumnCount; ++c)
+                    cells << cell(w, line, c);
+                QVERIFY2(all.contains(cells.join(' ')), qPrintable(cells.join(' ')));
+            }
+            QVERIFY(all.contains(QString("Totale anno %1 ").arg(years)));
+        }
+    }
+
     void impossiblePdfPathLeavesTheFileThere_data()
     {
         QTest::addColumn<QString>("where"); // relative to a folder holding old.pdf

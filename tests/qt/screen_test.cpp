@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A window given less room than its design is scaled down to fit it, fonts
 // included, down to the smallest readable scale; below that every control can
-// still be scrolled into view. Printing paints the whole window as designed
-// and as it now looks, whatever the scale and whatever part is in view.
+// still be scrolled into view. Given more room, it grows, never beyond it.
+// Printing paints the whole window as designed and as it now looks, whatever
+// the scale and whatever part is in view.
 #include "program/windows.h"
 #include "qt/printing/printing.h"
 #include "session.h"
@@ -78,7 +79,11 @@ private slots:
         const QSize design = form->designSize();
         const double fit = std::min(double(room.width()) / design.width(), double(room.height()) / design.height());
         const double scale = form->layoutScale();
-        QCOMPARE(scale, std::clamp(fit, gui::kMinimumLayoutScale, 1.0));
+        if (fit < 1.0)
+            QCOMPARE(scale, std::max(fit, gui::kMinimumLayoutScale));
+        else
+            QVERIFY2(scale >= 1.0 && scale <= fit && (fit < 1.2 || scale > 1.05),
+                     qPrintable(QStringLiteral("scale %1 for a room %2 times the design").arg(scale).arg(fit)));
         const ControlSpec &first = def->controls.front();
         QCOMPARE(form->control(first.name)->geometry(), gui::controlRect(first, scale));
 
@@ -107,7 +112,7 @@ private slots:
         QFETCH(const WindowDef *, def);
         gui::FormWidget *form = build(*def);
         giveRoom(*form, QSize(1700, 1100));
-        QCOMPARE(form->layoutScale(), 1.0);
+        QVERIFY(form->layoutScale() > 1.0);
         const QImage large = paintWhole(*form);
 
         // Small, at the smallest scale, and scrolled to its far corner.
