@@ -44,6 +44,22 @@ void appendRow(std::string &out, const PlanRow &row, const AmountFormat &amounts
     out += end;
 }
 
+void appendSubtotal(std::string &out, const PlanYear &y, const AmountFormat &amounts, char field)
+{
+    out += messages::kSubtotalYear;
+    out += std::to_string(y.year);
+    for (Cents c : {y.instalments, y.principal, y.interest, y.costs}) {
+        out += field;
+        amounts.append(out, c);
+    }
+    out += field; // a year has no single TAN
+    for (Cents c : {y.extra, y.balance}) {
+        out += field;
+        amounts.append(out, c);
+    }
+    out += "\r\n";
+}
+
 } // namespace
 
 std::string planCsvHeader(Separators separators)
@@ -51,7 +67,7 @@ std::string planCsvHeader(Separators separators)
     return header(csvFieldSeparator(separators));
 }
 
-ExportResult writePlanCsv(const Plan &plan, const std::filesystem::path &path, Separators sep)
+ExportResult writePlanCsv(const Plan &plan, const std::filesystem::path &path, Separators sep, bool subtotals)
 {
     const char field = csvFieldSeparator(sep);
     const AmountFormat amounts(sep, Grouping::None);
@@ -62,8 +78,16 @@ ExportResult writePlanCsv(const Plan &plan, const std::filesystem::path &path, S
         buffer += kByteOrderMark;
         buffer += header(field);
         buffer += "\r\n";
+        const std::vector<PlanYear> years = subtotals ? plan.years() : std::vector<PlanYear>();
+        std::size_t year = 0;
+        std::int64_t leftInYear = years.empty() ? -1 : years[0].rows;
         for (const PlanRow &row : plan.rows()) {
             appendRow(buffer, row, amounts, sep, field, "\r\n");
+            if (leftInYear > 0 && --leftInYear == 0) {
+                appendSubtotal(buffer, years[year], amounts, field);
+                if (++year < years.size())
+                    leftInYear = years[year].rows;
+            }
             if (buffer.size() >= kFlushAt) {
                 file.write(buffer);
                 buffer.clear();

@@ -17,7 +17,10 @@ namespace velmora {
 // "N. rata;Rata;Quota capitale;Quota interessi;Spese;TAN;Rimborso anticipato;Debito residuo"
 std::string planCsvHeader(Separators separators);
 
-ExportResult writePlanCsv(const Plan &plan, const std::filesystem::path &path, Separators separators);
+// With subtotals, a line "Totale anno Y" follows the last row of each year:
+// the year's sums, no TAN, and the balance at its end.
+ExportResult writePlanCsv(const Plan &plan, const std::filesystem::path &path, Separators separators,
+                          bool subtotals = false);
 
 // The header and every row, tab-separated, lines ended by LF.
 std::string copyPlanText(const Plan &plan, Separators separators);

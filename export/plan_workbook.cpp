@@ -30,12 +30,14 @@ Cell taegCell(const std::optional<std::int64_t> &hundredths)
 
 } // namespace
 
-ExportResult writePlanWorkbook(const Plan &plan, const std::filesystem::path &path, Separators separators)
+ExportResult writePlanWorkbook(const Plan &plan, const std::filesystem::path &path, Separators separators,
+                               bool subtotals)
 {
     const PlanConditions &c = plan.conditions();
     const PlanSummary &s = plan.summary();
     const std::vector<PlanRow> &rows = plan.rows();
-    const std::int64_t totalRow = 1 + static_cast<std::int64_t>(rows.size());
+    const std::vector<PlanYear> years = subtotals ? plan.years() : std::vector<PlanYear>();
+    const std::int64_t totalRow = 1 + static_cast<std::int64_t>(rows.size() + years.size());
     if (totalRow + 1 > kSheetMaxRows)
         return {ExportStatus::Failed, fileFailureMessage(path, msg::kWorkbookTooManyRows)};
 
@@ -96,10 +98,21 @@ ExportResult writePlanWorkbook(const Plan &plan, const std::filesystem::path &pa
                                              {std::string(msg::kColumnRate), CellKind::Percent},
                                              {std::string(msg::kColumnExtra), CellKind::Euro, Summary::Sum},
                                              {std::string(msg::kColumnBalance), CellKind::Euro, Summary::Last}});
-    for (const PlanRow &r : rows)
+    std::size_t year = 0;
+    std::int64_t leftInYear = years.empty() ? -1 : years[0].rows;
+    for (const PlanRow &r : rows) {
         sheet.addRow({Cell::integer(r.number), Cell::euros(r.instalment), Cell::euros(r.principal),
                       Cell::euros(r.interest), Cell::euros(r.costs), percentCell(r.tan), Cell::euros(r.extra),
                       Cell::euros(r.balance)});
+        if (leftInYear > 0 && --leftInYear == 0) {
+            const PlanYear &y = years[year];
+            sheet.addSubtotal(std::string(msg::kSubtotalYear) + std::to_string(y.year),
+                              {Cell(), Cell::euros(y.instalments), Cell::euros(y.principal), Cell::euros(y.interest),
+                               Cell::euros(y.costs), Cell(), Cell::euros(y.extra), Cell::euros(y.balance)});
+            if (++year < years.size())
+                leftInYear = years[year].rows;
+        }
+    }
     sheet.addTotal(msg::kRowTotal, {Cell(), Cell::euros(instalments), Cell::euros(principal), Cell::euros(interest),
                                     Cell::euros(costs), Cell(), Cell::euros(extra), Cell::euros(balance)});
     return book.commit();

@@ -14,8 +14,10 @@
 
 namespace velmora {
 
-// Atomic; never throws.
-ExportResult writePlanWorkbook(const Plan &plan, const std::filesystem::path &path, Separators separators);
+// Atomic; never throws. With subtotals, a bold row "Totale anno Y" follows
+// each year's rows (the total row leaves them out).
+ExportResult writePlanWorkbook(const Plan &plan, const std::filesystem::path &path, Separators separators,
+                               bool subtotals = false);
 ExportResult writeComparisonWorkbook(const PlanComparison &comparison, const std::filesystem::path &path,
                                      Separators separators);
 

@@ -278,9 +278,12 @@ std::string nextLine(Bytes &in, const Driver &driver)
         case 4:
             return "plan penalty " + value();
         default: {
-            constexpr const char *kPlan[] = {"plan clear",         "dump Plan",       "menu Plan compare",
-                                             "menu Plan copy",     "menu Plan close", "dump Compare",
-                                             "menu Compare clear", "menu Plan csv",   "menu Form1 plan"};
+            constexpr const char *kPlan[] = {"plan clear",         "dump Plan",
+                                             "menu Plan compare",  "menu Plan copy",
+                                             "menu Plan close",    "dump Compare",
+                                             "menu Compare clear", "menu Plan csv",
+                                             "menu Form1 plan",    "check Plan Subtotals 1",
+                                             "menu Plan xlsx",     "menu Plan print"};
             return kPlan[in.next() % std::size(kPlan)];
         }
         }

@@ -124,6 +124,17 @@ inline constexpr std::string_view kPlanAddToCompare = "Aggiungi al confronto";
 inline constexpr std::string_view kPlanOpenCompare = "Confronta offerte…";
 inline constexpr std::string_view kPlanExportCsv = "Esporta CSV…";
 inline constexpr std::string_view kPlanComputing = "Calcolo del piano…";
+// The plan window's menus, and the hints in the editors of a rate change or
+// an early repayment.
+inline constexpr std::string_view kPlanMenuFile = "File";
+inline constexpr std::string_view kPlanMenuEdit = "Modifica";
+inline constexpr std::string_view kPlanMenuTools = "Strumenti";
+inline constexpr std::string_view kPlanHintAfter = "n.";
+inline constexpr std::string_view kPlanHintValue = "TAN / importo";
+// The name the plan's files are first offered under, before their extension.
+inline constexpr std::string_view kPlanFileStem = "piano";
+inline constexpr std::string_view kPlanTableName = "Piano del prestito";
+inline constexpr std::string_view kPlanChartName = "Grafico del piano del prestito";
 inline constexpr std::string_view kCompareOffer = "Offerta ";
 inline constexpr std::string_view kCompareRemoveLast = "Rimuovi l'ultima";
 inline constexpr std::string_view kCompareClear = "Svuota";

@@ -311,9 +311,8 @@ void Driver::openSchedule(const Window &w)
 void Driver::openPlan(const Window &w)
 {
     std::optional<PlanConditions> conditions;
-    if (const std::optional<LoanTerms> terms = loanTermsOf(w)) {
-        const ResultRecord &result = *w.lastResult();
-        conditions = planConditionsOf(*terms, Numbers(Separators{result.decimal, result.grouping}));
+    if (loanTermsOf(w)) {
+        conditions = planConditionsOfResult(w);
         if (!conditions)
             message(w, messages::kPlanNotFromLoan);
     }
@@ -389,6 +388,7 @@ Driver::Status Driver::planMenu(std::string_view action, int n)
     const std::optional<Plan> &plan = plan_->plan();
     if (action == "close") {
         plan_.reset();
+        planSubtotals_ = false;
         send(Event("hide").with("form", "Plan"));
         if (frontEnd_)
             frontEnd_->planChanged(nullptr);
@@ -405,7 +405,8 @@ Driver::Status Driver::planMenu(std::string_view action, int n)
         const std::string &path = *queued;
         if (action == "csv" || action == "xlsx") {
             const ExportResult written =
-                action == "csv" ? writePlanCsv(*plan, path, sep) : writePlanWorkbook(*plan, path, sep);
+                action == "csv" ? writePlanCsv(*plan, path, sep, planSubtotals_)
+                                : writePlanWorkbook(*plan, path, sep, planSubtotals_);
             if (written.status == ExportStatus::Written)
                 send(Event("file").with("form", "Plan").with("path", path).with("kind", action));
             else
@@ -1186,6 +1187,18 @@ Driver::Status Driver::execute(std::string_view line, int n)
         scheduleSubtotals_ = args[2] == "1";
         if (frontEnd_)
             frontEnd_->scheduleAction(scheduleSubtotals_ ? "subtotals" : "nosubtotals", {});
+        return Status::Continue;
+    }
+    if (command == "check" && needArgs(3) && args[0] == "Plan") {
+        if (!plan_)
+            return error(n, "the plan is not open");
+        if (args[1] != "Subtotals")
+            return error(n, "no check box " + std::string(args[1]) + " on the plan");
+        if (args[2] != "0" && args[2] != "1")
+            return error(n, "a check box is set to 0 or 1");
+        planSubtotals_ = args[2] == "1";
+        if (frontEnd_)
+            frontEnd_->planAction(planSubtotals_ ? "subtotals" : "nosubtotals", {});
         return Status::Continue;
     }
     if (command == "check" && needArgs(3)) {

@@ -155,6 +155,7 @@ private:
     std::optional<Schedule> closedSchedule_; // the last one closed, for its extra repayments
     std::string scheduleFrom_;
     bool scheduleSubtotals_ = false; // the schedule window shows yearly subtotals
+    bool planSubtotals_ = false;     // the plan window shows yearly subtotals
     bool historyOpen_ = false;
     // The open cash-flow and days windows' models.
     std::optional<cashflows::FlowSheet> flows_;

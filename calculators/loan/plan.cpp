@@ -554,6 +554,7 @@ std::vector<PlanYear> Plan::years() const
         t.costs += r.costs;
         t.extra += r.extra;
         t.balance = r.balance;
+        ++t.rows;
     }
     return out;
 }

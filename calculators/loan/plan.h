@@ -83,9 +83,12 @@ struct PlanRow {
     PlanRowKind kind = PlanRowKind::Regular;
 };
 
+// The sums of one year's rows (the technical pre-amortisation paid apart
+// counts in the first year); rows: how many rows the year has.
 struct PlanYear {
     std::int64_t year = 0;
     Cents instalments = 0, principal = 0, interest = 0, costs = 0, extra = 0, balance = 0;
+    std::int64_t rows = 0;
 };
 
 struct PlanSummary {

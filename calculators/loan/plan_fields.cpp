@@ -457,6 +457,17 @@ std::optional<PlanConditions> planConditionsOf(const LoanTerms &terms, const Num
     return c;
 }
 
+PlanConditions keepChangesOfSameLoan(PlanConditions fresh, const PlanConditions *earlier)
+{
+    if (earlier && earlier->capital == fresh.capital && earlier->tan == fresh.tan &&
+        earlier->perYear == fresh.perYear && earlier->termMilli == fresh.termMilli &&
+        earlier->instalment == fresh.instalment && earlier->windowTerm == fresh.windowTerm) {
+        fresh.extras = earlier->extras;
+        fresh.penaltyPercent = earlier->penaltyPercent;
+    }
+    return fresh;
+}
+
 std::vector<std::string> planConditionTexts(const PlanConditions &c, Separators sep)
 {
     std::vector<std::string> out;

@@ -75,6 +75,12 @@ std::string taegText(const std::optional<std::int64_t> &hundredths, Separators s
 // (a fractional number of instalments a year, more decimals than cents).
 std::optional<PlanConditions> planConditionsOf(const LoanTerms &terms, const Numbers &numbers);
 
+// The loan's conditions `fresh`, with the early repayments and the penalty of
+// `earlier` when it is the same loan (capital, TAN, instalments a year, term
+// and instalment): what a borrower added to a loan's plan stays while the
+// program runs, as the schedule's extra repayments always did.
+PlanConditions keepChangesOfSameLoan(PlanConditions fresh, const PlanConditions *earlier);
+
 // The conditions as a list of texts, "key=value" for each field (values typed
 // with the separators given) then "rateChange=AFTER;TAN;term|instalment" and
 // "extra=AFTER;AMOUNT;term|instalment" for each change: how the history keeps

@@ -2,6 +2,7 @@
 #include "calculators/loan/window_schedule.h"
 
 #include "calculators/loan/loan_roles.h"
+#include "calculators/loan/plan_fields.h"
 #include "messages/messages.h"
 
 #include <string>
@@ -72,6 +73,15 @@ std::optional<Schedule> scheduleUpTo(const Window &w, std::int64_t most)
         return std::nullopt;
     const ResultRecord &result = *w.lastResult();
     return Schedule::buildUpTo(*terms, Numbers(Separators{result.decimal, result.grouping}), most);
+}
+
+std::optional<PlanConditions> planConditionsOfResult(const Window &w)
+{
+    const std::optional<LoanTerms> terms = loanTermsOf(w);
+    if (!terms)
+        return std::nullopt;
+    const ResultRecord &result = *w.lastResult();
+    return planConditionsOf(*terms, Numbers(Separators{result.decimal, result.grouping}));
 }
 
 } // namespace velmora

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "calculators/loan/plan.h"
 #include "calculators/loan/schedule.h"
 #include "window/model.h"
 
@@ -12,6 +13,11 @@ namespace velmora {
 // answers as typed and the result as its label shows it. nullopt for a window
 // with no loan, or before a result.
 std::optional<LoanTerms> loanTermsOf(const Window &w);
+
+// The conditions of the plan opened on that result ("come la finestra"), read
+// with the separators in force when it was computed; nullopt for a window
+// with no loan or before a result, or when the loan is not a plan's.
+std::optional<PlanConditions> planConditionsOfResult(const Window &w);
 
 // The schedule of that loan, read with the separators in force when the result
 // was computed. Throws CalcFailure with the sentence to show when the window

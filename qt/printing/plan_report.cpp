@@ -3,7 +3,12 @@
 
 #include "calculators/loan/plan_fields.h"
 #include "messages/messages.h"
+#include "qt/printing/printing.h"
 #include "qt/window/text.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -24,6 +29,27 @@ QString esc(std::string_view s)
 QString money(Cents c, Separators sep)
 {
     return esc(centsText(c, sep));
+}
+
+// The sheet laid out on the device's pages and painted one page after the
+// other with the painter already active on it.
+bool paintSheet(QPainter &painter, QPagedPaintDevice &device, const Plan &plan, Separators sep)
+{
+    QTextDocument doc;
+    doc.documentLayout()->setPaintDevice(&device);
+    doc.setHtml(planSheetHtml(plan, sep));
+    const QSizeF page(device.width(), device.height());
+    doc.setPageSize(page);
+    const int pages = doc.pageCount();
+    for (int k = 0; k < pages; ++k) {
+        if (k > 0)
+            device.newPage();
+        painter.save();
+        painter.translate(0, -k * page.height());
+        doc.drawContents(&painter, QRectF(0, k * page.height(), page.width(), page.height()));
+        painter.restore();
+    }
+    return true;
 }
 
 } // namespace
@@ -134,6 +160,21 @@ QString writePlanPdf(const Plan &plan, Separators sep, const QString &path)
     if (!file.commit())
         return fromUtf8(m::kPlanPdfFailed);
     return {};
+}
+
+PrintResult printPlan(const Plan &plan, Separators sep, QPrinter &printer)
+{
+    // The sheet is painted whole: it never stops part-way.
+    return *printDocument(printer, documentName(m::kPlanTitle), [&](QPainter &painter, QPagedPaintDevice &device) {
+        return paintSheet(painter, device, plan, sep);
+    });
+}
+
+PrintResult printPlanOnDefault(const Plan &plan, Separators sep)
+{
+    return *printDocumentOnDefault(documentName(m::kPlanTitle), [&](QPainter &painter, QPagedPaintDevice &device) {
+        return paintSheet(painter, device, plan, sep);
+    });
 }
 
 } // namespace velmora::gui

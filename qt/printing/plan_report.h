@@ -5,9 +5,13 @@
 #pragma once
 
 #include "calculators/loan/plan.h"
+#include "qt/printing/print_result.h"
 
 #include <QString>
 
+#include <optional>
+
+class QPrinter;
 class QTextDocument;
 
 namespace velmora::gui {
@@ -18,5 +22,11 @@ inline constexpr std::size_t kSheetMostRows = 5000;
 QString planSheetHtml(const Plan &plan, Separators separators);
 // Writes the sheet as a PDF, atomically: "" when done, or why not.
 QString writePlanPdf(const Plan &plan, Separators separators, const QString &path);
+// The sheet on printer, as a print dialog left it (a printer set to write a
+// PDF file gets the sheet in that file).
+PrintResult printPlan(const Plan &plan, Separators separators, QPrinter &printer);
+// The sheet on the default printer, as if the print dialog's OK had been
+// pressed at once.
+PrintResult printPlanOnDefault(const Plan &plan, Separators separators);
 
 } // namespace velmora::gui

@@ -4,17 +4,23 @@
 #include "export/plan_csv.h"
 #include "export/plan_workbook.h"
 #include "messages/messages.h"
+#include "qt/chart/schedule_chart.h"
 #include "qt/dialogs/dialog_look.h"
 #include "qt/dialogs/files.h"
 #include "qt/printing/plan_report.h"
+#include "qt/printing/printing.h"
 #include "qt/tools/tool_window_keys.h"
 #include "qt/window/text.h"
+#include "values/amount_text.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -30,29 +36,80 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
 #include <QTableView>
 #include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace velmora::gui {
 namespace {
 
 namespace m = messages;
 
+constexpr std::string_view kColumns[] = {m::kColumnPeriod,   m::kColumnInstalment, m::kColumnPrincipal,
+                                         m::kColumnInterest, m::kColumnCosts,      m::kColumnRate,
+                                         m::kColumnExtra,    m::kColumnBalance};
+
+// The chart draws at most this many points on its line and bars: the debt by
+// instalment for a short plan, otherwise by year or by runs of years.
+constexpr std::size_t kPeriodPoints = 3000;
+constexpr std::size_t kMaxLinePoints = 2000;
+constexpr std::size_t kMaxBars = 60;
+
 } // namespace
 
 PlanModel::PlanModel(Separators separators, QObject *parent) : QAbstractTableModel(parent), sep_(separators) {}
 
-void PlanModel::setPlan(std::shared_ptr<const Plan> plan)
+void PlanModel::setPlan(std::shared_ptr<const Plan> plan, std::shared_ptr<const std::vector<PlanYear>> years)
 {
     beginResetModel();
     plan_ = std::move(plan);
+    years_ = std::move(years);
+    placeSubtotals();
     endResetModel();
+}
+
+void PlanModel::setSubtotals(bool on)
+{
+    if (on == subtotals_)
+        return;
+    beginResetModel();
+    subtotals_ = on;
+    placeSubtotals();
+    endResetModel();
+}
+
+void PlanModel::placeSubtotals()
+{
+    subtotalLines_.clear();
+    if (!subtotals_ || !plan_ || !years_)
+        return;
+    // Year k's subtotal follows its last row: after the rows of years 0..k
+    // and the k subtotal lines before it.
+    subtotalLines_.reserve(years_->size());
+    std::int64_t rows = 0;
+    for (std::size_t k = 0; k < years_->size(); ++k) {
+        rows += (*years_)[k].rows;
+        subtotalLines_.push_back(static_cast<int>(rows + static_cast<std::int64_t>(k)));
+    }
+}
+
+PlanModel::Line PlanModel::lineAt(int line) const
+{
+    const auto at = std::lower_bound(subtotalLines_.begin(), subtotalLines_.end(), line);
+    const auto before = static_cast<std::size_t>(at - subtotalLines_.begin());
+    if (at != subtotalLines_.end() && *at == line)
+        return {true, before};
+    return {false, static_cast<std::size_t>(line) - before};
 }
 
 int PlanModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() || !plan_ ? 0 : static_cast<int>(plan_->rows().size());
+    return parent.isValid() || !plan_ ? 0 : static_cast<int>(plan_->rows().size() + subtotalLines_.size());
 }
 
 int PlanModel::columnCount(const QModelIndex &parent) const
@@ -66,9 +123,35 @@ QVariant PlanModel::data(const QModelIndex &index, int role) const
         return {};
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    const Line line = lineAt(index.row());
+    if (role == Qt::FontRole && line.subtotal) {
+        QFont bold;
+        bold.setBold(true);
+        return bold;
+    }
     if (role != Qt::DisplayRole)
         return {};
-    const PlanRow &r = plan_->rows()[static_cast<std::size_t>(index.row())];
+    if (line.subtotal) {
+        const PlanYear &y = (*years_)[line.index];
+        switch (index.column()) {
+        case Number:
+            return fromUtf8(m::kSubtotalYear) + QString::number(y.year);
+        case Instalment:
+            return fromUtf8(centsText(y.instalments, sep_));
+        case Principal:
+            return fromUtf8(centsText(y.principal, sep_));
+        case Interest:
+            return fromUtf8(centsText(y.interest, sep_));
+        case Costs:
+            return fromUtf8(centsText(y.costs, sep_));
+        case Extra:
+            return fromUtf8(centsText(y.extra, sep_));
+        case Balance:
+            return fromUtf8(centsText(y.balance, sep_));
+        }
+        return {};
+    }
+    const PlanRow &r = plan_->rows()[line.index];
     switch (index.column()) {
     case Number:
         return QString::number(r.number);
@@ -94,9 +177,7 @@ QVariant PlanModel::headerData(int section, Qt::Orientation orientation, int rol
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    const std::string_view columns[] = {m::kColumnPeriod, m::kColumnInstalment, m::kColumnPrincipal, m::kColumnInterest,
-                                        m::kColumnCosts,  m::kColumnRate,       m::kColumnExtra,     m::kColumnBalance};
-    return section >= 0 && section < ColumnCount ? fromUtf8(columns[section]) : QVariant();
+    return section >= 0 && section < ColumnCount ? fromUtf8(kColumns[section]) : QVariant();
 }
 
 PlanConditionsFrame::PlanConditionsFrame(Separators separators, QWidget *parent) : QWidget(parent), sep_(separators)
@@ -147,10 +228,10 @@ PlanConditionsFrame::PlanConditionsFrame(Separators separators, QWidget *parent)
     // what is kept.
     auto *changeRow = new QHBoxLayout;
     auto *after = new QLineEdit(this);
-    after->setPlaceholderText(QStringLiteral("n."));
+    after->setPlaceholderText(fromUtf8(m::kPlanHintAfter));
     after->setAccessibleName(fromUtf8(m::kPlanFieldRateAfter));
     auto *value = new QLineEdit(this);
-    value->setPlaceholderText(QStringLiteral("TAN / importo"));
+    value->setPlaceholderText(fromUtf8(m::kPlanHintValue));
     auto *keep = new QComboBox(this);
     keep->addItem(fromUtf8(m::kPlanKeepTerm), QStringLiteral("term"));
     keep->addItem(fromUtf8(m::kPlanKeepInstalment), QStringLiteral("instalment"));
@@ -224,16 +305,16 @@ PlanWindow::PlanWindow(Separators separators, std::function<void(const Plan &)> 
     auto *layout = new QVBoxLayout(this);
     auto *bar = new QMenuBar(this);
     layout->setMenuBar(bar);
-    QMenu *file = bar->addMenu(QStringLiteral("&File"));
+    QMenu *file = bar->addMenu(withMnemonic(m::kPlanMenuFile, u'F'));
     file->addAction(fromUtf8(m::kPlanExportCsv), this, &PlanWindow::exportCsv);
     file->addAction(fromUtf8(m::kActionExportXlsx), this, &PlanWindow::exportWorkbook);
-    file->addAction(QStringLiteral("Esporta &PDF…"), this, &PlanWindow::exportPdf);
-    file->addAction(QStringLiteral("&Stampa…"), this, &PlanWindow::printWithDialog);
-    file->addAction(QStringLiteral("&Chiudi"), this, &QWidget::close);
-    QMenu *edit = bar->addMenu(QStringLiteral("&Modifica"));
-    edit->addAction(QStringLiteral("&Copia"), this,
+    file->addAction(withMnemonic(m::kActionExportPdf, u'P'), this, &PlanWindow::exportPdf);
+    file->addAction(withMnemonic(m::kActionPrint, u'S'), this, &PlanWindow::printWithDialog);
+    file->addAction(withMnemonic(m::kActionClose, u'C'), this, &QWidget::close);
+    QMenu *edit = bar->addMenu(withMnemonic(m::kPlanMenuEdit, u'M'));
+    edit->addAction(withMnemonic(m::kActionCopy, u'C'), this,
                     [this] { QApplication::clipboard()->setText(QString::fromStdString(copyText())); });
-    QMenu *tools = bar->addMenu(QStringLiteral("S&trumenti"));
+    QMenu *tools = bar->addMenu(withMnemonic(m::kPlanMenuTools, u't'));
     tools->addAction(fromUtf8(m::kPlanAddToCompare), this, [this] {
         if (plan_ && compare_)
             compare_(*plan_);
@@ -256,17 +337,46 @@ PlanWindow::PlanWindow(Separators separators, std::function<void(const Plan &)> 
     summary_->setWordWrap(true);
     summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     rightLayout->addWidget(summary_);
-    table_ = new QTableView(right);
+    auto *options = new QHBoxLayout;
+    subtotals_ = new QCheckBox(withMnemonic(m::kActionSubtotals, u'u'), right);
+    subtotals_->setObjectName(QStringLiteral("subtotals"));
+    connect(subtotals_, &QCheckBox::toggled, this, &PlanWindow::setSubtotals);
+    options->addWidget(subtotals_);
+    status_ = new QLabel(right);
+    status_->setObjectName(QStringLiteral("status"));
+    options->addWidget(status_, 1);
+    rightLayout->addLayout(options);
+    auto *tableSplit = new QSplitter(Qt::Vertical, right);
+    table_ = new QTableView(tableSplit);
+    table_->setObjectName(QStringLiteral("table"));
+    table_->setAccessibleName(fromUtf8(m::kPlanTableName));
     model_ = new PlanModel(separators, table_);
-    table_->setModel(model_);
+    // Set before the model comes, so that the header makes its sections once.
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+    table_->setModel(model_);
+    // Each column as wide as its header and its widest amount, the last one
+    // taking what is left: no header cut at any width of the window.
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    table_->horizontalHeader()->setStretchLastSection(true);
     leaveTableByTab(*table_);
-    rightLayout->addWidget(table_, 1);
+    tableSplit->addWidget(table_);
+    // The chart's place, kept from the start so that the table does not move
+    // when the chart comes (the chart module is loaded with the first chart).
+    chartPlace_ = new QWidget(tableSplit);
+    chartPlace_->setObjectName(QStringLiteral("chartPlace"));
+    chartPlace_->setMinimumHeight(220);
+    auto *chartLayout = new QVBoxLayout(chartPlace_);
+    chartLayout->setContentsMargins(0, 0, 0, 0);
+    tableSplit->addWidget(chartPlace_);
+    tableSplit->setStretchFactor(0, 3);
+    tableSplit->setStretchFactor(1, 2);
+    rightLayout->addWidget(tableSplit, 1);
     split->addWidget(right);
     split->setStretchFactor(1, 1);
     resize(1200, 720);
+    sizeColumns();
 
     connect(frame_, &PlanConditionsFrame::fieldEdited, this, [this](PlanField field, const QString &text, bool final) {
         PlanConditions c = conditions_;
@@ -353,8 +463,18 @@ void PlanWindow::received(PlanOutcome o)
     problem_.clear();
     frame_->setProblem({});
     plan_ = std::move(o.plan);
-    model_->setPlan(plan_);
+    years_ = std::move(o.years);
+    model_->setPlan(plan_, years_);
+    sizeColumns();
     showSummary();
+    // The chart after the table has been painted, in an event of its own.
+    if (!chartPending_) {
+        chartPending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            chartPending_ = false;
+            fillChart();
+        });
+    }
     if (recordNext_ && record_) {
         std::vector<std::string> texts = planConditionTexts(plan_->conditions(), sep_);
         if (texts != recorded_) {
@@ -420,25 +540,162 @@ void PlanWindow::printWithDialog()
 {
     if (!plan_)
         return;
-    QPrinter printer;
+    QPrinter printer(QPrinter::HighResolution);
+    prepareDocumentPrinter(printer, documentName(m::kPlanTitle));
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    QTextDocument doc;
-    doc.setHtml(planSheetHtml(*plan_, sep_));
-    doc.print(&printer);
+    const PrintResult result = printPlan(*plan_, sep_, printer);
+    if (result.status == PrintStatus::Accepted || result.status == PrintStatus::SavedToFile)
+        showStatus(result.message);
+    else
+        showWarning(this, fromUtf8(m::kPlanTitle), result.message);
+}
+
+std::optional<PrintResult> PlanWindow::printOnDefault()
+{
+    if (!plan_)
+        return std::nullopt;
+    PrintResult result = printPlanOnDefault(*plan_, sep_);
+    // A script reads the outcome from the result: no box to click away.
+    showStatus(result.message);
+    return result;
+}
+
+void PlanWindow::showStatus(const QString &message)
+{
+    status_->setText(message);
+    QTimer::singleShot(6000, status_, [label = status_, message] {
+        if (label->text() == message)
+            label->clear();
+    });
+}
+
+void PlanWindow::setSubtotals(bool on)
+{
+    if (subtotals_->isChecked() != on)
+        subtotals_->setChecked(on);
+    model_->setSubtotals(on);
+}
+
+bool PlanWindow::subtotals() const
+{
+    return model_->subtotals();
+}
+
+void PlanWindow::sizeColumns()
+{
+    // The widest texts a column holds: its header, and the largest amounts
+    // (the totals and the capital); a subtotal's name in the first column.
+    const QFontMetrics fm(table_->font());
+    const QFontMetrics header(table_->horizontalHeader()->font());
+    // The header's own margins and its sort indicator's room, as its style
+    // lays a section out.
+    const int margin = 2 * table_->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, table_) + 16;
+    Cents widest = 100000000; // 1 000 000,00
+    if (plan_)
+        widest = std::max({widest, plan_->summary().totalDue, plan_->summary().paid, plan_->conditions().capital});
+    const int amount = fm.horizontalAdvance(fromUtf8(centsText(-widest, sep_))) + 16;
+    const int number =
+        std::max(fm.horizontalAdvance(fromUtf8(m::kSubtotalYear) + QStringLiteral("000000")), amount / 2) + 16;
+    const int rate = fm.horizontalAdvance(QStringLiteral("00,00000000")) + 16;
+    for (int c = 0; c < PlanModel::ColumnCount; ++c) {
+        const int content = c == PlanModel::Number ? number : c == PlanModel::Rate ? rate : amount;
+        const int title = header.horizontalAdvance(fromUtf8(kColumns[c])) + margin;
+        table_->horizontalHeader()->resizeSection(c, std::max(content, title));
+    }
+}
+
+void PlanWindow::fillChart()
+{
+    if (!plan_ || !years_ || years_->empty())
+        return;
+    if (!chart_ && chartPlace_->isVisibleTo(this)) {
+        chart_ = makeChartView(chartPlace_);
+        if (chart_)
+            chartPlace_->layout()->addWidget(chart_);
+        else
+            chartPlace_->hide(); // without the chart module the window shows the table alone
+    }
+    if (!chart_)
+        return;
+    const std::vector<PlanRow> &rows = plan_->rows();
+    const std::vector<PlanYear> &years = *years_;
+    const auto per = [](std::size_t count, std::size_t most) {
+        return std::max<std::size_t>(1, (count + most - 1) / most);
+    };
+    ChartData data;
+    data.debtName = fromUtf8(m::kChartDebt);
+    data.principalName = fromUtf8(m::kColumnPrincipal);
+    data.interestName = fromUtf8(m::kColumnInterest);
+    // The debt: by instalment for a short plan, otherwise at the end of each
+    // year (or of each run of years).
+    data.debt.emplace_back(0, static_cast<double>(plan_->conditions().capital) / 100);
+    const bool byRow = rows.size() <= kPeriodPoints;
+    if (byRow) {
+        for (std::size_t k = 0; k < rows.size(); ++k)
+            data.debt.emplace_back(static_cast<double>(k + 1), static_cast<double>(rows[k].balance) / 100);
+        data.lineEnd = static_cast<double>(rows.size());
+    } else {
+        const std::size_t step = per(years.size(), kMaxLinePoints);
+        for (std::size_t k = 0; k < years.size(); ++k)
+            if ((k + 1) % step == 0 || k + 1 == years.size())
+                data.debt.emplace_back(static_cast<double>(k + 1), static_cast<double>(years[k].balance) / 100);
+        data.lineEnd = static_cast<double>(years.size());
+    }
+    data.lineAxis = fromUtf8(byRow ? m::kChartPeriodAxis : m::kChartYearAxis);
+    // Principal against interest, stacked, a bar for each year or run of years.
+    const std::size_t perBar = per(years.size(), kMaxBars);
+    for (std::size_t k = 0; k < years.size(); k += perBar) {
+        Cents p = 0, i = 0;
+        const std::size_t end = std::min(years.size(), k + perBar);
+        for (std::size_t j = k; j < end; ++j) {
+            p += years[j].principal;
+            i += years[j].interest;
+        }
+        data.principal.push_back(static_cast<double>(p) / 100);
+        data.interest.push_back(static_cast<double>(i) / 100);
+        const std::int64_t first = years[k].year, last = years[end - 1].year;
+        data.categories << (first == last ? QString::number(first) : QStringLiteral("%1-%2").arg(first).arg(last));
+    }
+    data.barAxis = fromUtf8(m::kChartYearAxis);
+    const AmountFormat whole(sep_, Grouping::Thousands);
+    // Whole euros: the amount's text without its decimal separator and cents.
+    const qsizetype decimals = QString::fromUcs4(&sep_.decimal, 1).size() + 2;
+    const auto label = [&](double at) {
+        return fromUtf8(whole.text(static_cast<Cents>(std::llround(at)) * 100)).chopped(decimals);
+    };
+    double debtTop = 0, barsTop = 0;
+    for (const auto &point : data.debt)
+        debtTop = std::max(debtTop, point.second);
+    for (std::size_t k = 0; k < data.principal.size(); ++k)
+        barsTop = std::max(barsTop, data.principal[k] + data.interest[k]);
+    data.lineTicks = roundTicks(data.lineEnd, 6, true, label);
+    while (data.lineTicks.size() > 1 && data.lineTicks.back().at > data.lineEnd)
+        data.lineTicks.pop_back();
+    data.debtTicks = roundTicks(debtTop, 4, false, label);
+    data.barTicks = roundTicks(barsTop, 4, false, label);
+    data.debtAxis = fromUtf8(m::kChartDebtAxis);
+    data.barsAxis = fromUtf8(m::kChartBarsAxis);
+    showChart(chart_, data);
+    const PlanSummary &sum = plan_->summary();
+    chart_->setAccessibleName(fromUtf8(m::kPlanChartName));
+    chart_->setAccessibleDescription(fromUtf8(m::chartDescription(
+        centsText(plan_->conditions().capital, sep_), centsText(rows.empty() ? 0 : rows.back().balance, sep_), sum.rows,
+        static_cast<std::int64_t>(years.size()), centsText(sum.principal, sep_), centsText(sum.interest, sep_))));
+    chart_->show();
 }
 
 void PlanWindow::exportCsv()
 {
     if (!plan_)
         return;
-    const QString path = QFileDialog::getSaveFileName(this, fromUtf8(m::kPlanExportCsv),
-                                                      documentsFolder() + QStringLiteral("/piano.csv"),
-                                                      QStringLiteral("File CSV (*.csv)"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, fromUtf8(m::kPlanExportCsv).remove(QChar(0x2026)),
+        documentsFolder() + u'/' + fromUtf8(m::kPlanFileStem) + QStringLiteral(".csv"), fromUtf8(m::kCsvFilter));
     if (path.isEmpty())
         return;
-    const ExportResult written = writePlanCsv(*plan_, path.toStdString(), sep_);
+    const ExportResult written = writePlanCsv(*plan_, QFile::encodeName(path).toStdString(), sep_, subtotals());
     if (written.status == ExportStatus::Failed)
         showWarning(this, fromUtf8(m::kAppTitle), fromUtf8(written.message));
 }
@@ -447,12 +704,12 @@ void PlanWindow::exportWorkbook()
 {
     if (!plan_)
         return;
-    const QString path =
-        QFileDialog::getSaveFileName(this, fromUtf8(m::kActionExportXlsx).remove(QChar(0x2026)),
-                                     documentsFolder() + QStringLiteral("/piano.xlsx"), fromUtf8(m::kXlsxFilter));
+    const QString path = QFileDialog::getSaveFileName(
+        this, fromUtf8(m::kActionExportXlsx).remove(QChar(0x2026)),
+        documentsFolder() + u'/' + fromUtf8(m::kPlanFileStem) + QStringLiteral(".xlsx"), fromUtf8(m::kXlsxFilter));
     if (path.isEmpty())
         return;
-    const ExportResult written = writePlanWorkbook(*plan_, path.toStdString(), sep_);
+    const ExportResult written = writePlanWorkbook(*plan_, QFile::encodeName(path).toStdString(), sep_, subtotals());
     if (written.status == ExportStatus::Failed)
         showWarning(this, fromUtf8(m::kAppTitle), fromUtf8(written.message));
 }
@@ -461,9 +718,9 @@ void PlanWindow::exportPdf()
 {
     if (!plan_)
         return;
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Esporta PDF"),
-                                                      documentsFolder() + QStringLiteral("/piano.pdf"),
-                                                      QStringLiteral("Documenti PDF (*.pdf)"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, fromUtf8(m::kActionExportPdf).remove(QChar(0x2026)),
+        documentsFolder() + u'/' + fromUtf8(m::kPlanFileStem) + QStringLiteral(".pdf"), fromUtf8(m::kPdfFilter));
     if (path.isEmpty())
         return;
     if (const std::string failure = writePdf(path); !failure.empty())

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "calculators/loan/plan_fields.h"
+#include "qt/printing/print_result.h"
 #include "qt/tools/plan_worker.h"
 
 #include <QAbstractTableModel>
@@ -16,7 +17,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -26,14 +30,26 @@ class QWidget;
 
 namespace velmora::gui {
 
-// The rows of a plan as a table, read from the plan as they are drawn.
+// The rows of a plan as a table, read from the plan as they are drawn, with
+// a subtotal line after each year when asked.
 class PlanModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column { Number, Instalment, Principal, Interest, Costs, Rate, Extra, Balance, ColumnCount };
 
     PlanModel(Separators separators, QObject *parent = nullptr);
-    void setPlan(std::shared_ptr<const Plan> plan);
+    // years: the plan's years, as Plan::years() gives them.
+    void setPlan(std::shared_ptr<const Plan> plan, std::shared_ptr<const std::vector<PlanYear>> years);
+    void setSubtotals(bool on);
+    bool subtotals() const { return subtotals_; }
+
+    // What a table line shows: a row of the plan, or a year's subtotal
+    // (index into the rows, or into the years).
+    struct Line {
+        bool subtotal = false;
+        std::size_t index = 0;
+    };
+    Line lineAt(int line) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -41,7 +57,12 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
+    void placeSubtotals();
+
     std::shared_ptr<const Plan> plan_;
+    std::shared_ptr<const std::vector<PlanYear>> years_;
+    std::vector<int> subtotalLines_; // the table line of each year's subtotal, with subtotals on
+    bool subtotals_ = false;
     Separators sep_;
 };
 
@@ -85,6 +106,8 @@ public:
     // Starts from these conditions (a loan window's result, a reopened entry,
     // the script driver's plan).
     void setConditions(const PlanConditions &c);
+    // The conditions last set or edited.
+    const PlanConditions &conditions() const { return conditions_; }
     // The plan shown, nullptr while there is none.
     std::shared_ptr<const Plan> plan() const { return plan_; }
     // Runs until the plan of the conditions last set is shown (tests, scripts).
@@ -93,12 +116,24 @@ public:
     // "" when written, or the Italian sentence of the failure.
     std::string writePdf(const QString &path) const;
     void printWithDialog();
+    // For scripts: the sheet on the default printer as if the print dialog's
+    // OK had been pressed; nullopt while there is no plan.
+    std::optional<PrintResult> printOnDefault();
     std::string copyText() const;
+    // The yearly subtotals in the table, and in the CSV and workbook written.
+    void setSubtotals(bool on);
+    bool subtotals() const;
+    QTableView *table() const { return table_; }
+    // The chart of the plan, nullptr until drawn (or without the chart module).
+    QWidget *chart() const { return chart_; }
 
 private:
     void request(bool record);
     void received(PlanOutcome outcome);
     void showSummary();
+    void sizeColumns();
+    void fillChart();
+    void showStatus(const QString &message);
     void exportCsv();
     void exportWorkbook();
     void exportPdf();
@@ -112,9 +147,15 @@ private:
     std::uint64_t shownTicket_ = 0;
     std::vector<std::string> recorded_; // the conditions last recorded
     PlanConditionsFrame *frame_ = nullptr;
+    std::shared_ptr<const std::vector<PlanYear>> years_;
     QLabel *summary_ = nullptr;
+    QLabel *status_ = nullptr;
+    QCheckBox *subtotals_ = nullptr;
     QTableView *table_ = nullptr;
     PlanModel *model_ = nullptr;
+    QWidget *chartPlace_ = nullptr;
+    QWidget *chart_ = nullptr;
+    bool chartPending_ = false;
     std::unique_ptr<PlanWorker> worker_;
 };
 

@@ -49,6 +49,7 @@ void PlanWorker::loop()
         }
         try {
             out.plan = std::make_shared<const Plan>(Plan::compute(out.conditions));
+            out.years = std::make_shared<const std::vector<PlanYear>>(out.plan->years());
         } catch (const CalcFailure &failure) {
             out.problem = failure.what();
         } catch (const std::bad_alloc &) {

@@ -18,12 +18,14 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace velmora::gui {
 
 struct PlanOutcome {
     PlanConditions conditions;
-    std::shared_ptr<const Plan> plan; // nullptr: see problem
+    std::shared_ptr<const Plan> plan;                   // nullptr: see problem
+    std::shared_ptr<const std::vector<PlanYear>> years; // the plan's years, summed here too
     std::string problem;
     std::uint64_t ticket = 0;
 };

@@ -87,8 +87,13 @@ void MainWindow::showForm(FormWidget &form)
     // laid out for it yet.
     if (isVisible())
         fitCurrentForm();
-    if (!isVisible() || !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
-        showMaximized();
+    constexpr Qt::WindowStates kFull = Qt::WindowMaximized | Qt::WindowFullScreen;
+    const bool minimised = windowState() & Qt::WindowMinimized;
+    if (!isVisible() || minimised || (!userSized_ && !(windowState() & kFull))) {
+        if (userSized_)
+            showNormal();
+        else
+            showMaximized();
         // A new native window: a new screen may scale the pages differently.
         if (QWindow *handle = windowHandle())
             connect(handle, &QWindow::screenChanged, this, &MainWindow::fitCurrentForm, Qt::UniqueConnection);
@@ -112,6 +117,22 @@ void MainWindow::hideForm(FormWidget &form)
 {
     if (currentForm() == &form)
         hide();
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    // Only a change the window system makes to the window on screen is the
+    // user's: the window's own maximising happens before it is shown.
+    if (event->type() == QEvent::WindowStateChange && isVisible()) {
+        constexpr Qt::WindowStates kFull = Qt::WindowMaximized | Qt::WindowFullScreen;
+        const Qt::WindowStates before = static_cast<QWindowStateChangeEvent *>(event)->oldState();
+        const Qt::WindowStates now = windowState();
+        if (now & kFull)
+            userSized_ = false;
+        else if ((before & kFull) && !(now & Qt::WindowMinimized))
+            userSized_ = true;
+    }
+    QMainWindow::changeEvent(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

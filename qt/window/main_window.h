@@ -26,8 +26,9 @@ public:
     // Adds a page; the window takes it over.
     void addForm(FormWidget *form);
     // Makes the page the one shown, with its caption as the window's title;
-    // shows the window maximised and active, focus on where the page's work
-    // starts.
+    // shows the window active, focus on where the page's work starts. The
+    // window is maximised, unless the user took it out of that state: then
+    // it keeps the size and place the user gave it.
     void showForm(FormWidget &form);
     // The page was hidden by the core: when it is the one shown, the window
     // goes too.
@@ -41,6 +42,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void fitCurrentForm();
@@ -48,6 +50,9 @@ private:
     std::function<void()> closeRequested_;
     QStackedWidget *stack_ = nullptr;
     int zoom_ = 100;
+    // The user took the window out of the maximised state (and may have
+    // sized it since).
+    bool userSized_ = false;
 };
 
 } // namespace velmora::gui

@@ -381,6 +381,14 @@ void QtPort::copy(const Window &, const Report &report, const std::string &plain
 
 void QtPort::openSchedule(const Window &window)
 {
+    // The schedule of a loan window's result opens in the plan window, filled
+    // in from that result and in the window's own arithmetic, so that its
+    // last row is the window's. A loan the plan cannot take (no plan of it)
+    // still shows its schedule in the schedule window, which says why.
+    if (const std::optional<PlanConditions> conditions = planConditionsOfResult(window)) {
+        showPlan(keepChangesOfSameLoan(*conditions, plan_ ? &plan_->conditions() : nullptr));
+        return;
+    }
     try {
         // The extra repayments of the same loan stay while the program runs,
         // also when the window was closed.
@@ -476,9 +484,8 @@ void QtPort::openHistory(const Window &window)
 void QtPort::openPlan(const Window &window)
 {
     std::optional<PlanConditions> conditions;
-    if (const std::optional<LoanTerms> terms = loanTermsOf(window)) {
-        const ResultRecord &result = *window.lastResult();
-        conditions = planConditionsOf(*terms, Numbers(Separators{result.decimal, result.grouping}));
+    if (loanTermsOf(window)) {
+        conditions = planConditionsOfResult(window);
         if (!conditions)
             message(window, messages::kPlanNotFromLoan);
     }
@@ -545,6 +552,13 @@ std::string QtPort::planAction(std::string_view action, const std::string &path)
     }
     if (action == "pdf" && !path.empty())
         return plan_->writePdf(QString::fromStdString(path));
+    if (action == "subtotals" || action == "nosubtotals")
+        plan_->setSubtotals(action == "subtotals");
+    if (action == "print") {
+        const std::optional<PrintResult> result = plan_->printOnDefault();
+        if (result && result->outcome() != PrintOutcome::Printed)
+            return result->message.toStdString();
+    }
     return {};
 }
 

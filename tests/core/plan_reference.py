@@ -428,6 +428,42 @@ def parse_csv(path):
     return rows
 
 
+def parse_csv_with_subtotals(path):
+    """The lines of a CSV written with "Subtotali annuali": ("row", number) or ("year", Y, sums)."""
+    with open(path, encoding="utf-8-sig", newline="") as f:
+        lines = f.read().split("\r\n")[1:]
+    out = []
+    for line in lines:
+        if not line:
+            continue
+        f = line.split(";")
+        if f[0].startswith("Totale anno "):
+            assert f[5] == "", line
+            out.append(("year", int(f[0][len("Totale anno "):]),
+                        dict(instalment=parse_amount(f[1]), principal=parse_amount(f[2]),
+                             interest=parse_amount(f[3]), costs=parse_amount(f[4]), extra=parse_amount(f[6]),
+                             balance=parse_amount(f[7]))))
+        else:
+            out.append(("row", int(f[0])))
+    return out
+
+
+def yearly_lines(rows, per_year):
+    """The lines the subtotal CSV must hold: each row, and after each year's last row its sums."""
+    out = []
+    for k, r in enumerate(rows):
+        out.append(("row", r["number"]))
+        year = 1 if r["number"] == 0 else (r["number"] - 1) // per_year + 1
+        nxt = rows[k + 1] if k + 1 < len(rows) else None
+        if nxt is None or (nxt["number"] - 1) // per_year + 1 != year:
+            mine = [x for x in rows if (1 if x["number"] == 0 else (x["number"] - 1) // per_year + 1) == year]
+            out.append(("year", year, dict(
+                instalment=sum(x["instalment"] for x in mine), principal=sum(x["principal"] for x in mine),
+                interest=sum(x["interest"] for x in mine), costs=sum(x["costs"] for x in mine),
+                extra=sum(x["extra"] for x in mine), balance=r["balance"])))
+    return out
+
+
 def run_replay(replay, cases, folder):
     """Runs every case in one session; returns, per case, its CSV rows and its plan event."""
     lines = ["separators , ."]
@@ -436,6 +472,10 @@ def run_replay(replay, cases, folder):
         lines += commands
         lines.append(f"save {folder}/case{k}.csv")
         lines.append("menu Plan csv")
+        lines.append("check Plan Subtotals 1")
+        lines.append(f"save {folder}/case{k}-years.csv")
+        lines.append("menu Plan csv")
+        lines.append("check Plan Subtotals 0")
         lines.append("dump Plan")
         lines.append("menu Plan close")
     script = os.path.join(folder, "plans.script")
@@ -489,6 +529,14 @@ def main():
                 if a != {**b, "tan": a["tan"]} or a["tan"] != b["tan"]:
                     failures.append(f"{where}: row {b['number']} is {a}, not {b}")
                     break
+            # The yearly subtotals: each year's sums after its last row.
+            got_years = parse_csv_with_subtotals(f"{folder}/case{k}-years.csv")
+            want_years = yearly_lines(want_rows, c.per_year)
+            if got_years != want_years:
+                bad = next(i for i, (a, b) in enumerate(zip(got_years + [None] * len(want_years), want_years))
+                           if a != b)
+                failures.append(f"{where}: subtotal CSV line {bad + 2} is {got_years[bad:bad + 1]}, "
+                                f"not {want_years[bad]}")
             e = plans[k]
             for key in ("paid", "interest", "totalCost", "totalDue", "paidOut", "interestSaved", "instalment", "last"):
                 if parse_amount(e[key]) != want[key]:

@@ -118,5 +118,31 @@ rc=0
 [[ $rc -eq 0 ]] && cmp -s "$scratch/alone.jsonl" "$scratch/real.jsonl" ||
   fail "velmora --script copied alone: exit $rc or other events"
 
+# "Stampa" of the plan in a script prints as the schedule's does: with no
+# print server reachable, both say there is no printer.
+cat >"$scratch/print.txt" <<SCRIPT
+separators , .
+select Option16
+click Form1 Command1
+answer 599,55
+answer 100000
+answer 6
+answer 12
+answer 30
+click Form16 Command4
+menu Form16 schedule
+menu Schedule print
+menu Form16 plan
+menu Plan print
+SCRIPT
+rc=0
+CUPS_SERVER=/nonexistent/velmora-test/cups.sock PRINTER= LPDEST= \
+  timeout 60 "$velmora" --script "$scratch/print.txt" >"$scratch/print.jsonl" 2>/dev/null || rc=$?
+[[ $rc -eq 0 ]] || fail "velmora --script of the prints: exit $rc"
+schedule_said=$(grep -A1 '"event":"print","form":"Schedule"' "$scratch/print.jsonl" | grep '"event":"message"' | sed 's/.*"text"://')
+plan_said=$(grep -A1 '"event":"print","form":"Plan"' "$scratch/print.jsonl" | grep '"event":"message","form":"Plan"' | sed 's/.*"text"://')
+[[ $schedule_said == *stampante* ]] || fail "the schedule's print said nothing of the printer: $(cat "$scratch/print.jsonl")"
+[[ -n $plan_said && $plan_said == "$schedule_said" ]] || fail "the plan's print did not say what the schedule's says: «$plan_said»"
+
 echo "$failures failure(s)"
 [[ $failures -eq 0 ]]

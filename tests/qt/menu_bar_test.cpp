@@ -3,11 +3,12 @@
 // "Copia risultati" puts on the real clipboard for a solver and a loan window.
 #include "session.h"
 
+#include "calculators/loan/plan_fields.h"
 #include "history/keeper.h"
 #include "messages/messages.h"
 #include "program/windows.h"
 #include "qt/tools/history_window.h"
-#include "qt/tools/schedule_window.h"
+#include "qt/tools/plan_window.h"
 #include "qt/window/main_window.h"
 
 #include <QAction>
@@ -84,11 +85,23 @@ class MenuBarTest : public QObject {
         QVERIFY(s_->app.click("Form16", "Command4"));
     }
 
+    // The capital of the plan the schedule action showed.
     QString shownCapital() const
     {
-        const QWidget *w = s_->port.scheduleWindow();
-        const auto *label = w ? w->findChild<QLabel *>("summary.capital") : nullptr;
-        return label ? label->text() : QString();
+        gui::PlanWindow *w = s_->port.planWindow();
+        if (!w)
+            return {};
+        w->waitForPlan();
+        return w->plan() ? QString::fromStdString(centsText(w->plan()->conditions().capital, {U',', U'.'})) : QString();
+    }
+
+    // The "Chiudi" of a tool window's File menu.
+    static QAction *closeAction(QWidget &w)
+    {
+        for (QAction *a : w.findChildren<QAction *>())
+            if (a->text().remove(u'&') == qstr(messages::kActionClose))
+                return a;
+        return nullptr;
     }
 
     // A session with the program's own history in a folder of its own,
@@ -143,8 +156,9 @@ private slots:
         QCOMPARE(window->model()->recordAt(0)->form, std::string("Form16"));
     }
 
-    // A schedule or history window closed and opened again shows what the
-    // results since then make of it, not what it showed before.
+    // The schedule (shown in the plan window) or history window closed and
+    // opened again shows what the results since then make of it, not what it
+    // showed before.
     void aWindowOpenedAgainShowsTheLatestResult_data()
     {
         QTest::addColumn<QString>("window");
@@ -158,7 +172,8 @@ private slots:
         open("Option16");
         loanResult("599,55", "100000");
         action(qPrintable(window))->trigger();
-        QWidget *shown = window == "schedule" ? s_->port.scheduleWindow() : s_->port.historyWindow();
+        QWidget *shown =
+            window == "schedule" ? static_cast<QWidget *>(s_->port.planWindow()) : s_->port.historyWindow();
         QVERIFY(shown && shown->isVisible());
         shown->close();
         QVERIFY(!shown->isVisible());
@@ -172,8 +187,9 @@ private slots:
             QTRY_COMPARE(qobject_cast<gui::HistoryWindow *>(shown)->rowCount(), 2);
     }
 
-    // However the schedule or history window is closed, it is only hidden:
-    // opened again, it is the same window on the same native window.
+    // However the schedule's plan window or the history window is closed, it
+    // is only hidden: opened again, it is the same window on the same native
+    // window.
     void aClosedWindowOpensAgainOnItsNativeWindow_data()
     {
         QTest::addColumn<QString>("window");
@@ -192,7 +208,9 @@ private slots:
         open("Option16");
         loanResult("599,55", "100000");
         const bool schedule = window == "schedule";
-        const auto shown = [&] { return schedule ? s_->port.scheduleWindow() : s_->port.historyWindow(); };
+        const auto shown = [&] {
+            return schedule ? static_cast<QWidget *>(s_->port.planWindow()) : s_->port.historyWindow();
+        };
         action(qPrintable(window))->trigger();
         QWidget *first = shown();
         QVERIFY(first && QTest::qWaitForWindowExposed(first));
@@ -201,6 +219,8 @@ private slots:
             QTest::keyClick(first, Qt::Key_Escape);
         else if (how == "close box")
             first->windowHandle()->close();
+        else if (schedule)
+            closeAction(*first)->trigger();
         else
             first->findChild<QPushButton *>("close")->click();
         QVERIFY(!first->isVisible());
@@ -271,7 +291,16 @@ private slots:
         QVERIFY(s_->app.menuEnabled("Form16", MenuAction::Schedule));
         QVERIFY(action("schedule")->isEnabled());
         action("schedule")->trigger();
-        QVERIFY(s_->port.scheduleWindow() && s_->port.scheduleWindow()->isVisible());
+        // The schedule opens in the plan window, in the window's arithmetic:
+        // its last row is the window's last payment.
+        gui::PlanWindow *plan = s_->port.planWindow();
+        QVERIFY(plan && plan->isVisible());
+        QVERIFY(!s_->port.scheduleWindow());
+        plan->waitForPlan();
+        QVERIFY(plan->plan());
+        QCOMPARE(plan->plan()->rows().size(), std::size_t(360));
+        QCOMPARE(plan->plan()->rows().back().instalment, Cents(59997));
+        QCOMPARE(plan->plan()->summary().rounding, PlanRounding::Window);
     }
 
     void theControlsKeepTheirPlacesBelowTheMenuBar()

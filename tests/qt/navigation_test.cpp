@@ -127,6 +127,48 @@ private slots:
         }
     }
 
+    // Taken out of the maximised state and sized by the user, the window
+    // keeps that size through "Vai" and "Ritorna", each page fitted to it;
+    // maximised again, it stays so.
+    void aWindowTheUserSizedKeepsItsSize()
+    {
+        // A Wayland client cannot take its own window out of the maximised
+        // state and size it at once (the compositor's configure comes after):
+        // there the user does it through the compositor.
+        if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+            QSKIP("the window is taken out of the maximised state by the compositor");
+        gui::MainWindow &top = *s_->port.mainWindow();
+        // Once the window manager has maximised it, as the user finds it.
+        checkShown("Form1");
+        top.showNormal();
+        QTRY_VERIFY(!maximisedNatively(*form("Form1")));
+        const QSize sized = (top.screen()->availableGeometry().size() * 2) / 3;
+        top.resize(sized);
+        QTRY_COMPARE(top.size(), sized);
+        const auto keptSize = [&](std::string_view shown) {
+            QTRY_VERIFY(form(shown)->isVisible());
+            QApplication::processEvents();
+            QVERIFY2(!maximisedNatively(*form(shown)), shown.data());
+            QCOMPARE(top.size(), sized);
+            QCOMPARE(form(shown)->layoutScale(), gui::fittingScale(form(shown)->designSize(), form(shown)->size()));
+        };
+        click("Form1", "Option10");
+        for (int round = 0; round < 2; ++round) {
+            click("Form1", "Command1");
+            keptSize("Form10");
+            click("Form10", commandFor(*findWindowDef("Form10"), CommandRole::Return));
+            keptSize("Form1");
+        }
+        // (Its frame, from the window manager, is not the point here.)
+        top.showMaximized();
+        QTRY_VERIFY(maximisedNatively(*form("Form1")));
+        QTRY_VERIFY(top.width() > sized.width() && top.height() > sized.height());
+        click("Form1", "Command1");
+        QTRY_VERIFY(form("Form10")->isVisible());
+        QApplication::processEvents();
+        QVERIFY(maximisedNatively(*form("Form10")));
+    }
+
     void selectingAnotherOptionClearsThePreviousOne()
     {
         click("Form1", "Option10");

@@ -12,10 +12,12 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -134,6 +136,90 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.read(2), QByteArray("PK"));
+    }
+
+    // With "Subtotali annuali" a bold line "Totale anno Y" follows each
+    // year's last row (the technical pre-amortisation paid apart counts in
+    // the first year), with the year's sums and the debt at its end; a new
+    // plan keeps them.
+    void subtotalLinesFollowEachYear()
+    {
+        PlanConditions c;
+        setPlanField(c, PlanField::Capital, "1.000", kItalian);
+        setPlanField(c, PlanField::Rate, "5", kItalian);
+        setPlanField(c, PlanField::PerYear, "2", kItalian);
+        setPlanField(c, PlanField::Term, "2", kItalian);
+        setPlanField(c, PlanField::PreTechnical, "10", kItalian);
+        setPlanField(c, PlanField::PreTechnicalApart, "1", kItalian);
+        PlanWindow w(kItalian, {}, {});
+        w.setConditions(c);
+        w.show();
+        w.waitForPlan();
+        QAbstractItemModel *m = w.table()->model();
+        QCOMPARE(m->rowCount(), 5);
+        w.setSubtotals(true);
+        QCOMPARE(m->rowCount(), 7);
+        const auto cell = [&](int line, int column) { return m->index(line, column).data().toString(); };
+        const QStringList numbers{"0", "1", "2", "Totale anno 1", "3", "4", "Totale anno 2"};
+        for (int line = 0; line < 7; ++line)
+            QCOMPARE(cell(line, 0), numbers[line]);
+        // 1,37 + 265,82 + 265,82; the interest 1,37 + 25,00 + 18,98; no TAN.
+        QCOMPARE(cell(3, 1), QStringLiteral("533,01"));
+        QCOMPARE(cell(3, 3), QStringLiteral("45,35"));
+        QCOMPARE(cell(3, 5), QString());
+        QCOMPARE(cell(3, 7), cell(2, 7));
+        QCOMPARE(cell(6, 7), QStringLiteral("0,00"));
+        QVERIFY(m->index(3, 1).data(Qt::FontRole).value<QFont>().bold());
+        QVERIFY(!m->index(2, 1).data(Qt::FontRole).value<QFont>().bold());
+
+        setPlanField(c, PlanField::Term, "3", kItalian);
+        w.setConditions(c);
+        w.waitForPlan();
+        QCOMPARE(m->rowCount(), 7 + 3);
+        QCOMPARE(cell(9, 0), QStringLiteral("Totale anno 3"));
+    }
+
+    // Every column header is seen whole at the window's default size, for
+    // small and large amounts: its text and the header's margins fit in its
+    // section.
+    void headersFitTheirSections_data()
+    {
+        QTest::addColumn<QString>("capital");
+        QTest::addColumn<bool>("subtotals");
+        QTest::newRow("a mortgage") << "100.000" << false;
+        QTest::newRow("small, with subtotals") << "10.000" << true;
+        QTest::newRow("a billion") << "1.000.000.000" << false;
+    }
+    void headersFitTheirSections()
+    {
+        QFETCH(QString, capital);
+        QFETCH(bool, subtotals);
+        PlanConditions c = mortgage();
+        setPlanField(c, PlanField::Capital, capital.toStdString(), kItalian);
+        PlanWindow w(kItalian, {}, {});
+        w.setConditions(c);
+        w.setSubtotals(subtotals);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.waitForPlan();
+        QVERIFY(w.plan());
+        QHeaderView *header = w.table()->horizontalHeader();
+        const QFontMetrics fm(header->font());
+        const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int k = 0; k < header->count(); ++k) {
+            const QString text = header->model()->headerData(k, Qt::Horizontal).toString();
+            QVERIFY2(fm.horizontalAdvance(text) + margins <= header->sectionSize(k),
+                     qPrintable(QStringLiteral("%1: %2 + %3 > %4")
+                                    .arg(text)
+                                    .arg(fm.horizontalAdvance(text))
+                                    .arg(margins)
+                                    .arg(header->sectionSize(k))));
+        }
+        // The widest amount is seen whole too: the total due in the first
+        // instalment's column width.
+        const QFontMetrics cells(w.table()->font());
+        const QString due = QString::fromStdString(centsText(w.plan()->summary().totalDue, kItalian));
+        QVERIFY(cells.horizontalAdvance(due) < header->sectionSize(1));
     }
 
     void comparisonMarksTheCheapest()
