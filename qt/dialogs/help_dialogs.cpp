@@ -68,10 +68,15 @@ bool putOnClipboard(const Report &report, const std::string &plainText)
             row(r.caption, r.value);
     row(messages::kReportFormula, report.formula);
     html += QStringLiteral("</table>");
+    return putOnClipboard(fromUtf8(plainText), html);
+}
+
+bool putOnClipboard(const QString &text, const QString &html)
+{
     auto *data = new QMimeData;
-    const QString text = fromUtf8(plainText);
     data->setText(text);
-    data->setHtml(html);
+    if (!html.isEmpty())
+        data->setHtml(html);
     QClipboard *clipboard = QApplication::clipboard();
     clipboard->setMimeData(data);
     // Read back from the window system, which may have refused the data.
