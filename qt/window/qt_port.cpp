@@ -20,6 +20,7 @@
 #include "qt/tools/history_window.h"
 #include "qt/tools/plan_window.h"
 #include "qt/tools/schedule_window.h"
+#include "qt/window/accessibility.h"
 #include "qt/window/focus_style.h"
 #include "qt/window/form_widget.h"
 #include "qt/window/main_window.h"
@@ -163,11 +164,13 @@ void QtPort::valueChanged(const Window &window, const ControlState &control)
         f->setValue(control);
 }
 
-void QtPort::resultChanged(const Window &)
+void QtPort::resultChanged(const Window &window)
 {
     // A result enables actions (the schedule) also for their shortcuts.
     if (menuBar_)
         menuBar_->update();
+    if (FormWidget *f = form(window.name()); f && window.lastResult())
+        announceResult(*f, window.lastResult()->resultLabels);
 }
 
 QInputDialog &QtPort::promptDialog()
