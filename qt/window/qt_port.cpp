@@ -144,6 +144,15 @@ void QtPort::shown(const Window &window)
         mainWindow_->showForm(*f);
         menuBar_->update();
     }
+    // The prompt is made once the first window that asks for data has been
+    // painted, not at the first question: making it (the buttons' icons
+    // looked up in the icon theme above all) took longer than a frame, on
+    // top of mapping it. Not at start either, where the program's memory
+    // is measured against a bare window.
+    if (!prompt_ && !promptQueued_ && !window.def().roles.dataEntry.empty()) {
+        promptQueued_ = true;
+        QTimer::singleShot(kPromptDelayMs, &relay_, [this] { promptDialog(); });
+    }
 }
 
 void QtPort::hidden(const Window &window)
@@ -647,14 +656,17 @@ void QtPort::historyChanged()
     if (!k)
         return;
     // While results wait in memory the main window says so, until they are written.
-    if (mainWindow_) {
+    // The label is made the first time there is something to say: added to
+    // the status bar, it lays the whole page out again and repaints it, which
+    // a result written as it should be has no reason to cost.
+    const QString status = fromUtf8(k->status());
+    if (mainWindow_ && (historyStatus_ || !status.isEmpty())) {
         if (!historyStatus_) {
             historyStatus_ = new QLabel(mainWindow_.get());
             historyStatus_->setObjectName(QStringLiteral("historyStatus"));
             historyStatus_->setWordWrap(true);
             mainWindow_->statusBar()->addPermanentWidget(historyStatus_, 1);
         }
-        const QString status = fromUtf8(k->status());
         historyStatus_->setText(status);
         historyStatus_->setVisible(!status.isEmpty());
     }
