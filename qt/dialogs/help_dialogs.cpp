@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -42,7 +43,11 @@ void showGuide(QWidget *parent)
     auto *layout = new QVBoxLayout(&dialog);
     layout->addWidget(browser);
     layout->addWidget(buttons);
-    dialog.resize(720, 600);
+    // Never larger than the screen can show, frame included.
+    QSize size(720, 600);
+    if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 0.9);
+    dialog.resize(size);
     dialog.exec();
 }
 
@@ -68,10 +73,15 @@ bool putOnClipboard(const Report &report, const std::string &plainText)
             row(r.caption, r.value);
     row(messages::kReportFormula, report.formula);
     html += QStringLiteral("</table>");
+    return putOnClipboard(fromUtf8(plainText), html);
+}
+
+bool putOnClipboard(const QString &text, const QString &html)
+{
     auto *data = new QMimeData;
-    const QString text = fromUtf8(plainText);
     data->setText(text);
-    data->setHtml(html);
+    if (!html.isEmpty())
+        data->setHtml(html);
     QClipboard *clipboard = QApplication::clipboard();
     clipboard->setMimeData(data);
     // Read back from the window system, which may have refused the data.

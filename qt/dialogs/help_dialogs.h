@@ -24,5 +24,8 @@ QString guideText();
 // (a session without a clipboard, such as a Wayland compositor with no seat,
 // takes nothing).
 bool putOnClipboard(const Report &report, const std::string &plainText);
+// Any text (and its HTML flavour when given) the same way: whether the
+// clipboard now holds the text.
+bool putOnClipboard(const QString &text, const QString &html = QString());
 
 } // namespace velmora::gui

@@ -10,13 +10,13 @@
 #include "messages/messages.h"
 #include "qt/app/separators.h"
 #include "qt/dialogs/files.h"
+#include "qt/dialogs/help_dialogs.h"
 #include "qt/tools/text_cells.h"
 #include "qt/window/text.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -481,8 +481,9 @@ QString HistoryWindow::selectionText() const
 void HistoryWindow::copySelection()
 {
     const QString t = selectionText();
-    if (!t.isEmpty())
-        QApplication::clipboard()->setText(t);
+    // A session without a clipboard takes nothing: said, never left unsaid.
+    if (!t.isEmpty() && !putOnClipboard(t))
+        showStatus(fromUtf8(msg::kCopyFailed));
 }
 
 QString HistoryWindow::exportCsv(const QString &path)

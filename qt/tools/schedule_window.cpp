@@ -6,9 +6,11 @@
 
 #include "app/application.h"
 #include "messages/messages.h"
+#include "qt/app/appearance.h"
 #include "qt/app/separators.h"
 #include "qt/chart/schedule_figure.h"
 #include "qt/dialogs/files.h"
+#include "qt/dialogs/help_dialogs.h"
 #include "qt/printing/schedule_report.h"
 #include "qt/tools/text_cells.h"
 #include "qt/tools/tool_window_keys.h"
@@ -16,7 +18,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -51,6 +52,9 @@ namespace {
 
 // Above this many rows the export shows its progress.
 constexpr std::int64_t kProgressRows = 100000;
+
+// The warning of a debt that grows, as designed.
+constexpr Rgb kWarningRed = 0xC00000;
 
 } // namespace
 
@@ -226,9 +230,7 @@ ScheduleWindow::ScheduleWindow(Schedule schedule, const QLocale &locale, QWidget
     warning_->setObjectName("debtGrows");
     // Dark red and bold, from the label's own palette and font: a style
     // sheet would put a style of its own between the label and the program's.
-    QPalette warningColours = warning_->palette();
-    warningColours.setColor(QPalette::WindowText, QColor(0xC0, 0x00, 0x00));
-    warning_->setPalette(warningColours);
+    colourWarning();
     QFont warningFont = warning_->font();
     warningFont.setBold(true);
     warning_->setFont(warningFont);
@@ -316,6 +318,22 @@ ScheduleWindow::ScheduleWindow(Schedule schedule, const QLocale &locale, QWidget
 }
 
 ScheduleWindow::~ScheduleWindow() = default;
+
+void ScheduleWindow::colourWarning()
+{
+    // Dark red where it reads on the theme's window colour, else the black
+    // or white that does (a dark theme).
+    QPalette colours = warning_->palette();
+    colours.setColor(QPalette::WindowText, textColourOn(palette().color(QPalette::Window), kWarningRed));
+    warning_->setPalette(colours);
+}
+
+void ScheduleWindow::changeEvent(QEvent *event)
+{
+    if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) && warning_)
+        colourWarning();
+    QWidget::changeEvent(event);
+}
 
 QString ScheduleWindow::amount(Cents cents) const
 {
@@ -616,8 +634,9 @@ void ScheduleWindow::copySelection()
     // Only subtotal lines selected: the header alone would be copied.
     if (t.count(u'\n') <= 1)
         return;
-    QApplication::clipboard()->setText(t);
-    showStatus(fromUtf8(messages::scheduleRowsCopied(t.count(u'\n') - 1)));
+    // Said as it is: a session without a clipboard takes nothing.
+    showStatus(fromUtf8(putOnClipboard(t) ? messages::scheduleRowsCopied(t.count(u'\n') - 1)
+                                          : std::string(messages::kCopyFailed)));
 }
 
 QString ScheduleWindow::showExtras(std::vector<ExtraRepayment> extras)

@@ -135,8 +135,10 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void colourWarning();
     QString showExtras(std::vector<ExtraRepayment> extras);
     QString exportFile(const QString &path, bool workbook);
     // Shows a new current_ everywhere; showSchedule leaves the table's model as it is.

@@ -10,6 +10,7 @@
 #include <QAccessibleWidget>
 #include <QEvent>
 #include <QLabel>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -105,7 +106,14 @@ protected:
 QAccessibleInterface *interfaceFor(const QString &, QObject *object)
 {
     auto *widget = qobject_cast<QWidget *>(object);
-    return widget && formOf(widget) ? new CanvasAccessible(widget) : nullptr;
+    if (!widget)
+        return nullptr;
+    if (formOf(widget))
+        return new CanvasAccessible(widget);
+    // AT-SPI "notification": a screen reader speaks one when it is shown.
+    if (widget->objectName() == QLatin1String(kResultAnnouncementName))
+        return new QAccessibleWidget(widget, QAccessible::Notification);
+    return nullptr;
 }
 
 void nameValueLabel(FormWidget &form, const EchoRow &row)
@@ -144,6 +152,33 @@ void nameValueLabels(FormWidget &form)
 {
     for (const EchoRow &row : form.def().roles.rows)
         nameValueLabel(form, row);
+}
+
+void announceResult(FormWidget &form, const std::vector<std::string> &resultLabels)
+{
+    // With no screen reader listening there is nobody to tell.
+    if (!QAccessible::isActive() || !form.isVisible())
+        return;
+    QStringList said;
+    for (const std::string &name : resultLabels)
+        if (const QWidget *label = form.control(name); label && !label->accessibleName().isEmpty())
+            said << label->accessibleName();
+    if (said.isEmpty())
+        return;
+    QWidget *window = form.window();
+    auto *notice = window->findChild<QWidget *>(QLatin1String(kResultAnnouncementName), Qt::FindDirectChildrenOnly);
+    if (!notice) {
+        // A pixel of the window that draws nothing and takes no clicks.
+        notice = new QWidget(window);
+        notice->setObjectName(QLatin1String(kResultAnnouncementName));
+        notice->setAttribute(Qt::WA_TransparentForMouseEvents);
+        notice->setFocusPolicy(Qt::NoFocus);
+        notice->setGeometry(0, 0, 1, 1);
+    }
+    // Shown again with its new name: the showing is what is heard.
+    notice->hide();
+    notice->setAccessibleName(said.join(QLatin1String("; ")));
+    notice->show();
 }
 
 void captionChanged(FormWidget &form, const ControlSpec &control, const QString &caption)

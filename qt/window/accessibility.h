@@ -5,7 +5,9 @@
 
 class QWidget;
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora {
 struct ControlSpec;
@@ -38,5 +40,15 @@ void nameValueLabels(FormWidget &form);
 // The caption of control changed to caption: names the control, and the value
 // label of its row when it is a row's caption or value.
 void captionChanged(FormWidget &form, const ControlSpec &control, const QString &caption);
+
+// Tells a screen reader of a new result on the form, as a notification: the
+// names of its result labels (row and value), which a label's own name change
+// does not make heard while the focus is elsewhere. Nothing when no screen
+// reader listens.
+void announceResult(FormWidget &form, const std::vector<std::string> &resultLabels);
+
+// The object name of the window's notification object, whose name is the last
+// result announced.
+inline constexpr char kResultAnnouncementName[] = "resultAnnouncement";
 
 } // namespace velmora::gui

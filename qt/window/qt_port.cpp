@@ -20,6 +20,7 @@
 #include "qt/tools/history_window.h"
 #include "qt/tools/plan_window.h"
 #include "qt/tools/schedule_window.h"
+#include "qt/window/accessibility.h"
 #include "qt/window/focus_style.h"
 #include "qt/window/form_widget.h"
 #include "qt/window/main_window.h"
@@ -143,6 +144,15 @@ void QtPort::shown(const Window &window)
         mainWindow_->showForm(*f);
         menuBar_->update();
     }
+    // The prompt is made once the first window that asks for data has been
+    // painted, not at the first question: making it (the buttons' icons
+    // looked up in the icon theme above all) took longer than a frame, on
+    // top of mapping it. Not at start either, where the program's memory
+    // is measured against a bare window.
+    if (!prompt_ && !promptQueued_ && !window.def().roles.dataEntry.empty()) {
+        promptQueued_ = true;
+        QTimer::singleShot(kPromptDelayMs, &relay_, [this] { promptDialog(); });
+    }
 }
 
 void QtPort::hidden(const Window &window)
@@ -163,11 +173,13 @@ void QtPort::valueChanged(const Window &window, const ControlState &control)
         f->setValue(control);
 }
 
-void QtPort::resultChanged(const Window &)
+void QtPort::resultChanged(const Window &window)
 {
     // A result enables actions (the schedule) also for their shortcuts.
     if (menuBar_)
         menuBar_->update();
+    if (FormWidget *f = form(window.name()); f && window.lastResult())
+        announceResult(*f, window.lastResult()->resultLabels);
 }
 
 QInputDialog &QtPort::promptDialog()
@@ -644,14 +656,17 @@ void QtPort::historyChanged()
     if (!k)
         return;
     // While results wait in memory the main window says so, until they are written.
-    if (mainWindow_) {
+    // The label is made the first time there is something to say: added to
+    // the status bar, it lays the whole page out again and repaints it, which
+    // a result written as it should be has no reason to cost.
+    const QString status = fromUtf8(k->status());
+    if (mainWindow_ && (historyStatus_ || !status.isEmpty())) {
         if (!historyStatus_) {
             historyStatus_ = new QLabel(mainWindow_.get());
             historyStatus_->setObjectName(QStringLiteral("historyStatus"));
             historyStatus_->setWordWrap(true);
             mainWindow_->statusBar()->addPermanentWidget(historyStatus_, 1);
         }
-        const QString status = fromUtf8(k->status());
         historyStatus_->setText(status);
         historyStatus_->setVisible(!status.isEmpty());
     }

@@ -158,6 +158,10 @@ private:
     // One prompt, one message box and one file dialog for the whole run,
     // reused each time.
     QInputDialog *prompt_ = nullptr;
+    // Whether making the prompt has been queued, and how long after the first
+    // window that asks for data is shown (its frame is on the screen by then).
+    bool promptQueued_ = false;
+    static constexpr int kPromptDelayMs = 50;
     QMessageBox *messageBox_ = nullptr;
     QFileDialog *saveDialog_ = nullptr;
     MenuBar *menuBar_ = nullptr;

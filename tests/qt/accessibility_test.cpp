@@ -1,21 +1,73 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader is told, through Qt's own accessibility interfaces: the
 // program's window is a frame named by the page it shows, a value label is
-// named by its row, and a window's controls come in its reading order. (That
-// the screen reader hears of each change is checked over AT-SPI, in
-// check_accessibility.py: the offscreen platform delivers no such events.)
+// named by its row, a window's controls come in its reading order, and a new
+// result is announced as a notification. (The events are caught here with an
+// update handler; that the screen reader hears them is checked over AT-SPI,
+// in check_accessibility.py.)
 #include "session.h"
 
 #include "program/windows.h"
+#include "qt/window/accessibility.h"
 #include "window/reading_order.h"
 
 #include <QAccessible>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QTimer>
 #include <QtTest>
 
 using namespace velmora;
 using namespace velmora::testing;
 
 Q_DECLARE_METATYPE(const velmora::WindowDef *)
+
+namespace {
+
+// What the accessibility events of a test said: the notifications shown, by
+// their names.
+QStringList &notificationsShown()
+{
+    static QStringList shown;
+    return shown;
+}
+
+void recordEvent(QAccessibleEvent *event)
+{
+    QAccessibleInterface *iface = event->accessibleInterface();
+    if (event->type() == QAccessible::ObjectShow && iface && iface->role() == QAccessible::Notification)
+        notificationsShown() << iface->text(QAccessible::Name);
+}
+
+// Answers the prompts of the next click in order (an empty answer cancels),
+// then closes any message box.
+void answerPrompts(QObject *scope, QStringList answers)
+{
+    auto *timer = new QTimer(scope);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, scope, [answers]() mutable {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || modal->property("answered").toBool())
+            return;
+        modal->setProperty("answered", true);
+        auto *dialog = qobject_cast<QDialog *>(modal);
+        QObject::connect(
+            dialog, &QDialog::finished, dialog, [dialog] { dialog->setProperty("answered", false); },
+            Qt::SingleShotConnection);
+        auto *prompt = qobject_cast<QInputDialog *>(modal);
+        if (prompt && !answers.isEmpty() && !answers.front().isEmpty()) {
+            prompt->setTextValue(answers.takeFirst());
+            prompt->accept();
+        } else {
+            if (!answers.isEmpty())
+                answers.removeFirst();
+            dialog->reject();
+        }
+    });
+    timer->start();
+}
+
+} // namespace
 
 class AccessibilityTest : public QObject {
     Q_OBJECT
@@ -42,13 +94,73 @@ class AccessibilityTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { gui::installFontSubstitutes(); }
+    void initTestCase()
+    {
+        gui::installFontSubstitutes();
+        QAccessible::installUpdateHandler(recordEvent);
+    }
     void init()
     {
         s_ = std::make_unique<Session>();
         s_->app.start();
     }
     void cleanup() { s_.reset(); }
+
+    // Only the focused control's name changes are read: a new result is
+    // said as a notification shown, named by its row and value.
+    void aNewResultIsAnnounced_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QStringList>("ticks");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QStringList>("announced");
+        QTest::newRow("a loan's last payment")
+            << "Option16"
+            << "Form16" << QStringList{} << QStringList{"599,55", "100000", "6", "12", "30"}
+            << QStringList{"ULTIMO PAGAMENTO (U) 599,97"};
+        QTest::newRow("a solver's computed quantity") << "Option1"
+                                                      << "Form2" << QStringList{"Check2", "Check3", "Check5", "Check6"}
+                                                      << QStringList{"9753,05", "10000", "-0,5", "5"}
+                                                      << QStringList{"Numero di periodi composti per anno (N) 12,4"};
+        QTest::newRow("a cancelled entry: nothing")
+            << "Option16"
+            << "Form16" << QStringList{} << QStringList{"599,55", ""} << QStringList{};
+    }
+
+    void aNewResultIsAnnounced()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, form);
+        QFETCH(QStringList, ticks);
+        QFETCH(QStringList, answers);
+        QFETCH(QStringList, announced);
+        // The platform's bridge to the screen readers turns accessibility on,
+        // once it finds a bus to talk on: not offscreen.
+        QVERIFY(QTest::qWaitForWindowExposed(s_->port.mainWindow()));
+        if (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+            QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 10000);
+        else if (!QAccessible::isActive())
+            QSKIP("no screen reader bridge here (run under an accessibility bus)");
+        QVERIFY(s_->app.selectOption(option.toStdString()));
+        QVERIFY(s_->app.click("Form1", "Command1"));
+        for (const QString &box : ticks)
+            QVERIFY(s_->app.setCheck(form.toStdString(), box.toStdString(), 1));
+        notificationsShown().clear();
+        QObject scope;
+        answerPrompts(&scope, answers);
+        const WindowDef &def = *findWindowDef(form.toStdString());
+        QVERIFY(s_->app.click(form.toStdString(), commandFor(def, CommandRole::DataEntry)));
+        QCOMPARE(notificationsShown(), announced);
+        // The notification is part of the window a screen reader walks.
+        if (!announced.isEmpty()) {
+            auto *notice = s_->port.mainWindow()->findChild<QWidget *>(gui::kResultAnnouncementName);
+            QVERIFY(notice && notice->isVisible());
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(notice);
+            QCOMPARE(iface->role(), QAccessible::Notification);
+            QCOMPARE(iface->parent()->object(), s_->port.mainWindow());
+        }
+    }
 
     void theWindowIsAFrameNamedByItsPage()
     {

@@ -4,7 +4,8 @@
 # (the menu, then a last-payment computation), read from a second process
 # through the accessibility bus. Checks the frame's role and name as the page
 # changes, the menu's options in their visual order, the value labels named by
-# their rows in reading order, and that the names' changes are announced.
+# their rows in reading order, that the names' changes are announced, and that
+# the new result is shown as a notification (what Orca speaks unasked).
 #
 # check_accessibility.py VELMORA VELMORA_REPLAY: runs itself inside its own D-Bus session;
 # exits 77 (skipped) when pyatspi, dbus-run-session or Xvfb is missing.
@@ -125,6 +126,18 @@ def main_in_session(velmora, menu_options):
             pass
 
     pyatspi.Registry.registerEventListener(on_name, "object:property-change:accessible-name")
+
+    # Objects that became showing: (role, name).
+    shown = []
+
+    def on_showing(event):
+        try:
+            if event.detail1:
+                shown.append((event.source.getRoleName(), event.source.name))
+        except Exception:
+            pass
+
+    pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
     context = GLib.MainContext.default()
 
     def pump(seconds):
@@ -216,6 +229,8 @@ def main_in_session(velmora, menu_options):
                 fail("the frame's new name was not announced: %r" % heard)
             if ("label", LOAN_DATA[1]) not in heard:
                 fail("the result's new name was not announced: %r" % heard)
+            if ("notification", LOAN_DATA[1]) not in shown:
+                fail("the result was not shown as a notification: %r" % [s for s in shown if s[0] != "label"])
 
         try:
             rc = program.wait(timeout=60)

@@ -4,8 +4,16 @@
 // Wayland compositor with no seat (where the clipboard takes nothing).
 #include "session.h"
 
+#include "calculators/loan/schedule.h"
+#include "history/keeper.h"
 #include "messages/messages.h"
+#include "qt/app/separators.h"
+#include "qt/tools/history_window.h"
+#include "qt/tools/schedule_window.h"
 #include "report/report.h"
+
+#include <QLabel>
+#include <QTemporaryDir>
 
 #include <QClipboard>
 #include <QMainWindow>
@@ -37,6 +45,43 @@ private slots:
             QVERIFY(!taken);
         const QString status = built.session.port.mainWindow()->statusBar()->currentMessage();
         QCOMPARE(status, qstr(taken ? messages::kCopied : messages::kCopyFailed));
+    }
+
+    // The schedule's and the history's "Copia" the same way: what they say
+    // follows what the clipboard holds.
+    void theToolWindowsSayWhetherTheCopyWasTaken()
+    {
+        const QLocale italian("it_IT");
+        gui::ScheduleWindow schedule(
+            Schedule::build(LoanTerms{ScheduleKind::TermGiven, CalcValue("3672,09"), CalcValue("10000"), CalcValue("5"),
+                                      CalcValue("1"), CalcValue("3"), "Form16"},
+                            Numbers(gui::separatorsOf(italian))),
+            italian);
+        QApplication::clipboard()->clear();
+        schedule.copySelection();
+        bool taken = QApplication::clipboard()->text() == schedule.copyText();
+        if (qEnvironmentVariableIsSet("VELMORA_TEST_NO_CLIPBOARD"))
+            QVERIFY(!taken);
+        QCOMPARE(schedule.statusText(), qstr(taken ? messages::scheduleRowsCopied(3) : messages::kCopyFailed));
+
+        QTemporaryDir dir;
+        {
+            history::Store store = history::Store::open(dir.path().toStdString());
+            history::Record r;
+            r.form = "Form16";
+            r.caption = "ULTIMO PAGAMENTO DI UN PRESTITO";
+            r.result = "599,97";
+            QVERIFY(store.record(r));
+        }
+        history::Keeper keeper(dir.path().toStdString());
+        gui::HistoryWindow history(keeper, {}, italian);
+        QVERIFY(history.selectRow(0));
+        QApplication::clipboard()->clear();
+        history.copySelection();
+        taken = QApplication::clipboard()->text() == history.selectionText();
+        if (qEnvironmentVariableIsSet("VELMORA_TEST_NO_CLIPBOARD"))
+            QVERIFY(!taken);
+        QCOMPARE(history.statusText(), taken ? QString() : qstr(messages::kCopyFailed));
     }
 };
 

@@ -6,6 +6,10 @@
 // green...) or the theme's.
 #include "session.h"
 
+#include "calculators/loan/schedule.h"
+#include "qt/app/separators.h"
+#include "qt/tools/schedule_window.h"
+
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPalette>
@@ -50,17 +54,21 @@ Q_DECLARE_METATYPE(QPalette)
 class ThemeTest : public QObject {
     Q_OBJECT
 
+    // As qt6ct's dark scheme and a high-contrast theme set them, and the default.
+    static std::vector<std::pair<const char *, QPalette>> palettes()
+    {
+        const QPalette dark =
+            themed(QColor(0x35, 0x35, 0x35), Qt::white, QColor(0x2a, 0x2a, 0x2a), QColor(0x2a, 0x82, 0xda));
+        const QPalette contrast = themed(Qt::black, Qt::white, Qt::black, Qt::yellow);
+        return {{"dark", dark}, {"high contrast", contrast}, {"light", QApplication::palette()}};
+    }
+
 private slots:
     void everyCaptionReads_data()
     {
         QTest::addColumn<QPalette>("palette");
         QTest::addColumn<const WindowDef *>("def");
-        // As qt6ct's dark scheme and a high-contrast theme set them.
-        const QPalette dark =
-            themed(QColor(0x35, 0x35, 0x35), Qt::white, QColor(0x2a, 0x2a, 0x2a), QColor(0x2a, 0x82, 0xda));
-        const QPalette contrast = themed(Qt::black, Qt::white, Qt::black, Qt::yellow);
-        const QPalette light = QApplication::palette();
-        for (const auto &[name, palette] : {std::pair{"dark", dark}, {"high contrast", contrast}, {"light", light}})
+        for (const auto &[name, palette] : palettes())
             for (const WindowDef *def : allWindows())
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(name, qstr(def->name)))) << palette << def;
     }
@@ -91,6 +99,45 @@ private slots:
                                       .arg(ratio, 0, 'f', 2);
             }
             QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QStringLiteral("; "))));
+        }
+        QApplication::setPalette(before);
+    }
+
+    // The schedule's warning of a debt that grows (an instalment below the
+    // interest) reads on the window in every theme, also when the theme
+    // changes while the window is open.
+    void theScheduleWarningReads_data()
+    {
+        QTest::addColumn<QPalette>("palette");
+        QTest::addColumn<bool>("changedLater");
+        for (const auto &[name, palette] : palettes()) {
+            QTest::newRow(name) << palette << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1, changed while open").arg(name))) << palette << true;
+        }
+    }
+    void theScheduleWarningReads()
+    {
+        QFETCH(QPalette, palette);
+        QFETCH(bool, changedLater);
+        const QPalette before = QApplication::palette();
+        if (!changedLater)
+            QApplication::setPalette(palette);
+        {
+            const QLocale italian("it_IT");
+            gui::ScheduleWindow w(
+                Schedule::build(LoanTerms{ScheduleKind::TermGiven, CalcValue("100"), CalcValue("100000"),
+                                          CalcValue("6"), CalcValue("12"), CalcValue("30"), "Form16"},
+                                Numbers(gui::separatorsOf(italian))),
+                italian);
+            if (changedLater)
+                QApplication::setPalette(palette);
+            const auto *warning = w.findChild<QLabel *>("debtGrows");
+            QVERIFY(warning && warning->isVisibleTo(&w));
+            const QColor text = warning->palette().color(QPalette::Active, QPalette::WindowText);
+            const QColor under = w.palette().color(QPalette::Active, QPalette::Window);
+            QVERIFY2(contrastRatio(text, under) >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3:1")
+                                                                       .arg(text.name(), under.name())
+                                                                       .arg(contrastRatio(text, under), 0, 'f', 2)));
         }
         QApplication::setPalette(before);
     }
