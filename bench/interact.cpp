@@ -3,7 +3,7 @@
 // interaction from the input event (sent with XTest) to the frame that shows
 // its effect reaching the server, read from the log of frame_shim.so.
 //
-//   velmora-bench-interact [--menus] FRAME_LOG [PAGE_X PAGE_Y] < LAYOUT
+//   velmora-bench-interact [--menus] FRAME_LOG [PAGE_X PAGE_Y [PAGE_SCALE]] < LAYOUT
 //
 // LAYOUT is the output of velmora-bench-layout. The program must be running
 // with its menu shown. For each topic window: its option and "Vai" (go), the
@@ -444,8 +444,8 @@ int main(int argc, char **argv)
         --argc;
         ++argv;
     }
-    if (argc != 2 && argc != 4) {
-        std::fprintf(stderr, "usage: velmora-bench-interact [--menus] FRAME_LOG [PAGE_X PAGE_Y] < LAYOUT\n");
+    if (argc != 2 && argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: velmora-bench-interact [--menus] FRAME_LOG [PAGE_X PAGE_Y [PAGE_SCALE]] < LAYOUT\n");
         return 2;
     }
     Display display;
@@ -454,9 +454,11 @@ int main(int argc, char **argv)
         return 1;
     }
     FrameLog frames(argv[1]);
-    // Where the pages start inside the window (below its menu bar).
-    if (argc == 4)
+    // Where the pages start inside the window (below its menu bar), and the
+    // scale their controls are laid out at on this screen.
+    if (argc >= 4)
         display.setPageOrigin(std::atoi(argv[2]), std::atoi(argv[3]));
+    const double scale = argc == 5 ? std::atof(argv[4]) : 1.0;
 
     int goX = 0, goY = 0;
     std::vector<Topic> topics;
@@ -486,7 +488,7 @@ int main(int argc, char **argv)
         }
     }
 
-    const auto px = [](int twips) { return twips / 15; };
+    const auto px = [scale](int twips) { return static_cast<int>(twips / 15.0 * scale); };
     for (const Topic &t : topics) {
         if (menus && t.form != kLoanForm)
             continue;

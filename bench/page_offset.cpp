@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Prints how far below the top of the program's window its pages start (the
-// menu bar's height), on the display and style the benchmark runs under, so
-// that clicks placed from the control tables land on their controls.
+// Prints where in the program's window its pages start (below the menu bar,
+// centred when the page is smaller than the window) and the scale their
+// controls are laid out at, on the display and style the benchmark runs
+// under, so that clicks placed from the control tables land on their controls:
+//   <x> <y> <scale>
 #include "app/application.h"
 #include "program/windows.h"
 #include "qt/app/appearance.h"
@@ -29,6 +31,6 @@ int main(int argc, char **argv)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     const velmora::gui::FormWidget *menu = port.form(app.menuName());
     const QPoint at = menu->canvas()->mapTo(port.mainWindow(), QPoint(0, 0));
-    std::printf("%d %d\n", at.x(), at.y());
+    std::printf("%d %d %.6f\n", at.x(), at.y(), menu->layoutScale());
     return 0;
 }

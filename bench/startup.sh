@@ -158,8 +158,9 @@ stop_kept() {
 mkdir -p "$work/history100k"
 "$make_history" "$work/history100k" || echo "startup.sh: the history of 100 000 entries was not made" >&2
 
-# The pages start below the window's menu bar: the clicks are moved by as much.
-origin=$("$build/bench/velmora-bench-page-offset" 2>/dev/null || echo "0 0")
+# The pages start below the window's menu bar, centred and grown to suit the
+# screen: the clicks are moved and scaled by as much.
+origin=$("$build/bench/velmora-bench-page-offset" 2>/dev/null || echo "0 0 1")
 
 # Drives a program started with history ($2) with velmora-bench-interact's
 # options ($1: "" for the walk, --menus), recording its lines and the main

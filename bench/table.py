@@ -20,17 +20,18 @@ import sys
 UNIT_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
 
-def load_benchmarks(path, clock="cpu_time"):
+def load_benchmarks(path, clock="cpu_time", aggregate="median"):
     """Median time in ns of each benchmark (CPU time unless clock says
-    "real_time"), or the error it reported."""
+    "real_time"; another aggregate it reports, such as "max", when told), or
+    the error it reported."""
     with open(path, encoding="utf-8") as f:
         data = json.load(f)
     times, errors = {}, {}
     for b in data["benchmarks"]:
-        name = b.get("run_name", b["name"])
+        name = b.get("run_name", b["name"]).removesuffix("/real_time")
         if b.get("error_occurred"):
             errors[name] = b.get("error_message", "error")
-        elif b.get("aggregate_name") == "median":
+        elif b.get("aggregate_name") == aggregate:
             times[name] = b[clock] * UNIT_NS[b["time_unit"]]
     return times, errors, data.get("context", {})
 
@@ -289,7 +290,10 @@ def schedule_rows(table, schedule_json):
                times, errors, "ScheduleBuild1M", 1.2, scale=1e6)
     table.pair("Schedule CSV file of 1 000 000 rows against std::to_chars of the same numbers written to a file",
                times, errors, "ScheduleCsv1M", 1.5)
-    table.pair("Schedule workbook (.xlsx) of 1 000 000 rows against the CSV file of the same rows",
+    # The workbook is deflated by several threads: the time on the clock, of
+    # the slowest run of each.
+    times, errors, _ = load_benchmarks(schedule_json, "real_time", "max")
+    table.pair("Schedule workbook (.xlsx) of 1 000 000 rows against the CSV file of the same rows (slowest runs)",
                times, errors, "ScheduleXlsx1M", 3)
 
 
