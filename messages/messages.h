@@ -133,6 +133,7 @@ inline constexpr std::string_view kPlanHintAfter = "n.";
 inline constexpr std::string_view kPlanHintValue = "TAN / importo";
 // The name the plan's files are first offered under, before their extension.
 inline constexpr std::string_view kPlanFileStem = "piano";
+inline constexpr std::string_view kCompareFileStem = "confronto";
 inline constexpr std::string_view kPlanTableName = "Piano del prestito";
 inline constexpr std::string_view kPlanChartName = "Grafico del piano del prestito";
 inline constexpr std::string_view kCompareOffer = "Offerta ";
