@@ -24,7 +24,7 @@ cmake -S . -B "$build" -G Ninja -DVELMORA_BENCH=ON -DCMAKE_BUILD_TYPE=Release -D
 cmake --build "$build" --target velmora-bench-numbers velmora-bench-cashflows velmora-bench-windows velmora-bench-history \
     velmora-bench-schedule velmora-bench-plan velmora-bench-layout velmora-bench-make-history velmora-bench-launch velmora-bench-bare velmora-frame-shim \
     velmora-bench-interact velmora-bench-page-offset velmora-bench-history-window velmora-bench-schedule-window \
-    velmora-bench-flows-window
+    velmora-bench-flows-window velmora-bench-plan-window
 # The real program is built by the Qt front end; without it the start-up rows
 # say so and the rest still runs.
 velmora_built=1
@@ -91,9 +91,25 @@ for _ in $(seq "${WINDOW_RUNS:-7}"); do
     done
 done
 
+echo "== the plan window after a change of a condition, with no history and with 100 000 entries" >&2
+# Each process changes the plan many times; the slowest change decides.
+: >"$results/plan_window.txt"
+plan_history=$(mktemp -d)
+"$build/bench/velmora-bench-make-history" "$plan_history" ||
+    echo "run.sh: the history of 100 000 entries was not made" >&2
+for _ in $(seq "${WINDOW_RUNS:-7}"); do
+    for kind in mortgage million; do
+        QT_QPA_PLATFORM=offscreen "$build/bench/velmora-bench-plan-window" "$kind" \
+            >>"$results/plan_window.txt" 2>>"$results/plan_window.log" || echo "fail $kind none" >>"$results/plan_window.txt"
+        QT_QPA_PLATFORM=offscreen "$build/bench/velmora-bench-plan-window" "$kind" "$plan_history" \
+            >>"$results/plan_window.txt" 2>>"$results/plan_window.log" || echo "fail $kind 100k" >>"$results/plan_window.txt"
+    done
+done
+rm -rf "$plan_history"
+
 python3 bench/table.py "$results/numbers.json" "$results/windows.json" "$results/startup.txt" \
     "$results/history.json" "$results/schedule.json" "$results/history_window.json" \
-    "$results/schedule_window.txt" \
+    "$results/schedule_window.txt" "$results/plan_window.txt" \
     >"$results/table.md"
 cat "$results/table.md"
 

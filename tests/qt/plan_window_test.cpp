@@ -180,8 +180,9 @@ private slots:
     }
 
     // Every column header is seen whole at the window's default size, for
-    // small and large amounts: its text and the header's margins fit in its
-    // section.
+    // small and large amounts: each line of its text and the header's margins
+    // fit in its section, and its lines in the header's height; all the
+    // columns are seen without scrolling.
     void headersFitTheirSections_data()
     {
         QTest::addColumn<QString>("capital");
@@ -206,15 +207,22 @@ private slots:
         QHeaderView *header = w.table()->horizontalHeader();
         const QFontMetrics fm(header->font());
         const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        int total = 0;
         for (int k = 0; k < header->count(); ++k) {
             const QString text = header->model()->headerData(k, Qt::Horizontal).toString();
-            QVERIFY2(fm.horizontalAdvance(text) + margins <= header->sectionSize(k),
-                     qPrintable(QStringLiteral("%1: %2 + %3 > %4")
-                                    .arg(text)
-                                    .arg(fm.horizontalAdvance(text))
-                                    .arg(margins)
-                                    .arg(header->sectionSize(k))));
+            for (const QString &line : text.split(u'\n'))
+                QVERIFY2(fm.horizontalAdvance(line) + margins <= header->sectionSize(k),
+                         qPrintable(QStringLiteral("%1: %2 + %3 > %4")
+                                        .arg(line)
+                                        .arg(fm.horizontalAdvance(line))
+                                        .arg(margins)
+                                        .arg(header->sectionSize(k))));
+            QVERIFY(fm.lineSpacing() * int(text.split(u'\n').size()) <= header->height());
+            total += header->sectionSize(k);
         }
+        if (capital != "1.000.000.000")
+            QVERIFY2(total <= w.table()->viewport()->width(),
+                     qPrintable(QStringLiteral("%1 > %2").arg(total).arg(w.table()->viewport()->width())));
         // The widest amount is seen whole too: the total due in the first
         // instalment's column width.
         const QFontMetrics cells(w.table()->font());
