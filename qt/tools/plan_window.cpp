@@ -13,6 +13,7 @@
 #include "qt/window/text.h"
 #include "values/amount_text.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -26,6 +27,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -429,7 +431,15 @@ PlanWindow::PlanWindow(Separators separators, std::function<void(const Plan &)> 
     // taking what is left: no header cut at any width of the window.
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     table_->horizontalHeader()->setStretchLastSection(true);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     leaveTableByTab(*table_);
+    // Ctrl+C copies as "Copia" does.
+    auto *copy = new QAction(table_);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    connect(copy, &QAction::triggered, this,
+            [this] { QApplication::clipboard()->setText(QString::fromStdString(copyText())); });
+    table_->addAction(copy);
     tableSplit->addWidget(table_);
     // The chart's place, kept from the start so that the table does not move
     // when the chart comes (the chart module is loaded with the first chart).
@@ -617,7 +627,26 @@ QString PlanWindow::summaryText() const
 
 std::string PlanWindow::copyText() const
 {
-    return plan_ ? copyPlanText(*plan_, sep_) : std::string();
+    if (!plan_)
+        return {};
+    // The rows selected (subtotal lines left out), or every row.
+    std::vector<std::size_t> rows;
+    if (const QItemSelectionModel *selection = table_->selectionModel()) {
+        for (const QModelIndex &index : selection->selectedRows()) {
+            const PlanModel::Line line = model_->lineAt(index.row());
+            if (!line.subtotal)
+                rows.push_back(line.index);
+        }
+        if (rows.empty())
+            for (const QModelIndex &index : selection->selectedIndexes())
+                if (const PlanModel::Line line = model_->lineAt(index.row()); !line.subtotal)
+                    rows.push_back(line.index);
+    }
+    if (rows.empty())
+        return copyPlanText(*plan_, sep_);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return copyPlanRowsText(*plan_, rows, sep_);
 }
 
 std::string PlanWindow::writePdf(const QString &path) const

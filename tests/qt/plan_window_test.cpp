@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -171,6 +172,15 @@ private slots:
         QCOMPARE(cell(6, 7), QStringLiteral("0,00"));
         QVERIFY(m->index(3, 1).data(Qt::FontRole).value<QFont>().bold());
         QVERIFY(!m->index(2, 1).data(Qt::FontRole).value<QFont>().bold());
+
+        // "Copia" with rows selected copies those rows, not the subtotals.
+        w.table()->selectRow(2);
+        w.table()->selectionModel()->select(m->index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QStringList copied = QString::fromStdString(w.copyText()).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(copied.size(), 2);
+        QVERIFY(copied[1].startsWith(QStringLiteral("2\t265,82\t")));
+        w.table()->clearSelection();
+        QCOMPARE(QString::fromStdString(w.copyText()).count(u'\n'), 1 + 5);
 
         setPlanField(c, PlanField::Term, "3", kItalian);
         w.setConditions(c);
