@@ -564,11 +564,13 @@ private:
         return s;
     }
 
+    // The program that wrote the file; no AppVersion, which Excel reads as
+    // a version of its own ("16.0300").
     static std::string appXml()
     {
         std::string s(kXmlDeclaration);
         s.append("<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\">"
-                 "<Application>Velmora</Application><AppVersion>" VELMORA_VERSION "</AppVersion></Properties>");
+                 "<Application>Velmora</Application></Properties>");
         return s;
     }
 
