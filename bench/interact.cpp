@@ -3,9 +3,11 @@
 // interaction from the input event (sent with XTest) to the frame that shows
 // its effect reaching the server, read from the log of frame_shim.so.
 //
-//   velmora-bench-interact [--menus] FRAME_LOG [PAGE_X PAGE_Y [PAGE_SCALE]] < LAYOUT
+//   velmora-bench-interact [--menus] FRAME_LOG < LAYOUT
 //
-// LAYOUT is the output of velmora-bench-layout. The program must be running
+// LAYOUT is the output of velmora-bench-layout followed by that of
+// velmora-bench-page-offset (where each page starts in the window and its
+// scale; a page not listed starts at the top left at scale 1). The program must be running
 // with its menu shown. For each topic window: its option and "Vai" (go), the
 // data-entry button and each prompt answered with the window's worked example
 // (prompt K painted; the last OK to the result painted), then "Ritorna" (back).
@@ -444,8 +446,8 @@ int main(int argc, char **argv)
         --argc;
         ++argv;
     }
-    if (argc != 2 && argc != 4 && argc != 5) {
-        std::fprintf(stderr, "usage: velmora-bench-interact [--menus] FRAME_LOG [PAGE_X PAGE_Y [PAGE_SCALE]] < LAYOUT\n");
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: velmora-bench-interact [--menus] FRAME_LOG < LAYOUT\n");
         return 2;
     }
     Display display;
@@ -454,16 +456,19 @@ int main(int argc, char **argv)
         return 1;
     }
     FrameLog frames(argv[1]);
-    // Where the pages start inside the window (below its menu bar), and the
-    // scale their controls are laid out at on this screen.
-    if (argc >= 4)
-        display.setPageOrigin(std::atoi(argv[2]), std::atoi(argv[3]));
-    const double scale = argc == 5 ? std::atof(argv[4]) : 1.0;
 
     int goX = 0, goY = 0;
     std::vector<Topic> topics;
     std::map<std::string, std::pair<int, int>> entries;
     std::vector<MenuWindow> menuWindows;
+    // Where each page starts inside the window and the scale its controls
+    // are laid out at on this screen.
+    struct Page {
+        int x = 0, y = 0;
+        double scale = 1.0;
+    };
+    std::map<std::string, Page> pages;
+    std::string menuForm; // the first page listed
     std::string line;
     while (std::getline(std::cin, line)) {
         std::istringstream in(line);
@@ -481,6 +486,13 @@ int main(int argc, char **argv)
             int x = 0, y = 0;
             in >> form >> x >> y;
             entries[form] = {x, y};
+        } else if (kind == "page") {
+            std::string form;
+            Page p;
+            in >> form >> p.x >> p.y >> p.scale;
+            pages[form] = p;
+            if (menuForm.empty())
+                menuForm = form;
         } else if (kind == "menu") {
             MenuWindow m;
             in >> m.menu >> m.letter >> m.name;
@@ -488,7 +500,14 @@ int main(int argc, char **argv)
         }
     }
 
-    const auto px = [scale](int twips) { return static_cast<int>(twips / 15.0 * scale); };
+    // The page a click goes to: its origin set, and twips to its pixels.
+    double scale = 1.0;
+    const auto onPage = [&](const std::string &form) {
+        const Page p = pages.count(form) ? pages[form] : Page{};
+        display.setPageOrigin(p.x, p.y);
+        scale = p.scale;
+    };
+    const auto px = [&scale](int twips) { return static_cast<int>(twips / 15.0 * scale); };
     for (const Topic &t : topics) {
         if (menus && t.form != kLoanForm)
             continue;
@@ -499,6 +518,7 @@ int main(int argc, char **argv)
         }
         frames.quiet();
         step("option", t.form);
+        onPage(menuForm);
         display.click(*menu, px(t.x), px(t.y));
         frames.quiet();
 
@@ -514,6 +534,7 @@ int main(int argc, char **argv)
         const auto answers = kAnswers.find(t.form);
         if (entry != entries.end() && answers != kAnswers.end()) {
             step("prompt", t.form);
+            onPage(t.form);
             input = display.click(*topic, px(entry->second.first), px(entry->second.second));
             for (std::size_t k = 0; k < answers->second.size(); ++k) {
                 const bool shown = display.window(kDialogTitle).has_value();
@@ -588,6 +609,7 @@ int main(int argc, char **argv)
         }
 
         step("back", t.form);
+        onPage(t.form);
         input = display.click(*topic, px(t.backX), px(t.backY));
         const bool back = display.window(kMenuTitle).has_value();
         report("back", t.form, back ? frames.settledAfter(input) : std::nullopt, input);
