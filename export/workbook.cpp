@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <ctime>
+#include <limits>
 #include <new>
 
 namespace velmora {
@@ -750,7 +751,8 @@ std::string cellReference(std::int64_t row, int column, std::string_view sheet)
 // Sheets
 
 Sheet::Sheet(WorkbookParts &parts, int number, std::vector<Column> columns)
-    : parts_(&parts), number_(number), columns_(std::move(columns)), widths_(columns_.size(), 0)
+    : parts_(&parts), number_(number), columns_(std::move(columns)), widths_(columns_.size(), 0),
+      amounts_(columns_.size(), {std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()})
 {
     if (parts_->failed())
         return;
@@ -848,8 +850,10 @@ void Sheet::put(int column, const Cell &cell, bool bold)
     const int xf = parts_->xf(kind, decimals, bold);
 
     // The most common cell, an amount: written in place.
-    if (cell.value() == Cell::Value::Cents && cell.formulaText().empty()) {
-        noteWidth(column, centsWidth(cell.cents(), kind, decimals));
+    if (cell.value() == Cell::Value::Cents && kind == CellKind::Euro && !cell.hasFormula()) {
+        auto &[lowest, highest] = amounts_[static_cast<std::size_t>(column)];
+        lowest = std::min(lowest, cell.cents());
+        highest = std::max(highest, cell.cents());
         char *p = openCell(stream_->reserve(96), column, xf);
         p = writeCents(std::copy_n("\"><v>", 5, p), cell.cents());
         stream_->wrote(std::copy_n("</v></c>", 8, p));
@@ -880,7 +884,7 @@ void Sheet::put(int column, const Cell &cell, bool bold)
     const bool text = cell.value() == Cell::Value::Text;
     const bool error = !text && v == value; // not finite: shown as #NUM!
 
-    if (!cell.formulaText().empty()) {
+    if (cell.hasFormula()) {
         std::string_view formula = cell.formulaText();
         if (!formula.empty() && formula.front() == '=')
             formula.remove_prefix(1);
@@ -988,6 +992,11 @@ void Sheet::finish()
 {
     if (!stream_)
         return;
+    for (std::size_t c = 0; c < columns_.size(); ++c)
+        if (const auto [lowest, highest] = amounts_[c]; lowest <= highest) {
+            noteWidth(static_cast<int>(c), centsWidth(lowest, CellKind::Euro, 0));
+            noteWidth(static_cast<int>(c), centsWidth(highest, CellKind::Euro, 0));
+        }
     parts_->guard([&] {
         // What comes before the rows, now that their count and widths are known.
         std::string head(kXmlDeclaration);

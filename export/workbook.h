@@ -30,6 +30,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace velmora {
@@ -92,6 +93,7 @@ public:
     const DateTime &when() const { return date_; }
     const std::string &textValue() const;
     const std::string &formulaText() const;
+    bool hasFormula() const { return texts_ && !texts_->formula.empty(); }
 
 private:
     Value value_ = Value::Empty;
@@ -161,7 +163,10 @@ private:
     std::vector<Column> columns_;
     std::vector<std::string> letters_; // each column's letters ("A", "B"...)
     std::vector<std::size_t> widths_;  // in characters
-    char rowText_[24];                 // the row being written, 1-based, as text
+    // The lowest and highest amount in cents of each column, whose widths
+    // are its amounts' widest (noted when the sheet is finished).
+    std::vector<std::pair<std::int64_t, std::int64_t>> amounts_;
+    char rowText_[24]; // the row being written, 1-based, as text
     int rowTextLength_ = 0;
     int lastColumn_ = -1; // the row's last cell written so far
     std::int64_t next_ = 1;

@@ -256,6 +256,7 @@ void FlowsWindow::refuse(const std::string &text)
 // when the events of the burst are done.
 void FlowsWindow::changed()
 {
+    computing_ = true; // the figures shown are no longer the sheet's
     if (pending_)
         return;
     pending_ = true;

@@ -4,6 +4,7 @@
 // the plan; the information sheet written as a PDF holds the conditions,
 // the TAEG and the plan; the comparison marks the cheapest offer.
 #include "calculators/loan/plan_fields.h"
+#include "qt/chart/schedule_chart.h"
 #include "qt/printing/plan_report.h"
 #include "qt/tools/compare_window.h"
 #include "qt/tools/plan_window.h"
@@ -108,6 +109,9 @@ private slots:
               QStringLiteral("Costo totale del credito"), QStringLiteral("1.034,15"),
               QStringLiteral("Totali per anno")})
             QVERIFY2(text.contains(want), qPrintable(want));
+        // The chart on a page of its own, where the chart module is found
+        // ("Grafico" may come out of the PDF with its "fi" as one ligature).
+        QCOMPARE(text.contains(QStringLiteral("del piano del prestito")), gui::chartModuleLoads());
         // A folder that does not exist: said, nothing written.
         QVERIFY(!gui::writePlanPdf(plan, kItalian, dir.filePath(QStringLiteral("no/piano.pdf"))).isEmpty());
     }
