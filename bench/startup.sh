@@ -158,8 +158,10 @@ stop_kept() {
 mkdir -p "$work/history100k"
 "$make_history" "$work/history100k" || echo "startup.sh: the history of 100 000 entries was not made" >&2
 
-# The pages start below the window's menu bar: the clicks are moved by as much.
-origin=$("$build/bench/velmora-bench-page-offset" 2>/dev/null || echo "0 0")
+# The pages start below the window's menu bar, each centred and at the scale
+# its room gives it: the clicks are placed by as much.
+"$build/bench/velmora-bench-page-offset" >"$work/pages" 2>/dev/null || echo "0 0" >"$work/pages"
+origin=$(head -n 1 "$work/pages")
 
 # Drives a program started with history ($2) with velmora-bench-interact's
 # options ($1: "" for the walk, --menus), recording its lines and the main
@@ -173,7 +175,7 @@ drive() { # options history
     echo "${1:-walk}" | tr -d - >>"$out"
     : >"$blocks"
     # shellcheck disable=SC2086
-    "$layout" | "$interact" $1 "$frames" $origin >"$work/interactions" || echo "startup.sh: the ${1:-walk} stopped early" >&2
+    { "$layout"; grep '^page ' "$work/pages"; } | "$interact" $1 "$frames" $origin >"$work/interactions" || echo "startup.sh: the ${1:-walk} stopped early" >&2
     cat "$work/interactions" >>"$out"
     sed 's/^/block /' "$blocks" >>"$out"
 }
