@@ -3,12 +3,11 @@
 // interaction from the input event (sent with XTest) to the frame that shows
 // its effect reaching the server, read from the log of frame_shim.so.
 //
-//   velmora-bench-interact [--menus] FRAME_LOG [PAGE_X PAGE_Y] < LAYOUT
+//   velmora-bench-interact [--menus] FRAME_LOG < LAYOUT
 //
-// LAYOUT is the output of velmora-bench-layout, followed by the "page" lines
-// of velmora-bench-page-offset (where each page lies and its scale; without
-// them a page is taken to start at PAGE_X PAGE_Y, at its design size). The
-// program must be running
+// LAYOUT is the output of velmora-bench-layout followed by that of
+// velmora-bench-page-offset (where each page starts in the window and its
+// scale; a page not listed starts at the top left at scale 1). The program must be running
 // with its menu shown. For each topic window: its option and "Vai" (go), the
 // data-entry button and each prompt answered with the window's worked example
 // (prompt K painted; the last OK to the result painted), then "Ritorna" (back).
@@ -29,7 +28,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -259,9 +257,16 @@ public:
 
     // Presses the left button at a point of the window (in pixels from its
     // top left); returns the time the release, which clicks, was sent.
+    void setPageOrigin(int x, int y)
+    {
+        pageX_ = x;
+        pageY_ = y;
+    }
 
     long long click(xcb_window_t w, int x, int y)
     {
+        x += pageX_;
+        y += pageY_;
         Reply<xcb_translate_coordinates_reply_t> at(
             xcb_translate_coordinates_reply(
                 c_, xcb_translate_coordinates(c_, w, root_, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)),
@@ -391,6 +396,7 @@ private:
     xcb_connection_t *c_ = nullptr;
     xcb_window_t root_ = 0;
     xcb_atom_t clientList_ = 0, netWmName_ = 0, utf8_ = 0, activeWindow_ = 0;
+    int pageX_ = 0, pageY_ = 0;
     std::uint8_t keys_[128] = {};
     std::uint8_t returnKey_ = 0;
     std::uint8_t altKey_ = 0;
@@ -407,7 +413,6 @@ constexpr char kDialogTitle[] = "Velmora";
 // The window whose result the menus' windows are opened over; a menu action
 // that opens a window: its menu's letter, its own letter, its name.
 constexpr char kLoanForm[] = "Form16";
-constexpr char kMenuForm[] = "Form1";
 struct MenuWindow {
     char menu;
     char letter;
@@ -441,8 +446,8 @@ int main(int argc, char **argv)
         --argc;
         ++argv;
     }
-    if (argc != 2 && argc != 4) {
-        std::fprintf(stderr, "usage: velmora-bench-interact [--menus] FRAME_LOG [PAGE_X PAGE_Y] < LAYOUT\n");
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: velmora-bench-interact [--menus] FRAME_LOG < LAYOUT\n");
         return 2;
     }
     Display display;
@@ -451,22 +456,19 @@ int main(int argc, char **argv)
         return 1;
     }
     FrameLog frames(argv[1]);
-    // Where the pages start inside the window (below its menu bar), for the
-    // pages LAYOUT does not place.
-    const int originX = argc == 4 ? std::atoi(argv[2]) : 0;
-    const int originY = argc == 4 ? std::atoi(argv[3]) : 0;
-    // Where each page lies in the window and the scale it is laid out at:
-    // "page FORM X Y SCALE" lines of LAYOUT.
-    struct Place {
-        int x, y;
-        double scale;
-    };
-    std::map<std::string, Place> places;
 
     int goX = 0, goY = 0;
     std::vector<Topic> topics;
     std::map<std::string, std::pair<int, int>> entries;
     std::vector<MenuWindow> menuWindows;
+    // Where each page starts inside the window and the scale its controls
+    // are laid out at on this screen.
+    struct Page {
+        int x = 0, y = 0;
+        double scale = 1.0;
+    };
+    std::map<std::string, Page> pages;
+    std::string menuForm; // the first page listed
     std::string line;
     while (std::getline(std::cin, line)) {
         std::istringstream in(line);
@@ -486,10 +488,11 @@ int main(int argc, char **argv)
             entries[form] = {x, y};
         } else if (kind == "page") {
             std::string form;
-            Place p{};
+            Page p;
             in >> form >> p.x >> p.y >> p.scale;
-            if (in)
-                places[form] = p;
+            pages[form] = p;
+            if (menuForm.empty())
+                menuForm = form;
         } else if (kind == "menu") {
             MenuWindow m;
             in >> m.menu >> m.letter >> m.name;
@@ -497,19 +500,14 @@ int main(int argc, char **argv)
         }
     }
 
-    // A point of a page, in twips from its top left, in pixels from the
-    // window's top left.
-    const auto at = [&](const std::string &form, int x, int y) {
-        const auto p = places.find(form);
-        if (p == places.end())
-            return std::pair{originX + x / 15, originY + y / 15};
-        const auto scaled = [&](int twips) { return static_cast<int>(std::lround(twips * p->second.scale / 15)); };
-        return std::pair{p->second.x + scaled(x), p->second.y + scaled(y)};
+    // The page a click goes to: its origin set, and twips to its pixels.
+    double scale = 1.0;
+    const auto onPage = [&](const std::string &form) {
+        const Page p = pages.count(form) ? pages[form] : Page{};
+        display.setPageOrigin(p.x, p.y);
+        scale = p.scale;
     };
-    const auto click = [&](xcb_window_t w, const std::string &form, int x, int y) {
-        const auto [px, py] = at(form, x, y);
-        return display.click(w, px, py);
-    };
+    const auto px = [&scale](int twips) { return static_cast<int>(twips / 15.0 * scale); };
     for (const Topic &t : topics) {
         if (menus && t.form != kLoanForm)
             continue;
@@ -520,11 +518,12 @@ int main(int argc, char **argv)
         }
         frames.quiet();
         step("option", t.form);
-        click(*menu, kMenuForm, t.x, t.y);
+        onPage(menuForm);
+        display.click(*menu, px(t.x), px(t.y));
         frames.quiet();
 
         step("go", t.form);
-        long long input = click(*menu, kMenuForm, goX, goY);
+        long long input = display.click(*menu, px(goX), px(goY));
         const auto topic = display.window(t.caption);
         report("go", t.form, topic ? frames.settledAfter(input) : std::nullopt, input);
         if (!topic)
@@ -535,7 +534,8 @@ int main(int argc, char **argv)
         const auto answers = kAnswers.find(t.form);
         if (entry != entries.end() && answers != kAnswers.end()) {
             step("prompt", t.form);
-            input = click(*topic, t.form, entry->second.first, entry->second.second);
+            onPage(t.form);
+            input = display.click(*topic, px(entry->second.first), px(entry->second.second));
             for (std::size_t k = 0; k < answers->second.size(); ++k) {
                 const bool shown = display.window(kDialogTitle).has_value();
                 report("prompt", t.form, shown ? frames.settledAfter(input) : std::nullopt, input,
@@ -609,7 +609,8 @@ int main(int argc, char **argv)
         }
 
         step("back", t.form);
-        input = click(*topic, t.form, t.backX, t.backY);
+        onPage(t.form);
+        input = display.click(*topic, px(t.backX), px(t.backY));
         const bool back = display.window(kMenuTitle).has_value();
         report("back", t.form, back ? frames.settledAfter(input) : std::nullopt, input);
     }

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Prints where the program's pages lie in its window and the scale each is
-// laid out at, on the display and style the benchmark runs under, so that
-// clicks placed from the control tables land on their controls: first the
-// menu page's top left (below the menu bar) as "X Y" for older drivers, then
-// one line per page:
-//   page FORM X Y SCALE
+// Prints where in the program's window each page starts (below the menu bar,
+// centred when the page is smaller than the window) and the scale its
+// controls are laid out at, on the display and style the benchmark runs
+// under, so that clicks placed from the control tables land on their
+// controls. Each topic window is opened from the menu, as a user would:
+//   page <FORM> <x> <y> <scale>
 #include "app/application.h"
 #include "program/windows.h"
 #include "qt/app/appearance.h"
@@ -27,35 +27,39 @@ int main(int argc, char **argv)
     velmora::Application app(port, velmora::Separators{}, velmora::allWindows());
     port.attach(app);
     app.start();
-    const auto settle = [](int ms) {
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < ms)
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
-    };
-    const auto place = [&](const std::string &name) {
-        const velmora::gui::FormWidget *form = port.form(name);
-        return std::pair{form->canvas()->mapTo(port.mainWindow(), QPoint(0, 0)), form->layoutScale()};
-    };
     // Until the window manager has maximised it and the page is laid out.
-    settle(1500);
-    const std::string menu(app.menuName());
-    const auto [origin, scale] = place(menu);
-    std::printf("%d %d\n", origin.x(), origin.y());
-    std::printf("page %s %d %d %.6f\n", menu.c_str(), origin.x(), origin.y(), scale);
-    const velmora::WindowDef &def = *app.windowDef(menu);
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 1500)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    const auto settle = [](int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+    const auto print = [&](std::string_view form) {
+        if (const velmora::gui::FormWidget *page = port.form(form)) {
+            const QPoint at = page->canvas()->mapTo(port.mainWindow(), QPoint(0, 0));
+            std::printf("page %s %d %d %.6f\n", std::string(form).c_str(), at.x(), at.y(), page->layoutScale());
+        }
+    };
+    print(app.menuName());
+    const velmora::WindowDef &menu = *app.windowDefs().front();
     std::string_view go;
-    for (const velmora::CommandBinding &b : def.commands)
+    for (const velmora::CommandBinding &b : menu.commands)
         if (b.role == velmora::CommandRole::Go)
             go = b.command;
-    for (const velmora::Topic &t : def.roles.topics) {
-        app.selectOption(std::string(t.option));
-        app.click(menu, std::string(go));
-        settle(200);
-        const auto [at, s] = place(std::string(t.form));
-        std::printf("page %.*s %d %d %.6f\n", int(t.form.size()), t.form.data(), at.x(), at.y(), s);
-        app.close(std::string(t.form));
-        settle(50);
+    for (const velmora::ControlSpec &c : menu.controls) {
+        if (!c.name.starts_with("Option") || !app.selectOption(c.name) || !app.click(app.menuName(), go))
+            continue;
+        settle(300);
+        if (const velmora::gui::FormWidget *shown = port.mainWindow()->currentForm();
+            shown && shown->formName() != app.menuName()) {
+            print(shown->formName());
+            app.close(shown->formName());
+            settle(200);
+        }
     }
     return 0;
 }

@@ -23,7 +23,8 @@ bench_args=${BENCH_ARGS:---benchmark_repetitions=9 --benchmark_min_time=0.1 --be
 cmake -S . -B "$build" -G Ninja -DVELMORA_BENCH=ON -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF >/dev/null
 cmake --build "$build" --target velmora-bench-numbers velmora-bench-cashflows velmora-bench-windows velmora-bench-history \
     velmora-bench-schedule velmora-bench-plan velmora-bench-layout velmora-bench-make-history velmora-bench-launch velmora-bench-bare velmora-frame-shim \
-    velmora-bench-interact velmora-bench-page-offset velmora-bench-history-window velmora-bench-schedule-window
+    velmora-bench-interact velmora-bench-page-offset velmora-bench-history-window velmora-bench-schedule-window \
+    velmora-bench-flows-window velmora-bench-plan-window
 # The real program is built by the Qt front end; without it the start-up rows
 # say so and the rest still runs.
 velmora_built=1
@@ -61,6 +62,21 @@ echo "== loan plan: rows against the French schedule, a mortgage with costs, the
 echo "== cash flows: every IRR of 10 000 flows, every figure of 100 000 dated flows" >&2
 "$build/bench/velmora-bench-cashflows" --benchmark_repetitions=5 --benchmark_out="$results/cashflows.json" \
     --benchmark_out_format=json >"$results/cashflows.log" 2>&1
+echo "== the cash-flow window: 100 000 dated flows computed off the GUI thread" >&2
+# The longest stretch the GUI thread spent away from its event loop while the
+# figures were computed (frame_shim.so's block log, blocks ending inside a
+# run), beside the slowest time to the figures of the last change.
+: >"$results/flows_window.blocks"
+LD_PRELOAD=$PWD/$build/bench/frame_shim.so VELMORA_BLOCK_LOG=$PWD/$results/flows_window.blocks \
+    "$build/bench/velmora-bench-flows-window" "${WINDOW_RUNS:-9}" >"$results/flows_window.txt" 2>"$results/flows_window.log"
+python3 - "$results/flows_window.txt" "$results/flows_window.blocks" <<'PY' | tee -a "$results/flows_window.txt" >&2
+import sys
+runs = [tuple(map(int, l.split()[1:4])) for l in open(sys.argv[1]) if l.startswith("run ")]
+blocks = [tuple(map(int, l.split())) for l in open(sys.argv[2]) if l.strip()]
+inside = [us for end, us in blocks if any(start <= end <= stop for start, stop, _ in runs)]
+print(f"flows window: figures of the last change shown after {max(r[2] for r in runs) / 1000:.1f} ms at the slowest; "
+      f"longest GUI-thread block meanwhile {max(inside, default=0) / 1000:.1f} ms (blocks under 4 ms are not logged)")
+PY
 echo "== start-up, memory and interactions under openbox" >&2
 VELMORA_BUILT=$velmora_built bash bench/startup.sh "$build" "$results/startup.txt"
 echo "== the schedule window: request to first paint, memory" >&2
@@ -75,9 +91,25 @@ for _ in $(seq "${WINDOW_RUNS:-7}"); do
     done
 done
 
+echo "== the plan window after a change of a condition, with no history and with 100 000 entries" >&2
+# Each process changes the plan many times; the slowest change decides.
+: >"$results/plan_window.txt"
+plan_history=$(mktemp -d)
+"$build/bench/velmora-bench-make-history" "$plan_history" ||
+    echo "run.sh: the history of 100 000 entries was not made" >&2
+for _ in $(seq "${WINDOW_RUNS:-7}"); do
+    for kind in mortgage million; do
+        QT_QPA_PLATFORM=offscreen "$build/bench/velmora-bench-plan-window" "$kind" \
+            >>"$results/plan_window.txt" 2>>"$results/plan_window.log" || echo "fail $kind none" >>"$results/plan_window.txt"
+        QT_QPA_PLATFORM=offscreen "$build/bench/velmora-bench-plan-window" "$kind" "$plan_history" \
+            >>"$results/plan_window.txt" 2>>"$results/plan_window.log" || echo "fail $kind 100k" >>"$results/plan_window.txt"
+    done
+done
+rm -rf "$plan_history"
+
 python3 bench/table.py "$results/numbers.json" "$results/windows.json" "$results/startup.txt" \
     "$results/history.json" "$results/schedule.json" "$results/history_window.json" \
-    "$results/schedule_window.txt" \
+    "$results/schedule_window.txt" "$results/plan_window.txt" \
     >"$results/table.md"
 cat "$results/table.md"
 

@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdlib>
@@ -191,13 +192,20 @@ int main(int argc, char **argv)
     add("ScheduleBuild1M_baseline", loop, kMillion)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ScheduleCsv1M_velmora", csvVelmora)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ScheduleCsv1M_baseline", csvBaseline)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("ScheduleXlsx1M_velmora", [](benchmark::State &s) {
-        xlsxVelmora(s, false);
-    })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("ScheduleXlsx1M_baseline", xlsxBaseline)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("ScheduleXlsxYears_velmora", [](benchmark::State &s) {
-        xlsxVelmora(s, true);
-    })->Unit(benchmark::kMillisecond);
+    // The workbook's sheet is deflated by several threads: the time on the
+    // clock, and the slowest run beside the median.
+    const auto slowest = [](const std::vector<double> &v) { return *std::max_element(v.begin(), v.end()); };
+    benchmark::RegisterBenchmark("ScheduleXlsx1M_velmora", [](benchmark::State &s) { xlsxVelmora(s, false); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->ComputeStatistics("max", slowest);
+    benchmark::RegisterBenchmark("ScheduleXlsx1M_baseline", xlsxBaseline)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->ComputeStatistics("max", slowest);
+    benchmark::RegisterBenchmark("ScheduleXlsxYears_velmora", [](benchmark::State &s) { xlsxVelmora(s, true); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -158,10 +158,9 @@ stop_kept() {
 mkdir -p "$work/history100k"
 "$make_history" "$work/history100k" || echo "startup.sh: the history of 100 000 entries was not made" >&2
 
-# The pages start below the window's menu bar, each centred and at the scale
-# its room gives it: the clicks are placed by as much.
-"$build/bench/velmora-bench-page-offset" >"$work/pages" 2>/dev/null || echo "0 0" >"$work/pages"
-origin=$(head -n 1 "$work/pages")
+# Where each page starts in the window (below the menu bar, centred) and the
+# scale it is laid out at on this screen: the clicks are placed by it.
+"$build/bench/velmora-bench-page-offset" >"$work/pages" 2>/dev/null || : >"$work/pages"
 
 # Drives a program started with history ($2) with velmora-bench-interact's
 # options ($1: "" for the walk, --menus), recording its lines and the main
@@ -175,7 +174,7 @@ drive() { # options history
     echo "${1:-walk}" | tr -d - >>"$out"
     : >"$blocks"
     # shellcheck disable=SC2086
-    { "$layout"; grep '^page ' "$work/pages"; } | "$interact" $1 "$frames" $origin >"$work/interactions" || echo "startup.sh: the ${1:-walk} stopped early" >&2
+    cat <("$layout") "$work/pages" | "$interact" $1 "$frames" >"$work/interactions" || echo "startup.sh: the ${1:-walk} stopped early" >&2
     cat "$work/interactions" >>"$out"
     sed 's/^/block /' "$blocks" >>"$out"
 }

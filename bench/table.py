@@ -3,7 +3,7 @@
 """Puts the suite's measurements side by side: one row per measurement with
 Velmora's figure, its baseline's, their ratio, the goal and whether it is met.
 
-  table.py NUMBERS_JSON WINDOWS_JSON STARTUP_TXT [HISTORY_JSON [SCHEDULE_JSON [HISTORY_WINDOW_JSON [WINDOW_TXT]]]]
+  table.py NUMBERS_JSON WINDOWS_JSON STARTUP_TXT [HISTORY_JSON [SCHEDULE_JSON [HISTORY_WINDOW_JSON [WINDOW_TXT [PLAN_WINDOW_TXT]]]]]
 
 The JSON files are Google Benchmark output with repetitions (medians are
 used); STARTUP_TXT is what startup.sh wrote: start-up runs, memory, the
@@ -11,7 +11,8 @@ interaction latencies and the main thread's busy stretches (each reported as
 the slowest, with no history and with 100 000 entries); HISTORY_JSON holds the history store's timings and
 HISTORY_WINDOW_JSON those of the history window, which have fixed limits
 rather than a baseline; WINDOW_TXT is what velmora-bench-schedule-window
-wrote, one line a run. Prints Markdown."""
+wrote, one line a run; PLAN_WINDOW_TXT what velmora-bench-plan-window wrote,
+one line a change. Prints Markdown."""
 
 import json
 import statistics
@@ -20,17 +21,18 @@ import sys
 UNIT_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
 
-def load_benchmarks(path, clock="cpu_time"):
+def load_benchmarks(path, clock="cpu_time", aggregate="median"):
     """Median time in ns of each benchmark (CPU time unless clock says
-    "real_time"), or the error it reported."""
+    "real_time"; another aggregate it reports, such as "max", when told), or
+    the error it reported."""
     with open(path, encoding="utf-8") as f:
         data = json.load(f)
     times, errors = {}, {}
     for b in data["benchmarks"]:
-        name = b.get("run_name", b["name"])
+        name = b.get("run_name", b["name"]).removesuffix("/real_time")
         if b.get("error_occurred"):
             errors[name] = b.get("error_message", "error")
-        elif b.get("aggregate_name") == "median":
+        elif b.get("aggregate_name") == aggregate:
             times[name] = b[clock] * UNIT_NS[b["time_unit"]]
     return times, errors, data.get("context", {})
 
@@ -171,7 +173,7 @@ class Table:
 
 
 def main(numbers_json, windows_json, startup_txt, history_json=None, schedule_json=None, history_window_json=None,
-         window_txt=None):
+         window_txt=None, plan_window_txt=None):
     table = Table()
     runs, failures, allwindows, missing, interactions, blocks, fails = load_startup(startup_txt)
     bare, ours = runs["bare"], runs["velmora"]
@@ -271,6 +273,8 @@ def main(numbers_json, windows_json, startup_txt, history_json=None, schedule_js
                     "BM_HistoryWindowScrollToOldest100k", 100e6)
     if window_txt:
         schedule_window_rows(table, window_txt)
+    if plan_window_txt:
+        plan_window_rows(table, plan_window_txt)
     print(table.markdown())
 
 
@@ -289,7 +293,10 @@ def schedule_rows(table, schedule_json):
                times, errors, "ScheduleBuild1M", 1.2, scale=1e6)
     table.pair("Schedule CSV file of 1 000 000 rows against std::to_chars of the same numbers written to a file",
                times, errors, "ScheduleCsv1M", 1.5)
-    table.pair("Schedule workbook (.xlsx) of 1 000 000 rows against the CSV file of the same rows",
+    # The workbook is deflated by several threads: the time on the clock, of
+    # the slowest run of each.
+    times, errors, _ = load_benchmarks(schedule_json, "real_time", "max")
+    table.pair("Schedule workbook (.xlsx) of 1 000 000 rows against the CSV file of the same rows (slowest runs)",
                times, errors, "ScheduleXlsx1M", 3)
 
 
@@ -327,7 +334,56 @@ def schedule_window_rows(table, window_txt):
                            "—", "≤ 16 MiB more", "yes" if grown <= memory_goal_kb else "**no**"))
 
 
+def plan_window_rows(table, plan_txt):
+    """The plan window after a change of a condition, as
+    velmora-bench-plan-window wrote it: the slowest change with no history
+    and with 100 000 entries, against fixed goals."""
+    runs = {}
+    fails = 0
+    with open(plan_txt, encoding="utf-8") as f:
+        for line in f:
+            parts = line.split()
+            if parts and parts[0] == "change" and len(parts) == 6:
+                runs.setdefault((parts[1], parts[2]), []).append(tuple(int(p) for p in parts[3:6]))
+            elif parts and parts[0] == "fail":
+                fails += 1
+    rows = (
+        ("mortgage", 0, 16, "Plan window, 360 periods with costs and three rate changes: a change of a condition to "
+                            "the new plan computed and painted (summary and table)"),
+        ("mortgage", 2, 16, "Plan window, 360 periods with costs and three rate changes: the longest block of the "
+                            "GUI thread from the change to the chart painted"),
+        ("million", 0, 100, "Plan window, 1 000 000 periods: a change of the TAN to the new plan computed and "
+                            "painted (summary and table)"),
+        ("million", 2, 16, "Plan window, 1 000 000 periods: the longest block of the GUI thread from the change to "
+                           "the chart painted (input is not blocked)"),
+    )
+    for kind, k, goal_ms, what in rows:
+        cells, worst = [], None
+        for history, label in (("none", "no history"), ("100k", "100 000 entries")):
+            got = [r[k] for r in runs.get((kind, history), [])]
+            if not got:
+                cells.append(f"{label}: —")
+                continue
+            cells.append(f"{label}: {max(got) / 1e3:.1f} ms (median {statistics.median(got) / 1e3:.1f} ms; "
+                         f"{len(got)} changes)")
+            worst = max(got) if worst is None else max(worst, max(got))
+        if worst is None:
+            note = f"did not run ({fails} failed)" if fails else "not run"
+            table.rows.append((what, "—", "—", "—", f"≤ {goal_ms} ms", note))
+            continue
+        table.rows.append((what, "; ".join(cells), "—", f"{worst / 1e3 / goal_ms:.2f}×", f"≤ {goal_ms} ms",
+                           "yes" if worst <= goal_ms * 1e3 else "**no**"))
+    # The chart follows once the changes pause: said, not a goal.
+    for kind in ("mortgage", "million"):
+        got = [r[1] for h in ("none", "100k") for r in runs.get((kind, h), [])]
+        if got:
+            what = ("Plan window, 360 periods" if kind == "mortgage" else "Plan window, 1 000 000 periods") + \
+                ": the change to its chart painted (drawn 80 ms after the last new plan)"
+            table.rows.append((what, f"slowest {max(got) / 1e3:.1f} ms, median {statistics.median(got) / 1e3:.1f} ms",
+                               "—", "—", "—", "—"))
+
+
 if __name__ == "__main__":
-    if len(sys.argv) not in (4, 5, 6, 7, 8):
+    if len(sys.argv) not in (4, 5, 6, 7, 8, 9):
         sys.exit(__doc__)
     main(*sys.argv[1:])

@@ -333,19 +333,18 @@ std::vector<ProfilePoint> valueProfile(const std::vector<Flow> &flows, const Fig
     }
     const std::vector<std::int64_t> t = periodsOf(flows);
     const std::int64_t firstDay = figures.dated ? dates::serial(flows.front().date) : 0;
-    out.reserve(static_cast<std::size_t>(points));
-    for (int k = 0; k < points; ++k) {
-        const long double r = lo + (hi - lo) * k / (points - 1);
-        long double sum = 0;
-        for (std::size_t j = 0; j < flows.size(); ++j) {
-            const long double time = figures.dated
-                                         ? static_cast<long double>(dates::serial(flows[j].date) - firstDay) / 365.0L
-                                         : static_cast<long double>(t[j]);
-            sum += static_cast<long double>(flows[j].cents) / 100.0L * std::pow(1.0L + r, -time);
-        }
-        if (std::isfinite(sum) && std::fabs(sum) < 1e300L)
-            out.push_back({static_cast<double>(r * 100), static_cast<double>(sum)});
-    }
+    std::vector<Term> terms(flows.size());
+    for (std::size_t j = 0; j < flows.size(); ++j)
+        terms[j] = {figures.dated ? dates::serial(flows[j].date) - firstDay : t[j],
+                    static_cast<double>(flows[j].cents) / 100.0};
+    std::vector<double> rates(static_cast<std::size_t>(points));
+    for (int k = 0; k < points; ++k)
+        rates[static_cast<std::size_t>(k)] = lo + (hi - lo) * k / (points - 1);
+    const std::vector<double> values = valuesAt(terms, figures.dated ? 365.0 : 1.0, rates);
+    out.reserve(rates.size());
+    for (std::size_t k = 0; k < rates.size(); ++k)
+        if (std::isfinite(values[k]) && std::fabs(values[k]) < 1e300)
+            out.push_back({rates[k] * 100, values[k]});
     return out;
 }
 
@@ -461,9 +460,17 @@ std::string FlowSheet::replace(std::size_t row, Flow flow)
 {
     if (row >= flows_.size())
         return std::string(m::kFlowsNoSuchRow);
-    std::vector<Flow> changed = flows_;
-    changed[row] = std::move(flow);
-    return tryChange(std::move(changed));
+    if (row == 0) {
+        // Every row is checked against the first.
+        std::vector<Flow> changed = flows_;
+        changed[row] = std::move(flow);
+        return tryChange(std::move(changed));
+    }
+    // Only the row itself can be at fault: no copy of the series.
+    if (std::string fault = checkAgainstFirst(flows_.front(), flow, row + 1); !fault.empty())
+        return fault;
+    flows_[row] = std::move(flow);
+    return {};
 }
 
 std::string FlowSheet::remove(std::size_t row)

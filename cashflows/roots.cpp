@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <utility>
 
 namespace velmora::cashflows {
 
@@ -394,18 +395,14 @@ int signChanges(const std::vector<double> &coefficients)
     return changes;
 }
 
-} // namespace
-
-RootSearch findRoots(std::span<const Term> terms, double unit, double lowRate, double highRate)
+// The terms summed by exponent (in long double, so that equal exponents'
+// amounts add exactly), ascending, zeros dropped.
+std::pair<std::vector<std::int64_t>, std::vector<double>> summedByExponent(std::span<const Term> terms)
 {
-    RootSearch out;
-    // The terms summed by exponent, zeros dropped, the lowest exponent made 0
-    // (a common power of x does not move any root).
+    const auto before = [](const Term &a, const Term &b) { return a.exponent < b.exponent; };
     std::vector<Term> sorted(terms.begin(), terms.end());
-    if (!std::is_sorted(sorted.begin(), sorted.end(),
-                        [](const Term &a, const Term &b) { return a.exponent < b.exponent; }))
-        std::stable_sort(sorted.begin(), sorted.end(),
-                         [](const Term &a, const Term &b) { return a.exponent < b.exponent; });
+    if (!std::is_sorted(sorted.begin(), sorted.end(), before))
+        std::stable_sort(sorted.begin(), sorted.end(), before);
     std::vector<std::int64_t> exponents;
     std::vector<double> coefficients;
     for (std::size_t k = 0; k < sorted.size();) {
@@ -419,6 +416,17 @@ RootSearch findRoots(std::span<const Term> terms, double unit, double lowRate, d
         }
         k = j;
     }
+    return {std::move(exponents), std::move(coefficients)};
+}
+
+} // namespace
+
+RootSearch findRoots(std::span<const Term> terms, double unit, double lowRate, double highRate)
+{
+    RootSearch out;
+    // The terms summed by exponent, zeros dropped, the lowest exponent made 0
+    // (a common power of x does not move any root).
+    auto [exponents, coefficients] = summedByExponent(terms);
     if (coefficients.size() < 2)
         return out;
     const std::int64_t first = exponents.front();
@@ -472,6 +480,41 @@ RootSearch findRoots(std::span<const Term> terms, double unit, double lowRate, d
         }
         out.roots.push_back(f.root);
         reach = f.to;
+    }
+    return out;
+}
+
+std::vector<double> valuesAt(std::span<const Term> terms, double unit, std::span<const double> rates)
+{
+    std::vector<double> out(rates.size(), 0.0);
+    auto [exponents, coefficients] = summedByExponent(terms);
+    if (coefficients.empty())
+        return out;
+    const std::int64_t first = exponents.front();
+    const std::int64_t last = exponents.back();
+    const std::int64_t top = last - first;
+    std::vector<std::int64_t> shifted(exponents.size()), reversed(exponents.size());
+    std::vector<double> reversedCoefficients(coefficients.size());
+    for (std::size_t k = 0; k < exponents.size(); ++k) {
+        shifted[k] = exponents[k] - first;
+        reversed[k] = top - exponents[exponents.size() - 1 - k];
+        reversedCoefficients[k] = coefficients[coefficients.size() - 1 - k];
+    }
+    const Polynomial p(shifted, coefficients);
+    const Polynomial reversedP(reversed, reversedCoefficients);
+    for (std::size_t k = 0; k < rates.size(); ++k) {
+        const double r = rates[k];
+        if (!(r > -1)) {
+            out[k] = std::numeric_limits<double>::quiet_NaN();
+            continue;
+        }
+        // x = (1+r)^(-1/u): the value is x^first P(x) for x <= 1, and
+        // y^(-last) R(y) with y = 1/x on the reversed polynomial otherwise.
+        const double lx = -std::log1p(r) / unit;
+        if (lx <= 0)
+            out[k] = p.value(std::exp(lx)).f * std::exp(static_cast<double>(first) * lx);
+        else
+            out[k] = reversedP.value(std::exp(-lx)).f * std::exp(static_cast<double>(last) * lx);
     }
     return out;
 }

@@ -58,4 +58,9 @@ inline constexpr double kHighestRate = 100.0;
 RootSearch findRoots(std::span<const Term> terms, double unit, double lowRate = kLowestRate,
                      double highRate = kHighestRate);
 
+// The value, sum of c (1+r)^(-e/u), at each rate (a fraction above -1), as
+// the search evaluates it (in double precision: for drawing, not for the
+// figures shown); too large a value is infinite, a rate at or below -1 NaN.
+std::vector<double> valuesAt(std::span<const Term> terms, double unit, std::span<const double> rates);
+
 } // namespace velmora::cashflows

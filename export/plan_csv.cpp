@@ -113,4 +113,15 @@ std::string copyPlanText(const Plan &plan, Separators sep)
     return text;
 }
 
+std::string copyPlanRowsText(const Plan &plan, std::span<const std::size_t> rows, Separators sep)
+{
+    const AmountFormat amounts(sep, Grouping::None);
+    std::string text = header('\t');
+    text += '\n';
+    for (std::size_t k : rows)
+        if (k < plan.rows().size())
+            appendRow(text, plan.rows()[k], amounts, sep, '\t', "\n");
+    return text;
+}
+
 } // namespace velmora

@@ -10,6 +10,7 @@
 #include "export/schedule_csv.h"
 
 #include <filesystem>
+#include <span>
 #include <string>
 
 namespace velmora {
@@ -24,5 +25,7 @@ ExportResult writePlanCsv(const Plan &plan, const std::filesystem::path &path, S
 
 // The header and every row, tab-separated, lines ended by LF.
 std::string copyPlanText(const Plan &plan, Separators separators);
+// The same with the rows at these indexes only (in the plan's order).
+std::string copyPlanRowsText(const Plan &plan, std::span<const std::size_t> rows, Separators separators);
 
 } // namespace velmora

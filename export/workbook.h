@@ -30,6 +30,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace velmora {
@@ -90,8 +91,9 @@ public:
     std::int64_t cents() const { return integer_; }
     double number() const;
     const DateTime &when() const { return date_; }
-    const std::string &textValue() const { return text_; }
-    const std::string &formulaText() const { return formula_; }
+    const std::string &textValue() const;
+    const std::string &formulaText() const;
+    bool hasFormula() const { return texts_ && !texts_->formula.empty(); }
 
 private:
     Value value_ = Value::Empty;
@@ -100,8 +102,12 @@ private:
     std::int64_t integer_ = 0;
     double number_ = 0;
     DateTime date_;
-    std::string text_;
-    std::string formula_;
+    // A text's and a formula's characters, kept apart: a number's cell is
+    // small and cheap to copy, as a million rows of them are.
+    struct Texts {
+        std::string text, formula;
+    };
+    std::shared_ptr<const Texts> texts_;
 };
 
 // The workbook's document properties.
@@ -118,9 +124,14 @@ inline constexpr std::int64_t kSheetMaxRows = 1048576;
 std::string cellReference(std::int64_t row, int column, std::string_view sheet = {});
 
 class WorkbookParts;
+class PartStream;
 
 class Sheet {
 public:
+    Sheet(const Sheet &) = delete;
+    Sheet &operator=(const Sheet &) = delete;
+    ~Sheet();
+
     // Rows after the header, 0-based on the sheet: the header is row 0.
     std::int64_t nextRow() const { return next_; }
 
@@ -136,16 +147,28 @@ public:
 
 private:
     friend class Workbook;
-    Sheet(WorkbookParts &parts, void *worksheet, std::vector<Column> columns);
-    void put(std::int64_t row, int column, const Cell &cell, bool bold);
+    Sheet(WorkbookParts &parts, int number, std::vector<Column> columns);
+    bool beginRow();
+    void endRow();
+    char *openCell(char *at, int column, int xf);
+    void put(int column, const Cell &cell, bool bold);
+    void putText(int column, std::string_view text, int xf);
     void summaryRow(std::string_view label, const std::vector<Cell> &cached, std::int64_t first, bool total);
     void noteWidth(int column, std::size_t chars);
     void finish();
 
     WorkbookParts *parts_;
-    void *worksheet_;
+    int number_;                         // 1-based, in the workbook
+    std::unique_ptr<PartStream> stream_; // the sheet's XML; none once finished or failed
     std::vector<Column> columns_;
-    std::vector<std::size_t> widths_; // in characters
+    std::vector<std::string> letters_; // each column's letters ("A", "B"...)
+    std::vector<std::size_t> widths_;  // in characters
+    // The lowest and highest amount in cents of each column, whose widths
+    // are its amounts' widest (noted when the sheet is finished).
+    std::vector<std::pair<std::int64_t, std::int64_t>> amounts_;
+    char rowText_[24]; // the row being written, 1-based, as text
+    int rowTextLength_ = 0;
+    int lastColumn_ = -1; // the row's last cell written so far
     std::int64_t next_ = 1;
     std::int64_t groupFirst_ = 1; // the first data row since the last subtotal
     bool subtotals_ = false;

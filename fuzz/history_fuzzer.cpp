@@ -3,7 +3,9 @@
 // a good file with bytes overwritten, or a good file with one column of one
 // record set to an arbitrary value. Whatever the file holds, opening, listing,
 // searching, recording, removing and exporting must neither crash nor hang,
-// and a store that is not available must say why.
+// and a store that is not available must say why. A search as typed, over
+// any record text, must neither crash nor hang either.
+#include "history/search.h"
 #include "history/store.h"
 
 #include <sqlite3.h>
@@ -13,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -158,9 +161,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Setup &s = Setup::instance();
     if (size == 0)
         return 0;
-    const std::uint8_t mode = data[0] % 3;
+    const std::uint8_t mode = data[0] % 4;
     ++data;
     --size;
+    if (mode == 3) {
+        // The search alone: a typed text, then after a NUL a record's text,
+        // its separators from the last eight bytes.
+        const std::string_view bytes(reinterpret_cast<const char *>(data), size);
+        const std::size_t cut = std::min(bytes.find('\0'), bytes.size());
+        char32_t separators[2] = {U',', U'.'};
+        if (size >= 8)
+            std::memcpy(separators, data + size - 8, 8);
+        velmora::history::SearchQuery(bytes.substr(0, cut))
+            .matches(bytes.substr(std::min(cut + 1, bytes.size())), separators[0], separators[1]);
+        return 0;
+    }
     if (mode == 0) {
         freshFile(s, std::string(reinterpret_cast<const char *>(data), size));
     } else if (mode == 1) {

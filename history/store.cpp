@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/store.h"
 
+#include "history/search.h"
+
 #include "export/atomic_file.h"
 #include "messages/messages.h"
 
@@ -501,8 +503,46 @@ bool Store::current() const
     return !file_.empty() && sameFile(file_, {device_, inode_});
 }
 
+namespace {
+
+// velmora_matches(search, decimal, grouping, text): whether a record matches
+// the search text, as SearchQuery says. The query is read once per statement.
+void matchesFunction(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    try {
+        const auto text = [](sqlite3_value *v) {
+            const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+            return p ? std::string_view(p, static_cast<std::size_t>(sqlite3_value_bytes(v))) : std::string_view();
+        };
+        const auto *query = static_cast<const SearchQuery *>(sqlite3_get_auxdata(context, 3));
+        std::optional<SearchQuery> local;
+        if (!query) {
+            sqlite3_set_auxdata(context, 3, new SearchQuery(text(argv[3])),
+                                [](void *p) { delete static_cast<SearchQuery *>(p); });
+            query = static_cast<const SearchQuery *>(sqlite3_get_auxdata(context, 3));
+            if (!query) // not kept (out of memory): read for this row alone
+                query = &local.emplace(text(argv[3]));
+        }
+        sqlite3_result_int(context, query->matches(text(argv[0]), static_cast<char32_t>(sqlite3_value_int(argv[1])),
+                                                   static_cast<char32_t>(sqlite3_value_int(argv[2]))));
+    } catch (const std::bad_alloc &) {
+        sqlite3_result_error_nomem(context);
+    }
+}
+
+// Whether a filter lets every record through: no word to look for.
+bool matchesAll(const Filter &f)
+{
+    return f.text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+} // namespace
+
 bool Store::prepare()
 {
+    if (sqlite3_create_function_v2(db_, "velmora_matches", 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                   matchesFunction, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
     struct Statement {
         sqlite3_stmt **st;
         const char *sql;
@@ -512,10 +552,10 @@ bool Store::prepare()
         {&insert_, "INSERT INTO entries (time, form, caption, answers, ticks, decimal, grouping, captions, formula,"
                    " result, search) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"},
         {&pageAll_, "SELECT " VELMORA_HISTORY_COLUMNS " FROM entries ORDER BY time DESC, id DESC LIMIT ?1 OFFSET ?2"},
-        {&pageMatching_, "SELECT " VELMORA_HISTORY_COLUMNS " FROM entries WHERE instr(search, ?3) > 0"
+        {&pageMatching_, "SELECT " VELMORA_HISTORY_COLUMNS " FROM entries WHERE velmora_matches(search, decimal, grouping, ?3)"
                          " ORDER BY time DESC, id DESC LIMIT ?1 OFFSET ?2"},
         {&countAll_, "SELECT count(*) FROM entries"},
-        {&countMatching_, "SELECT count(*) FROM entries WHERE instr(search, ?1) > 0"},
+        {&countMatching_, "SELECT count(*) FROM entries WHERE velmora_matches(search, decimal, grouping, ?1)"},
         {&byId_, "SELECT " VELMORA_HISTORY_COLUMNS " FROM entries WHERE id = ?1"},
         {&remove_, "DELETE FROM entries WHERE id = ?1"},
     };
@@ -676,10 +716,10 @@ std::int64_t Store::count(const Filter &f) const
 {
     if (!countAll_ || !countMatching_)
         return 0;
-    const std::string needle = lowerAscii(f.text);
-    Use st(needle.empty() ? countAll_ : countMatching_);
-    if (!needle.empty())
-        sqlite3_bind_text(*st, 1, needle.data(), static_cast<int>(needle.size()), SQLITE_STATIC);
+    const bool all = matchesAll(f);
+    Use st(all ? countAll_ : countMatching_);
+    if (!all)
+        sqlite3_bind_text(*st, 1, f.text.data(), static_cast<int>(f.text.size()), SQLITE_STATIC);
     return sqlite3_step(*st) == SQLITE_ROW ? sqlite3_column_int64(*st, 0) : 0;
 }
 
@@ -688,12 +728,12 @@ std::vector<Record> Store::page(const Filter &f, std::int64_t offset, std::int64
     std::vector<Record> out;
     if (!pageAll_ || !pageMatching_ || limit <= 0)
         return out;
-    const std::string needle = lowerAscii(f.text);
-    Use st(needle.empty() ? pageAll_ : pageMatching_);
+    const bool all = matchesAll(f);
+    Use st(all ? pageAll_ : pageMatching_);
     sqlite3_bind_int64(*st, 1, limit);
     sqlite3_bind_int64(*st, 2, offset < 0 ? 0 : offset);
-    if (!needle.empty())
-        sqlite3_bind_text(*st, 3, needle.data(), static_cast<int>(needle.size()), SQLITE_STATIC);
+    if (!all)
+        sqlite3_bind_text(*st, 3, f.text.data(), static_cast<int>(f.text.size()), SQLITE_STATIC);
     while (sqlite3_step(*st) == SQLITE_ROW)
         out.push_back(readRow(*st));
     return out;
@@ -777,17 +817,18 @@ bool Store::each(const Filter &f, const std::function<bool(const Record &)> &vis
 {
     if (!db_)
         return true;
-    const std::string needle = lowerAscii(f.text);
-    const char *sql = needle.empty() ? "SELECT " VELMORA_HISTORY_COLUMNS " FROM entries ORDER BY time DESC, id DESC"
-                                     : "SELECT " VELMORA_HISTORY_COLUMNS " FROM entries WHERE instr(search, ?1) > 0"
-                                       " ORDER BY time DESC, id DESC";
+    const bool all = matchesAll(f);
+    const char *sql = all ? "SELECT " VELMORA_HISTORY_COLUMNS " FROM entries ORDER BY time DESC, id DESC"
+                          : "SELECT " VELMORA_HISTORY_COLUMNS
+                            " FROM entries WHERE velmora_matches(search, decimal, grouping, ?1)"
+                            " ORDER BY time DESC, id DESC";
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK) {
         sqlite3_finalize(st);
         return false;
     }
-    if (!needle.empty())
-        sqlite3_bind_text(st, 1, needle.data(), static_cast<int>(needle.size()), SQLITE_STATIC);
+    if (!all)
+        sqlite3_bind_text(st, 1, f.text.data(), static_cast<int>(f.text.size()), SQLITE_STATIC);
     int rc = SQLITE_DONE;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW)
         if (!visit(readRow(st)))

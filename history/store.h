@@ -58,10 +58,12 @@ struct Record {
     bool operator==(const Record &) const = default;
 };
 
-// Which records a listing shows. An empty text matches every record; otherwise
-// a record matches when the text occurs in its window name, its caption or any
-// other text it holds (answers, captions, formula, result, time), ignoring the
-// case of ASCII letters.
+// Which records a listing shows. A text of blanks only matches every record;
+// otherwise a record matches when each of its words does (SearchQuery): a
+// number finds the same value among the record's whole numbers however it is
+// written, any other word occurs in its window name, its caption or any other
+// text it holds (answers, captions, formula, result, time), ignoring the case
+// of ASCII letters.
 struct Filter {
     std::string text;
 };

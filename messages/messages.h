@@ -133,6 +133,7 @@ inline constexpr std::string_view kPlanHintAfter = "n.";
 inline constexpr std::string_view kPlanHintValue = "TAN / importo";
 // The name the plan's files are first offered under, before their extension.
 inline constexpr std::string_view kPlanFileStem = "piano";
+inline constexpr std::string_view kCompareFileStem = "confronto";
 inline constexpr std::string_view kPlanTableName = "Piano del prestito";
 inline constexpr std::string_view kPlanChartName = "Grafico del piano del prestito";
 inline constexpr std::string_view kCompareOffer = "Offerta ";
@@ -498,10 +499,9 @@ inline constexpr std::string_view kWorkbookComment = "Creato da Velmora, calcola
 // Reasons after kFileFailedBefore, the path and kFileFailedAfter.
 inline constexpr std::string_view kWorkbookTooManyRows =
     "un foglio di calcolo può contenere al massimo 1.048.576 righe (esporta senza subtotali, o in CSV).";
-// Followed by the library's own words and ").".
-inline constexpr std::string_view kWorkbookFault = "errore nella scrittura del foglio di calcolo (";
-inline constexpr std::string_view kWorkbookNoLibrary =
-    "la libreria libxlsxwriter, che scrive i fogli di calcolo, non è installata.";
+inline constexpr std::string_view kWorkbookTooLarge =
+    "un foglio di calcolo può occupare al massimo 4 GiB (esporta in CSV).";
+inline constexpr std::string_view kWorkbookSheetNameUsed = "due fogli del file hanno lo stesso nome.";
 inline constexpr std::string_view kSheetConditions = "Condizioni";
 inline constexpr std::string_view kSheetPlan = "Piano";
 inline constexpr std::string_view kSheetHistory = "Cronologia";
@@ -570,6 +570,8 @@ inline constexpr std::string_view kFlowsNeedDates = "serve una data per ogni flu
 inline constexpr std::string_view kFlowsNever = "mai: i flussi cumulati finiscono sotto zero";
 inline constexpr std::string_view kFlowsPeriod = "periodo ";
 inline constexpr std::string_view kFlowsTooLarge = "troppo grande per essere calcolato";
+inline constexpr std::string_view kFlowsOutOfMemory = "Memoria insufficiente per calcolare i flussi di cassa.";
+inline constexpr std::string_view kFlowsComputing = "Calcolo in corso…";
 inline constexpr std::string_view kFlowsTooMany = "Troppi flussi: una serie ne può avere al massimo 100.000.";
 inline constexpr std::string_view kFlowsNoSuchRow = "Quella riga non c'è nella tabella dei flussi.";
 inline constexpr std::string_view kFlowsAdd = "Aggiungi";

@@ -9,8 +9,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libqt6svg6
   qt6-charts-dev libqt6opengl6-dev
   nlohmann-json3-dev libsqlite3-dev libgtest-dev libbenchmark-dev
-  # Spreadsheet workbooks (.xlsx).
-  libxlsxwriter-dev
+  # Spreadsheet workbooks (.xlsx): their zip container.
+  zlib1g-dev
   fonts-liberation fonts-dejavu-core
   xvfb xauth xdotool x11-utils openbox libxcb-xtest0-dev
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils libcups2-dev

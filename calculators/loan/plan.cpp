@@ -543,10 +543,20 @@ Plan Plan::compute(const PlanConditions &c)
 std::vector<PlanYear> Plan::years() const
 {
     std::vector<PlanYear> out;
+    if (rows_.empty())
+        return out;
+    const std::int64_t perYear = std::max<std::int64_t>(1, c_.perYear);
+    out.reserve(static_cast<std::size_t>(std::max<std::int64_t>(0, rows_.back().number - 1) / perYear + 2));
+    // The year changes only past the last instalment number of the current
+    // one: a division at each new year, not at each row.
+    std::int64_t lastOfYear = -1;
     for (const PlanRow &r : rows_) {
-        const std::int64_t y = r.number == 0 ? 1 : (r.number - 1) / c_.perYear + 1;
-        if (out.empty() || out.back().year != y)
-            out.push_back(PlanYear{y});
+        if (out.empty() || r.number > lastOfYear) {
+            const std::int64_t y = r.number == 0 ? 1 : (r.number - 1) / perYear + 1;
+            if (out.empty() || out.back().year != y)
+                out.push_back(PlanYear{y});
+            lastOfYear = y * perYear;
+        }
         PlanYear &t = out.back();
         t.instalments += r.instalment;
         t.principal += r.principal;

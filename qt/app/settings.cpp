@@ -28,6 +28,11 @@ std::optional<QSize> rememberedWindowSize(const char *window)
 void rememberWindowSize(const char *window, QSize size)
 {
     QSettings settings(kSettingsOrganisation, kSettingsApplication);
+    // Closing a window its user did not resize writes nothing: the file is
+    // written again (and synced to the disk) on the main thread at every
+    // change, which a window closed with Esc has no reason to wait for.
+    if (settings.value(sizeKey(window)).toSize() == size)
+        return;
     settings.setValue(sizeKey(window), size);
 }
 

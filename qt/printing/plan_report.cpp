@@ -3,12 +3,18 @@
 
 #include "calculators/loan/plan_fields.h"
 #include "messages/messages.h"
+#include "qt/chart/schedule_figure.h"
 #include "qt/printing/printing.h"
 #include "qt/window/text.h"
+#include "values/amount_text.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -20,6 +26,12 @@ namespace velmora::gui {
 namespace {
 
 namespace m = messages;
+
+// The chart draws at most this many points on its line and bars: the debt by
+// instalment for a short plan, otherwise by year or by runs of years.
+constexpr std::size_t kPeriodPoints = 3000;
+constexpr std::size_t kMaxLinePoints = 2000;
+constexpr std::size_t kMaxBars = 60;
 
 QString esc(std::string_view s)
 {
@@ -49,10 +61,87 @@ bool paintSheet(QPainter &painter, QPagedPaintDevice &device, const Plan &plan, 
         doc.drawContents(&painter, QRectF(0, k * page.height(), page.width(), page.height()));
         painter.restore();
     }
+    // The chart of the debt and of each year's principal and interest on a
+    // page of its own, as the window shows it (none without the chart module).
+    const std::vector<PlanYear> years = plan.years();
+    if (!years.empty() && chartModuleLoads()) {
+        device.newPage();
+        QFont title = doc.defaultFont();
+        title.setPointSizeF(12);
+        title.setBold(true);
+        painter.setFont(title);
+        const QFontMetricsF fm(title, &device);
+        painter.drawText(QPointF(0, fm.ascent()), fromUtf8(m::kPlanChartName));
+        const QRectF place(0, fm.height() * 2, page.width(), page.height() * 0.45);
+        paintScheduleChart(painter, place, planChartData(plan, years, sep),
+                           QSizeF(900, 900 * place.height() / place.width()));
+    }
     return true;
 }
 
 } // namespace
+
+ChartData planChartData(const Plan &plan, const std::vector<PlanYear> &years, Separators sep)
+{
+    const std::vector<PlanRow> &rows = plan.rows();
+    const auto per = [](std::size_t count, std::size_t most) {
+        return std::max<std::size_t>(1, (count + most - 1) / most);
+    };
+    ChartData data;
+    data.debtName = fromUtf8(m::kChartDebt);
+    data.principalName = fromUtf8(m::kColumnPrincipal);
+    data.interestName = fromUtf8(m::kColumnInterest);
+    // The debt: by instalment for a short plan, otherwise at the end of each
+    // year (or of each run of years).
+    data.debt.emplace_back(0, static_cast<double>(plan.conditions().capital) / 100);
+    const bool byRow = rows.size() <= kPeriodPoints;
+    if (byRow) {
+        for (std::size_t k = 0; k < rows.size(); ++k)
+            data.debt.emplace_back(static_cast<double>(k + 1), static_cast<double>(rows[k].balance) / 100);
+        data.lineEnd = static_cast<double>(rows.size());
+    } else {
+        const std::size_t step = per(years.size(), kMaxLinePoints);
+        for (std::size_t k = 0; k < years.size(); ++k)
+            if ((k + 1) % step == 0 || k + 1 == years.size())
+                data.debt.emplace_back(static_cast<double>(k + 1), static_cast<double>(years[k].balance) / 100);
+        data.lineEnd = static_cast<double>(years.size());
+    }
+    data.lineAxis = fromUtf8(byRow ? m::kChartPeriodAxis : m::kChartYearAxis);
+    // Principal against interest, stacked, a bar for each year or run of years.
+    const std::size_t perBar = per(years.size(), kMaxBars);
+    for (std::size_t k = 0; k < years.size(); k += perBar) {
+        Cents p = 0, i = 0;
+        const std::size_t end = std::min(years.size(), k + perBar);
+        for (std::size_t j = k; j < end; ++j) {
+            p += years[j].principal;
+            i += years[j].interest;
+        }
+        data.principal.push_back(static_cast<double>(p) / 100);
+        data.interest.push_back(static_cast<double>(i) / 100);
+        const std::int64_t first = years[k].year, last = years[end - 1].year;
+        data.categories << (first == last ? QString::number(first) : QStringLiteral("%1-%2").arg(first).arg(last));
+    }
+    data.barAxis = fromUtf8(m::kChartYearAxis);
+    const AmountFormat whole(sep, Grouping::Thousands);
+    // Whole euros: the amount's text without its decimal separator and cents.
+    const qsizetype decimals = QString::fromUcs4(&sep.decimal, 1).size() + 2;
+    const auto label = [&](double at) {
+        return fromUtf8(whole.text(static_cast<Cents>(std::llround(at)) * 100)).chopped(decimals);
+    };
+    double debtTop = 0, barsTop = 0;
+    for (const auto &point : data.debt)
+        debtTop = std::max(debtTop, point.second);
+    for (std::size_t k = 0; k < data.principal.size(); ++k)
+        barsTop = std::max(barsTop, data.principal[k] + data.interest[k]);
+    data.lineTicks = roundTicks(data.lineEnd, 6, true, label);
+    while (data.lineTicks.size() > 1 && data.lineTicks.back().at > data.lineEnd)
+        data.lineTicks.pop_back();
+    data.debtTicks = roundTicks(debtTop, 4, false, label);
+    data.barTicks = roundTicks(barsTop, 4, false, label);
+    data.debtAxis = fromUtf8(m::kChartDebtAxis);
+    data.barsAxis = fromUtf8(m::kChartBarsAxis);
+    return data;
+}
 
 QString planSheetHtml(const Plan &plan, Separators sep)
 {
@@ -153,9 +242,12 @@ QString writePlanPdf(const Plan &plan, Separators sep, const QString &path)
         writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
         writer.setTitle(fromUtf8(m::kPlanTitle));
         writer.setCreator(QStringLiteral("Velmora"));
-        QTextDocument doc;
-        doc.setHtml(planSheetHtml(plan, sep));
-        doc.print(&writer);
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return fromUtf8(m::kPlanPdfFailed);
+        paintSheet(painter, writer, plan, sep);
+        if (!painter.end())
+            return fromUtf8(m::kPlanPdfFailed);
     }
     if (!file.commit())
         return fromUtf8(m::kPlanPdfFailed);

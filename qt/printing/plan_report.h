@@ -5,11 +5,13 @@
 #pragma once
 
 #include "calculators/loan/plan.h"
+#include "qt/chart/schedule_chart.h"
 #include "qt/printing/print_result.h"
 
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class QPrinter;
 class QTextDocument;
@@ -20,6 +22,9 @@ namespace velmora::gui {
 inline constexpr std::size_t kSheetMostRows = 5000;
 
 QString planSheetHtml(const Plan &plan, Separators separators);
+// The chart of a plan, with its years as Plan::years() gives them: the debt
+// and each year's principal and interest, for the window and the sheet.
+ChartData planChartData(const Plan &plan, const std::vector<PlanYear> &years, Separators separators);
 // Writes the sheet as a PDF, atomically: "" when done, or why not.
 QString writePlanPdf(const Plan &plan, Separators separators, const QString &path);
 // The sheet on printer, as a print dialog left it (a printer set to write a

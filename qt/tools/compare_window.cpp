@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/tools/compare_window.h"
 
+#include "export/plan_workbook.h"
 #include "messages/messages.h"
+#include "qt/dialogs/dialog_look.h"
+#include "qt/dialogs/files.h"
 #include "qt/tools/tool_window_keys.h"
 #include "qt/window/text.h"
 
+#include <QFile>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -100,6 +105,8 @@ CompareWindow::CompareWindow(PlanComparison &comparison, Separators separators, 
     auto *buttons = new QHBoxLayout;
     auto *removeLast = new QPushButton(fromUtf8(m::kCompareRemoveLast), this);
     auto *clear = new QPushButton(fromUtf8(m::kCompareClear), this);
+    exportXlsx_ = new QPushButton(fromUtf8(m::kActionExportXlsx), this);
+    buttons->addWidget(exportXlsx_);
     buttons->addStretch();
     buttons->addWidget(removeLast);
     buttons->addWidget(clear);
@@ -113,6 +120,7 @@ CompareWindow::CompareWindow(PlanComparison &comparison, Separators separators, 
         comparison_.clear();
         refresh();
     });
+    connect(exportXlsx_, &QPushButton::clicked, this, &CompareWindow::exportWorkbook);
     resize(900, 600);
     refresh();
 }
@@ -163,7 +171,20 @@ void CompareWindow::refresh()
         height += table_->rowHeight(r);
     table_->setFixedHeight(height);
     note_->setText(offers.size() < 2 ? fromUtf8(m::kCompareNeedsTwo) : QString());
+    exportXlsx_->setEnabled(!offers.empty());
     chart_->setOffers(comparison_);
+}
+
+void CompareWindow::exportWorkbook()
+{
+    const QString path = QFileDialog::getSaveFileName(
+        this, fromUtf8(m::kActionExportXlsx).remove(QChar(0x2026)),
+        documentsFolder() + u'/' + fromUtf8(m::kCompareFileStem) + QStringLiteral(".xlsx"), fromUtf8(m::kXlsxFilter));
+    if (path.isEmpty())
+        return;
+    const ExportResult written = writeComparisonWorkbook(comparison_, QFile::encodeName(path).toStdString(), sep_);
+    if (written.status == ExportStatus::Failed)
+        showWarning(this, fromUtf8(m::kAppTitle), fromUtf8(written.message));
 }
 
 } // namespace velmora::gui

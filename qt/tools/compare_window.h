@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window "CONFRONTA OFFERTE": two to four plans in columns (instalment,
 // term, TAEG, total interest, total cost of credit, total amount due), the
-// cheapest marked, and a chart of their debts year by year.
+// cheapest marked, and a chart of their debts year by year; the offers can be
+// written as a workbook (.xlsx).
 #pragma once
 
 #include "calculators/loan/plan_session.h"
@@ -9,6 +10,7 @@
 #include <QWidget>
 
 class QLabel;
+class QPushButton;
 class QTableWidget;
 
 namespace velmora::gui {
@@ -34,11 +36,14 @@ public:
     void refresh();
 
 private:
+    void exportWorkbook();
+
     PlanComparison &comparison_;
     Separators sep_;
     QTableWidget *table_ = nullptr;
     QLabel *note_ = nullptr;
     BalanceChart *chart_ = nullptr;
+    QPushButton *exportXlsx_ = nullptr;
 };
 
 } // namespace velmora::gui

@@ -76,7 +76,7 @@ DaysWindow::DaysWindow(Separators separators, QWidget *parent) : QWidget(parent)
         connect(e, &QLineEdit::editingFinished, this, &DaysWindow::edited);
     connect(unit_, &QComboBox::currentIndexChanged, this, &DaysWindow::edited);
     resize(560, 420);
-    show(sheet_.figures(separators_));
+    showFigures(sheet_.figures(separators_));
 }
 
 void DaysWindow::setSheet(const dates::DaySheet &sheet)
@@ -87,7 +87,7 @@ void DaysWindow::setSheet(const dates::DaySheet &sheet)
     count_->setText(sheet_.stepCount() ? QString::number(*sheet_.stepCount()) : QString());
     unit_->setCurrentIndex(sheet_.step() == dates::Step::Days ? 0 : 1);
     refusal_->clear();
-    show(sheet_.figures(separators_));
+    showFigures(sheet_.figures(separators_));
 }
 
 void DaysWindow::edited()
@@ -103,12 +103,12 @@ void DaysWindow::edited()
         return sheet_.setStep(t, unit_->currentIndex() == 0 ? dates::Step::Days : dates::Step::Months);
     });
     refusal_->setText(fromUtf8(failure));
-    show(sheet_.figures(separators_));
+    showFigures(sheet_.figures(separators_));
     if (failure.empty() && listener_ && sheet_.from() && sheet_.to())
         listener_(sheet_);
 }
 
-void DaysWindow::show(const dates::DayFigures &f)
+void DaysWindow::showFigures(const dates::DayFigures &f)
 {
     QString html = QStringLiteral("<table cellspacing=4>");
     const auto row = [&html](std::string_view name, const std::string &value) {

@@ -28,7 +28,7 @@ public:
 
 private:
     void edited();
-    void show(const dates::DayFigures &f);
+    void showFigures(const dates::DayFigures &f);
 
     dates::DaySheet sheet_;
     Separators separators_;

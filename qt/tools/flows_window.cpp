@@ -122,6 +122,8 @@ FlowsWindow::FlowsWindow(Separators separators, QWidget *parent) : QWidget(paren
     table_->setModel(model_);
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Rows of one height: nothing is measured row by row, however many.
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table_->setColumnWidth(0, 130);
     table_->setColumnWidth(1, 150);
 
@@ -171,6 +173,9 @@ FlowsWindow::FlowsWindow(Separators separators, QWidget *parent) : QWidget(paren
     connect(reinvest_, &QLineEdit::editingFinished, this,
             [this] { rateEdited(reinvest_, &cashflows::FlowSheet::setReinvest); });
 
+    status_ = new QLabel(fromUtf8(m::kFlowsComputing));
+    status_->setObjectName(QStringLiteral("status"));
+    status_->hide();
     results_ = new QLabel;
     results_->setObjectName(QStringLiteral("results"));
     results_->setWordWrap(true);
@@ -188,6 +193,7 @@ FlowsWindow::FlowsWindow(Separators separators, QWidget *parent) : QWidget(paren
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->addLayout(rates);
+    rightLayout->addWidget(status_);
     rightLayout->addWidget(results_);
     chart_ = makeChartView(right);
     if (chart_) {
@@ -221,6 +227,7 @@ FlowsWindow::FlowsWindow(Separators separators, QWidget *parent) : QWidget(paren
     connect(deleteKey, &QShortcut::activated, this, [this] { removeRow(); });
 
     resize(1100, 700);
+    worker_ = std::make_unique<FlowsWorker>(*this, [this](FlowsOutcome o) { received(std::move(o)); });
     recompute();
 }
 
@@ -249,6 +256,7 @@ void FlowsWindow::refuse(const std::string &text)
 // when the events of the burst are done.
 void FlowsWindow::changed()
 {
+    computing_ = true; // the figures shown are no longer the sheet's
     if (pending_)
         return;
     pending_ = true;
@@ -279,8 +287,18 @@ QString rootsText(const std::vector<std::string> &roots, const std::string &sent
 
 void FlowsWindow::recompute()
 {
-    const cashflows::Figures f = sheet_.figures();
-    figures_ = cashflows::describe(f, separators_);
+    computing_ = true;
+    worker_->request({sheet_.flows(), sheet_.rates(), separators_});
+    // Said only when it takes long enough to be seen.
+    QTimer::singleShot(150, this, [this] { status_->setVisible(computing_); });
+}
+
+void FlowsWindow::received(FlowsOutcome outcome)
+{
+    computing_ = false;
+    status_->hide();
+    const cashflows::Figures &f = outcome.figures;
+    figures_ = std::move(outcome.text);
     QString html;
     if (!figures_.error.empty()) {
         html = escaped(figures_.error);
@@ -306,19 +324,33 @@ void FlowsWindow::recompute()
         data.valueName = fromUtf8(f.dated ? m::kFlowsXnpv : m::kFlowsNpv);
         data.rootName = fromUtf8(m::kFlowsRoots);
         data.rateAxis = fromUtf8(m::kFlowsProfileRate);
-        for (const cashflows::ProfilePoint &p : cashflows::valueProfile(sheet_.flows(), f))
+        for (const cashflows::ProfilePoint &p : outcome.profile)
             data.values.emplace_back(p.ratePercent, p.value);
         for (const cashflows::Root &r : (f.dated ? f.xirr : f.irr).roots)
             data.roots.push_back(r.rate * 100);
         showProfile(chart_, data);
     }
+    if (settling_) {
+        settling_ = false;
+        if (listener_ && figures_.error.empty())
+            listener_(sheet_, figures_);
+    }
+}
+
+const cashflows::FiguresText &FlowsWindow::currentFigures()
+{
+    if (computing_) {
+        FlowsOutcome now = computeFlows({sheet_.flows(), sheet_.rates(), separators_});
+        now.ticket = worker_->latest();
+        received(std::move(now));
+    }
+    return figures_;
 }
 
 void FlowsWindow::settled()
 {
+    settling_ = true;
     recompute();
-    if (listener_ && figures_.error.empty())
-        listener_(sheet_, figures_);
 }
 
 void FlowsWindow::rateEdited(QLineEdit *edit, std::string (cashflows::FlowSheet::*set)(std::string_view, Separators))
@@ -442,12 +474,12 @@ void FlowsWindow::exportPdfReport()
                                      suggestedFile(m::kFlowsTitle, QStringLiteral(".pdf")), fromUtf8(m::kPdfFilter));
     if (path.isEmpty())
         return;
-    refuse(exportPdf(flowsReport(sheet_, figures_, separators_), path, QLocale::system()).toStdString());
+    refuse(exportPdf(flowsReport(sheet_, currentFigures(), separators_), path, QLocale::system()).toStdString());
 }
 
 void FlowsWindow::copyAll()
 {
-    QApplication::clipboard()->setText(fromUtf8(flowsCopyText(sheet_, figures_, separators_)));
+    QApplication::clipboard()->setText(fromUtf8(flowsCopyText(sheet_, currentFigures(), separators_)));
 }
 
 } // namespace velmora::gui

@@ -2,16 +2,19 @@
 // The "Flussi di cassa" window: the table of flows (a thin model over the
 // core's FlowSheet), the three rates, every figure and the NPV profile. It
 // computes nothing itself: each change goes to the sheet, and the figures
-// are the core's, as text.
+// are the core's, as text, computed off the GUI thread (the table stays
+// editable meanwhile; a figure of an older series is never shown).
 #pragma once
 
 #include "cashflows/flows.h"
+#include "qt/tools/flows_worker.h"
 #include "values/calc_value.h"
 
 #include <QAbstractTableModel>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -47,7 +50,9 @@ public:
     // The sheet a script drives, copied in.
     void setSheet(const cashflows::FlowSheet &sheet);
     const cashflows::FlowSheet &sheet() const { return sheet_; }
+    // The figures shown: those of the sheet once computing() is false.
     const cashflows::FiguresText &figures() const { return figures_; }
+    bool computing() const { return computing_; }
 
     // Rows pasted from a spreadsheet (tab-separated lines), after the last.
     void paste(const QString &text);
@@ -64,6 +69,10 @@ public:
 private:
     void changed();
     void recompute();
+    void received(FlowsOutcome outcome);
+    // The figures of the sheet as it is now, computed here if the worker's
+    // are not in yet (for copy, report and workbook).
+    const cashflows::FiguresText &currentFigures();
     void settled();
     void refuse(const std::string &text);
     void addRow();
@@ -86,9 +95,14 @@ private:
     QLineEdit *reinvest_ = nullptr;
     QLabel *results_ = nullptr;
     QLabel *refusal_ = nullptr;
+    QLabel *status_ = nullptr;
     QWidget *chart_ = nullptr;
     bool pending_ = false;
+    bool computing_ = false;
+    bool settling_ = false; // the listener is told when the figures come in
     std::function<void(const cashflows::FlowSheet &, const cashflows::FiguresText &)> listener_;
+    // Last, so that it stops before the widgets its outcomes fill are gone.
+    std::unique_ptr<FlowsWorker> worker_;
 };
 
 } // namespace velmora::gui

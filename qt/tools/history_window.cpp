@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -39,6 +40,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace velmora::gui {
 namespace {
@@ -664,23 +666,32 @@ void HistoryWindow::sizeColumns()
 {
     if (!table_)
         return;
-    const QFontMetrics metrics = table_->fontMetrics();
-    const int padding = 2 * metrics.averageCharWidth() + 8;
+    const QFontMetricsF metrics(table_->font());
+    // The cells' text stands inside the style's margin on either side, as
+    // TextCellDelegate paints it; a little more keeps columns apart.
+    const int padding = 2 * (table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table_) + 1) +
+                        2 * static_cast<int>(metrics.averageCharWidth());
+    // A column is as wide as its widest text in the sample, up to a number of
+    // average characters far beyond any window's title or result.
+    const int chars = static_cast<int>(std::ceil(metrics.averageCharWidth()));
     // clang-format off
-    struct Limits { int column; int least; int most; };
+    struct Limits { int column; qreal least; int most; };
     const Limits limits[] = {
-        {HistoryModel::Time,   metrics.horizontalAdvance(model_->timeText("2026-12-22T22:22:22Z")), 320},
-        {HistoryModel::Topic,  metrics.horizontalAdvance(fromUtf8(msg::kHistoryColumnTopic)), 340},
-        {HistoryModel::Result, metrics.horizontalAdvance(fromUtf8(msg::kHistoryColumnResult)), 220},
+        {HistoryModel::Time,   metrics.horizontalAdvance(model_->timeText("2026-12-22T22:22:22Z")), 40 * chars},
+        {HistoryModel::Topic,  metrics.horizontalAdvance(fromUtf8(msg::kHistoryColumnTopic)), 90 * chars},
+        {HistoryModel::Result, metrics.horizontalAdvance(fromUtf8(msg::kHistoryColumnResult)), 40 * chars},
     };
     // clang-format on
     const int sample = std::min(model_->rowCount(), kWidthSample);
     for (const Limits &l : limits) {
-        int width = l.least;
+        qreal width = l.least;
         for (int row = 0; row < sample; ++row)
             if (const history::Record *r = model_->recordAt(row))
                 width = std::max(width, metrics.horizontalAdvance(model_->cellText(*r, l.column)));
-        table_->setColumnWidth(l.column, std::min(width + padding, l.most));
+        // Never narrower than the header needs for its own caption.
+        const int wanted = std::max(static_cast<int>(std::ceil(width)) + padding,
+                                    table_->horizontalHeader()->sectionSizeHint(l.column));
+        table_->setColumnWidth(l.column, std::min(wanted, l.most));
     }
 }
 

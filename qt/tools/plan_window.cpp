@@ -13,6 +13,7 @@
 #include "qt/window/text.h"
 #include "values/amount_text.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -23,8 +24,10 @@
 #include <QFontMetrics>
 #include <QFormLayout>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -44,6 +47,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace velmora::gui {
 namespace {
@@ -54,11 +58,34 @@ constexpr std::string_view kColumns[] = {m::kColumnPeriod,   m::kColumnInstalmen
                                          m::kColumnInterest, m::kColumnCosts,      m::kColumnRate,
                                          m::kColumnExtra,    m::kColumnBalance};
 
-// The chart draws at most this many points on its line and bars: the debt by
-// instalment for a short plan, otherwise by year or by runs of years.
-constexpr std::size_t kPeriodPoints = 3000;
-constexpr std::size_t kMaxLinePoints = 2000;
-constexpr std::size_t kMaxBars = 60;
+// The summary's lines, in two columns of kSummaryRows.
+struct SummaryLine {
+    std::string_view caption;
+    bool strong = false;
+    bool withExtras = false; // shown only with early repayments
+};
+constexpr SummaryLine kSummary[] = {
+    {m::kPlanTaeg, true},
+    {m::kSummaryInstalment, true},
+    {m::kSummaryInstalments},
+    {m::kSummaryLastInstalment},
+    {m::kPlanPaidOut},
+    {m::kSummaryTotalInterest},
+    {m::kPlanTotalCost, true},
+    {m::kPlanTotalDue},
+    {m::kSummaryExtraPaid, false, true},
+    {m::kPlanPenalties, false, true},
+    {m::kSummaryInterestSaved, false, true},
+    {m::kPlanRoundingInForce},
+};
+constexpr int kSummaryLines = static_cast<int>(std::size(kSummary));
+constexpr int kSummaryRows = 6;
+
+// The chart is drawn again when no new plan came for this long.
+constexpr int kChartAfterMs = 80;
+
+// "Calcolo del piano…" is said when a plan takes longer than this.
+constexpr int kComputingShownAfterMs = 150;
 
 } // namespace
 
@@ -175,9 +202,15 @@ QVariant PlanModel::data(const QModelIndex &index, int role) const
 
 QVariant PlanModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
         return {};
-    return section >= 0 && section < ColumnCount ? fromUtf8(kColumns[section]) : QVariant();
+    // Shown on two lines, a word on each, so that the columns can be as
+    // narrow as their amounts; read whole.
+    if (role == Qt::DisplayRole)
+        return fromUtf8(kColumns[section]).replace(u' ', u'\n');
+    if (role == Qt::ToolTipRole || role == Qt::AccessibleTextRole)
+        return fromUtf8(kColumns[section]);
+    return {};
 }
 
 PlanConditionsFrame::PlanConditionsFrame(Separators separators, QWidget *parent) : QWidget(parent), sep_(separators)
@@ -332,11 +365,43 @@ PlanWindow::PlanWindow(Separators separators, std::function<void(const Plan &)> 
     split->addWidget(scroll);
     auto *right = new QWidget(this);
     auto *rightLayout = new QVBoxLayout(right);
-    summary_ = new QLabel(right);
-    summary_->setTextFormat(Qt::RichText);
-    summary_->setWordWrap(true);
-    summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    rightLayout->addWidget(summary_);
+    // The summary: a caption and a value on each line, plain text updated
+    // in place (a change of condition only changes the values), and the
+    // notes below.
+    auto *summary = new QWidget(right);
+    summary->setObjectName(QStringLiteral("summary"));
+    auto *grid = new QGridLayout(summary);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(16);
+    const QFontMetrics fm(font());
+    for (int k = 0; k < kSummaryLines; ++k) {
+        const SummaryLine &line = kSummary[k];
+        auto *caption = new QLabel(fromUtf8(line.caption), summary);
+        auto *value = new QLabel(summary);
+        value->setObjectName(QStringLiteral("summary.%1").arg(k));
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        value->setTextFormat(Qt::PlainText);
+        value->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("-1.000.000.000,00")) + 8);
+        if (line.strong) {
+            QFont bold = value->font();
+            bold.setBold(true);
+            value->setFont(bold);
+            caption->setFont(bold);
+        }
+        grid->addWidget(caption, k % kSummaryRows, 2 * (k / kSummaryRows));
+        grid->addWidget(value, k % kSummaryRows, 2 * (k / kSummaryRows) + 1);
+        summaryCaptions_.push_back(caption);
+        summaryValues_.push_back(value);
+    }
+    grid->setColumnStretch(4, 1);
+    rightLayout->addWidget(summary);
+    notes_ = new QLabel(right);
+    notes_->setObjectName(QStringLiteral("notes"));
+    notes_->setTextFormat(Qt::PlainText);
+    notes_->setWordWrap(true);
+    notes_->hide();
+    rightLayout->addWidget(notes_);
     auto *options = new QHBoxLayout;
     subtotals_ = new QCheckBox(withMnemonic(m::kActionSubtotals, u'u'), right);
     subtotals_->setObjectName(QStringLiteral("subtotals"));
@@ -360,7 +425,15 @@ PlanWindow::PlanWindow(Separators separators, std::function<void(const Plan &)> 
     // taking what is left: no header cut at any width of the window.
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     table_->horizontalHeader()->setStretchLastSection(true);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     leaveTableByTab(*table_);
+    // Ctrl+C copies as "Copia" does.
+    auto *copy = new QAction(table_);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    connect(copy, &QAction::triggered, this,
+            [this] { QApplication::clipboard()->setText(QString::fromStdString(copyText())); });
+    table_->addAction(copy);
     tableSplit->addWidget(table_);
     // The chart's place, kept from the start so that the table does not move
     // when the chart comes (the chart module is loaded with the first chart).
@@ -421,6 +494,10 @@ PlanWindow::PlanWindow(Separators separators, std::function<void(const Plan &)> 
         frame_->show(conditions_);
         request(true);
     });
+    chartTimer_ = new QTimer(this);
+    chartTimer_->setSingleShot(true);
+    chartTimer_->setInterval(kChartAfterMs);
+    connect(chartTimer_, &QTimer::timeout, this, &PlanWindow::fillChart);
     worker_ = std::make_unique<PlanWorker>(*this, [this](PlanOutcome o) { received(std::move(o)); });
     showSummary();
 }
@@ -438,8 +515,12 @@ void PlanWindow::setConditions(const PlanConditions &c)
 void PlanWindow::request(bool record)
 {
     recordNext_ = recordNext_ || record;
-    worker_->request(conditions_);
-    summary_->setText(summary_->text() + QStringLiteral("<p><i>%1</i></p>").arg(fromUtf8(m::kPlanComputing)));
+    const std::uint64_t ticket = worker_->request(conditions_);
+    // Said only for a plan that keeps the user waiting.
+    QTimer::singleShot(kComputingShownAfterMs, status_, [this, ticket] {
+        if (shownTicket_ < ticket && worker_->latest() == ticket)
+            status_->setText(fromUtf8(m::kPlanComputing));
+    });
 }
 
 void PlanWindow::waitForPlan()
@@ -462,19 +543,17 @@ void PlanWindow::received(PlanOutcome o)
     }
     problem_.clear();
     frame_->setProblem({});
-    plan_ = std::move(o.plan);
-    years_ = std::move(o.years);
-    model_->setPlan(plan_, years_);
+    // The table lets go of the plan it shows first, so that the last
+    // reference to it is freed on the worker's thread.
+    model_->setPlan(o.plan, o.years);
+    worker_->discard(std::exchange(plan_, std::move(o.plan)));
+    worker_->discard(std::exchange(years_, std::move(o.years)));
     sizeColumns();
     showSummary();
-    // The chart after the table has been painted, in an event of its own.
-    if (!chartPending_) {
-        chartPending_ = true;
-        QTimer::singleShot(0, this, [this] {
-            chartPending_ = false;
-            fillChart();
-        });
-    }
+    // The chart after the table has been painted, in an event of its own,
+    // once the conditions have stopped changing for a moment: redrawing it
+    // takes longer than the table, and a plan typed into follows at once.
+    chartTimer_->start();
     if (recordNext_ && record_) {
         std::vector<std::string> texts = planConditionTexts(plan_->conditions(), sep_);
         if (texts != recorded_) {
@@ -487,46 +566,81 @@ void PlanWindow::received(PlanOutcome o)
 
 void PlanWindow::showSummary()
 {
+    if (status_->text() == fromUtf8(m::kPlanComputing))
+        status_->clear();
+    QStringList notes;
     if (!plan_) {
-        summary_->setText(
-            QStringLiteral("<b>%1</b><p>%2</p>").arg(fromUtf8(m::kPlanTitle), fromUtf8(problem_).toHtmlEscaped()));
-        return;
+        for (QLabel *value : summaryValues_)
+            value->clear();
+        if (!problem_.empty())
+            notes << fromUtf8(problem_);
+    } else {
+        const PlanSummary &s = plan_->summary();
+        const auto money = [&](Cents c) { return fromUtf8(centsText(c, sep_)); };
+        const QString values[kSummaryLines] = {
+            s.taeg ? fromUtf8(taegText(s.taeg, sep_)) + QStringLiteral(" %") : fromUtf8(m::kPlanTaegNone),
+            money(s.instalment),
+            QString::number(s.rows),
+            money(s.last),
+            money(s.paidOut),
+            money(s.interest),
+            money(s.totalCost),
+            money(s.totalDue),
+            money(s.extraPaid),
+            money(s.penalties),
+            money(s.interestSaved),
+            fromUtf8(s.rounding == PlanRounding::Window ? m::kPlanRoundingWindow : m::kPlanRoundingCents)};
+        for (int k = 0; k < kSummaryLines; ++k) {
+            summaryValues_[k]->setText(values[k]);
+            // The early repayments' lines only when there are some.
+            const bool shown = !kSummary[k].withExtras || s.extraPaid != 0;
+            summaryValues_[k]->setVisible(shown);
+            summaryCaptions_[k]->setVisible(shown);
+        }
+        if (s.instalmentShortFrom)
+            notes << fromUtf8(m::kPlanInstalmentShort) + QString::number(s.instalmentShortFrom) + u'.';
+        if (!s.taeg)
+            notes << fromUtf8(m::kPlanNoTaeg);
     }
-    const PlanSummary &s = plan_->summary();
-    const auto money = [&](Cents c) { return fromUtf8(centsText(c, sep_)); };
-    QString h = QStringLiteral("<table cellspacing=4>");
-    const auto line = [&](std::string_view name, const QString &value, bool strong = false) {
-        h += QStringLiteral("<tr><td>%1</td><td align=right>%2%3%4</td></tr>")
-                 .arg(fromUtf8(name), strong ? QStringLiteral("<b>") : QString(), value,
-                      strong ? QStringLiteral("</b>") : QString());
-    };
-    line(m::kPlanTaeg, s.taeg ? fromUtf8(taegText(s.taeg, sep_)) + QStringLiteral(" %") : fromUtf8(m::kPlanTaegNone),
-         true);
-    line(m::kSummaryInstalment, money(s.instalment), true);
-    line(m::kSummaryInstalments, QString::number(s.rows));
-    line(m::kSummaryLastInstalment, money(s.last));
-    line(m::kPlanPaidOut, money(s.paidOut));
-    line(m::kSummaryTotalInterest, money(s.interest));
-    line(m::kPlanTotalCost, money(s.totalCost), true);
-    line(m::kPlanTotalDue, money(s.totalDue));
-    if (s.extraPaid) {
-        line(m::kSummaryExtraPaid, money(s.extraPaid));
-        line(m::kPlanPenalties, money(s.penalties));
-        line(m::kSummaryInterestSaved, money(s.interestSaved));
-    }
-    line(m::kPlanRoundingInForce,
-         fromUtf8(s.rounding == PlanRounding::Window ? m::kPlanRoundingWindow : m::kPlanRoundingCents));
-    h += QStringLiteral("</table>");
-    if (s.instalmentShortFrom)
-        h += QStringLiteral("<p>%1%2.</p>").arg(fromUtf8(m::kPlanInstalmentShort)).arg(s.instalmentShortFrom);
-    if (!s.taeg)
-        h += QStringLiteral("<p>%1</p>").arg(fromUtf8(m::kPlanNoTaeg));
-    summary_->setText(h);
+    const QString text = notes.join(u'\n');
+    if (notes_->text() != text)
+        notes_->setText(text);
+    notes_->setVisible(!text.isEmpty());
+}
+
+QString PlanWindow::summaryText() const
+{
+    QString out;
+    for (int k = 0; k < kSummaryLines; ++k)
+        if (summaryValues_[k]->isVisibleTo(this))
+            out += summaryCaptions_[k]->text() + u' ' + summaryValues_[k]->text() + u'\n';
+    if (!notes_->text().isEmpty())
+        out += notes_->text() + u'\n';
+    return out;
 }
 
 std::string PlanWindow::copyText() const
 {
-    return plan_ ? copyPlanText(*plan_, sep_) : std::string();
+    if (!plan_)
+        return {};
+    // The rows selected (subtotal lines left out), or every row.
+    std::vector<std::size_t> rows;
+    if (const QItemSelectionModel *selection = table_->selectionModel()) {
+        for (const QModelIndex &index : selection->selectedRows()) {
+            const PlanModel::Line line = model_->lineAt(index.row());
+            if (!line.subtotal)
+                rows.push_back(line.index);
+        }
+        if (rows.empty())
+            for (const QModelIndex &index : selection->selectedIndexes())
+                if (const PlanModel::Line line = model_->lineAt(index.row()); !line.subtotal)
+                    rows.push_back(line.index);
+    }
+    if (rows.empty())
+        return copyPlanText(*plan_, sep_);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return copyPlanRowsText(*plan_, rows, sep_);
 }
 
 std::string PlanWindow::writePdf(const QString &path) const
@@ -576,6 +690,7 @@ void PlanWindow::setSubtotals(bool on)
     if (subtotals_->isChecked() != on)
         subtotals_->setChecked(on);
     model_->setSubtotals(on);
+    sizeColumns();
 }
 
 bool PlanWindow::subtotals() const
@@ -585,23 +700,40 @@ bool PlanWindow::subtotals() const
 
 void PlanWindow::sizeColumns()
 {
-    // The widest texts a column holds: its header, and the largest amounts
-    // (the totals and the capital); a subtotal's name in the first column.
+    // The widest texts a column holds: each line of its header, and the
+    // largest amounts of the plan (the totals and the capital), its rates,
+    // its instalment numbers or a subtotal's name.
     const QFontMetrics fm(table_->font());
     const QFontMetrics header(table_->horizontalHeader()->font());
-    // The header's own margins and its sort indicator's room, as its style
-    // lays a section out.
-    const int margin = 2 * table_->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, table_) + 16;
-    Cents widest = 100000000; // 1 000 000,00
-    if (plan_)
-        widest = std::max({widest, plan_->summary().totalDue, plan_->summary().paid, plan_->conditions().capital});
-    const int amount = fm.horizontalAdvance(fromUtf8(centsText(-widest, sep_))) + 16;
-    const int number =
-        std::max(fm.horizontalAdvance(fromUtf8(m::kSubtotalYear) + QStringLiteral("000000")), amount / 2) + 16;
-    const int rate = fm.horizontalAdvance(QStringLiteral("00,00000000")) + 16;
+    const int margin = 2 * table_->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, table_) + 4;
+    const int pad = 12;
+    Cents widest = 0;
+    QString rates = QStringLiteral("0,00");
+    std::int64_t rows = 0;
+    if (plan_) {
+        const PlanSummary &s = plan_->summary();
+        widest = std::max({s.totalDue, s.paid, s.interest, s.costs, plan_->conditions().capital});
+        rows = s.rows;
+        const auto wider = [&](PlanPercent p) {
+            const QString t = fromUtf8(percentText(p, sep_));
+            if (fm.horizontalAdvance(t) > fm.horizontalAdvance(rates))
+                rates = t;
+        };
+        wider(plan_->conditions().tan);
+        for (const PlanRateChange &ch : plan_->conditions().rateChanges)
+            wider(ch.tan);
+    }
+    const int amount = fm.horizontalAdvance(fromUtf8(centsText(-widest, sep_))) + pad;
+    int number = fm.horizontalAdvance(QString::number(rows)) + pad;
+    if (model_->subtotals() && years_ && !years_->empty())
+        number = std::max(
+            number, fm.horizontalAdvance(fromUtf8(m::kSubtotalYear) + QString::number(years_->back().year)) + pad);
+    const int rate = fm.horizontalAdvance(rates) + pad;
     for (int c = 0; c < PlanModel::ColumnCount; ++c) {
         const int content = c == PlanModel::Number ? number : c == PlanModel::Rate ? rate : amount;
-        const int title = header.horizontalAdvance(fromUtf8(kColumns[c])) + margin;
+        int title = 0;
+        for (const QString &line : model_->headerData(c, Qt::Horizontal).toString().split(u'\n'))
+            title = std::max(title, header.horizontalAdvance(line) + margin);
         table_->horizontalHeader()->resizeSection(c, std::max(content, title));
     }
 }
@@ -619,65 +751,11 @@ void PlanWindow::fillChart()
     }
     if (!chart_)
         return;
+    const ChartData data = planChartData(*plan_, *years_, sep_);
     const std::vector<PlanRow> &rows = plan_->rows();
     const std::vector<PlanYear> &years = *years_;
-    const auto per = [](std::size_t count, std::size_t most) {
-        return std::max<std::size_t>(1, (count + most - 1) / most);
-    };
-    ChartData data;
-    data.debtName = fromUtf8(m::kChartDebt);
-    data.principalName = fromUtf8(m::kColumnPrincipal);
-    data.interestName = fromUtf8(m::kColumnInterest);
-    // The debt: by instalment for a short plan, otherwise at the end of each
-    // year (or of each run of years).
-    data.debt.emplace_back(0, static_cast<double>(plan_->conditions().capital) / 100);
-    const bool byRow = rows.size() <= kPeriodPoints;
-    if (byRow) {
-        for (std::size_t k = 0; k < rows.size(); ++k)
-            data.debt.emplace_back(static_cast<double>(k + 1), static_cast<double>(rows[k].balance) / 100);
-        data.lineEnd = static_cast<double>(rows.size());
-    } else {
-        const std::size_t step = per(years.size(), kMaxLinePoints);
-        for (std::size_t k = 0; k < years.size(); ++k)
-            if ((k + 1) % step == 0 || k + 1 == years.size())
-                data.debt.emplace_back(static_cast<double>(k + 1), static_cast<double>(years[k].balance) / 100);
-        data.lineEnd = static_cast<double>(years.size());
-    }
-    data.lineAxis = fromUtf8(byRow ? m::kChartPeriodAxis : m::kChartYearAxis);
-    // Principal against interest, stacked, a bar for each year or run of years.
-    const std::size_t perBar = per(years.size(), kMaxBars);
-    for (std::size_t k = 0; k < years.size(); k += perBar) {
-        Cents p = 0, i = 0;
-        const std::size_t end = std::min(years.size(), k + perBar);
-        for (std::size_t j = k; j < end; ++j) {
-            p += years[j].principal;
-            i += years[j].interest;
-        }
-        data.principal.push_back(static_cast<double>(p) / 100);
-        data.interest.push_back(static_cast<double>(i) / 100);
-        const std::int64_t first = years[k].year, last = years[end - 1].year;
-        data.categories << (first == last ? QString::number(first) : QStringLiteral("%1-%2").arg(first).arg(last));
-    }
-    data.barAxis = fromUtf8(m::kChartYearAxis);
-    const AmountFormat whole(sep_, Grouping::Thousands);
-    // Whole euros: the amount's text without its decimal separator and cents.
-    const qsizetype decimals = QString::fromUcs4(&sep_.decimal, 1).size() + 2;
-    const auto label = [&](double at) {
-        return fromUtf8(whole.text(static_cast<Cents>(std::llround(at)) * 100)).chopped(decimals);
-    };
-    double debtTop = 0, barsTop = 0;
-    for (const auto &point : data.debt)
-        debtTop = std::max(debtTop, point.second);
-    for (std::size_t k = 0; k < data.principal.size(); ++k)
-        barsTop = std::max(barsTop, data.principal[k] + data.interest[k]);
-    data.lineTicks = roundTicks(data.lineEnd, 6, true, label);
-    while (data.lineTicks.size() > 1 && data.lineTicks.back().at > data.lineEnd)
-        data.lineTicks.pop_back();
-    data.debtTicks = roundTicks(debtTop, 4, false, label);
-    data.barTicks = roundTicks(barsTop, 4, false, label);
-    data.debtAxis = fromUtf8(m::kChartDebtAxis);
-    data.barsAxis = fromUtf8(m::kChartBarsAxis);
     showChart(chart_, data);
+    chartShows_ = plan_.get();
     const PlanSummary &sum = plan_->summary();
     chart_->setAccessibleName(fromUtf8(m::kPlanChartName));
     chart_->setAccessibleDescription(fromUtf8(m::chartDescription(

@@ -26,6 +26,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QTableView;
+class QTimer;
 class QWidget;
 
 namespace velmora::gui {
@@ -124,8 +125,12 @@ public:
     void setSubtotals(bool on);
     bool subtotals() const;
     QTableView *table() const { return table_; }
+    // The summary as "caption value" lines, in the order shown, then its notes.
+    QString summaryText() const;
     // The chart of the plan, nullptr until drawn (or without the chart module).
     QWidget *chart() const { return chart_; }
+    // The plan the chart was last drawn from.
+    const Plan *chartShows() const { return chartShows_; }
 
 private:
     void request(bool record);
@@ -148,14 +153,16 @@ private:
     std::vector<std::string> recorded_; // the conditions last recorded
     PlanConditionsFrame *frame_ = nullptr;
     std::shared_ptr<const std::vector<PlanYear>> years_;
-    QLabel *summary_ = nullptr;
+    std::vector<QLabel *> summaryCaptions_, summaryValues_;
+    QLabel *notes_ = nullptr;
     QLabel *status_ = nullptr;
     QCheckBox *subtotals_ = nullptr;
     QTableView *table_ = nullptr;
     PlanModel *model_ = nullptr;
     QWidget *chartPlace_ = nullptr;
     QWidget *chart_ = nullptr;
-    bool chartPending_ = false;
+    QTimer *chartTimer_ = nullptr;
+    const Plan *chartShows_ = nullptr;
     std::unique_ptr<PlanWorker> worker_;
 };
 

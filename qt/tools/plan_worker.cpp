@@ -34,19 +34,39 @@ std::uint64_t PlanWorker::request(PlanConditions c)
     return ticket_;
 }
 
+void PlanWorker::discard(std::shared_ptr<const void> old)
+{
+    if (!old)
+        return;
+    {
+        std::lock_guard lock(mutex_);
+        discarded_.push_back(std::move(old));
+    }
+    wake_.notify_one();
+}
+
 void PlanWorker::loop()
 {
     for (;;) {
         PlanOutcome out;
+        std::vector<std::shared_ptr<const void>> discarded;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stop_ || pending_; });
+            wake_.wait(lock, [this] { return stop_ || pending_ || !discarded_.empty(); });
             if (stop_)
                 return;
-            out.conditions = std::move(*pending_);
-            out.ticket = pendingTicket_;
-            pending_.reset();
+            discarded.swap(discarded_);
+            if (pending_) {
+                out.conditions = std::move(*pending_);
+                out.ticket = pendingTicket_;
+                pending_.reset();
+            }
         }
+        // Plans no longer shown are freed here, not on the GUI thread, and
+        // before a new one takes their memory.
+        discarded.clear();
+        if (out.ticket == 0)
+            continue;
         try {
             out.plan = std::make_shared<const Plan>(Plan::compute(out.conditions));
             out.years = std::make_shared<const std::vector<PlanYear>>(out.plan->years());

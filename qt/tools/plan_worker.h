@@ -42,6 +42,9 @@ public:
     // started is dropped.
     std::uint64_t request(PlanConditions c);
     std::uint64_t latest() const { return *latest_; }
+    // Lets go of a plan no longer shown on the worker's thread: freeing the
+    // rows of a million periods takes longer than a frame.
+    void discard(std::shared_ptr<const void> old);
 
 private:
     void loop();
@@ -51,6 +54,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::optional<PlanConditions> pending_;
+    std::vector<std::shared_ptr<const void>> discarded_;
     std::uint64_t ticket_ = 0;
     // Shared with the outcomes on their way, which may arrive after the
     // worker is gone (they are then dropped with the receiver, or compared

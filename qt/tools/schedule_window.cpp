@@ -36,6 +36,8 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTableView>
@@ -198,12 +200,30 @@ ScheduleWindow::ScheduleWindow(Schedule schedule, const QLocale &locale, QWidget
     setWindowTitle(fromUtf8(messages::kScheduleTitle));
     setAttribute(Qt::WA_DeleteOnClose, false);
 
-    auto *layout = new QVBoxLayout(this);
+    // Three panes, one above the other, that the user can resize: the
+    // summary (scrolled when the window is short), the buttons with the
+    // table, and the chart. The table is given most of the height.
+    auto *outer = new QVBoxLayout(this);
+    split_ = new QSplitter(Qt::Vertical);
+    split_->setObjectName("panes");
+    split_->setChildrenCollapsible(false);
+    outer->addWidget(split_);
+    auto *summaryPane = new QWidget;
+    auto *layout = new QVBoxLayout(summaryPane);
+    layout->setContentsMargins(0, 0, 0, 0);
 
     auto *top = new QHBoxLayout;
     auto *summaryBox = new QWidget;
     summaryBox->setObjectName("summary");
-    summary_ = new QFormLayout(summaryBox);
+    // In two columns side by side: half the height of one.
+    auto *columns = new QHBoxLayout(summaryBox);
+    columns->setContentsMargins(0, 0, 0, 0);
+    summary_ = new QFormLayout;
+    summaryRight_ = new QFormLayout;
+    for (QFormLayout *form : {summary_, summaryRight_}) {
+        form->setVerticalSpacing(2);
+        columns->addLayout(form, 1);
+    }
     top->addWidget(summaryBox, 1);
 
     extrasBox_ = new QWidget;
@@ -240,6 +260,18 @@ ScheduleWindow::ScheduleWindow(Schedule schedule, const QLocale &locale, QWidget
     early_->setWordWrap(true);
     early_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(early_);
+    layout->addStretch(1);
+    summaryArea_ = new QScrollArea;
+    summaryArea_->setObjectName("summaryArea");
+    summaryArea_->setWidgetResizable(true);
+    summaryArea_->setFrameShape(QFrame::NoFrame);
+    summaryArea_->setWidget(summaryPane);
+    split_->addWidget(summaryArea_);
+
+    // Below the summary: the buttons, then the table beside the chart.
+    auto *body = new QWidget;
+    layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
 
     auto *buttons = new QHBoxLayout;
     // Every button has its Alt+letter.
@@ -274,7 +306,6 @@ ScheduleWindow::ScheduleWindow(Schedule schedule, const QLocale &locale, QWidget
     status_->hide();
     layout->addWidget(status_);
 
-    auto *split = new QSplitter(Qt::Vertical);
     model_ = new ScheduleModel(current_, separators_, this);
     table_ = new QTableView;
     table_->setObjectName("table");
@@ -297,20 +328,31 @@ ScheduleWindow::ScheduleWindow(Schedule schedule, const QLocale &locale, QWidget
     table_->installEventFilter(this);
     // The chart waits for the table's first paint.
     table_->viewport()->installEventFilter(this);
-    split->addWidget(table_);
+    // The table and the chart side by side: the rows keep the whole height.
+    beside_ = new QSplitter(Qt::Horizontal);
+    beside_->setObjectName("tableAndChart");
+    beside_->setChildrenCollapsible(false);
+    beside_->addWidget(table_);
+    layout->addWidget(beside_, 1);
+    split_->addWidget(body);
 
     // The chart's place, kept from the start so that the table does not
     // move when the chart comes: the chart module (Qt Charts) is loaded with
     // the first chart, after the window has been painted.
     chartPlace_ = new QWidget;
     chartPlace_->setObjectName("chartPlace");
-    chartPlace_->setMinimumHeight(260);
+    chartPlace_->setMinimumSize(220, 200);
     auto *chartLayout = new QVBoxLayout(chartPlace_);
     chartLayout->setContentsMargins(0, 0, 0, 0);
-    split->addWidget(chartPlace_);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
-    layout->addWidget(split, 1);
+    beside_->addWidget(chartPlace_);
+    // The table keeps the width of its columns; the chart takes the rest.
+    beside_->setStretchFactor(0, 0);
+    beside_->setStretchFactor(1, 1);
+    split_->setStretchFactor(0, 0);
+    split_->setStretchFactor(1, 1);
+    // Once the user moves a divider, the panes keep the sizes given.
+    for (QSplitter *s : {split_, beside_})
+        connect(s, &QSplitter::splitterMoved, this, [this] { panesChosen_ = true; });
 
     // The model already shows the schedule.
     showSchedule();
@@ -318,6 +360,31 @@ ScheduleWindow::ScheduleWindow(Schedule schedule, const QLocale &locale, QWidget
 }
 
 ScheduleWindow::~ScheduleWindow() = default;
+
+void ScheduleWindow::sharePanes()
+{
+    if (panesChosen_ || !split_)
+        return;
+    const int height = split_->height();
+    if (height <= 0)
+        return;
+    // The summary at its own height up to a quarter of the window (a fifth
+    // on a short one; scrolled beyond), the table and the chart below it.
+    const int summary = std::min(summaryArea_->widget()->sizeHint().height() + 2, height / (height < 600 ? 5 : 4));
+    split_->setSizes({summary, std::max(0, height - summary)});
+    // The table as wide as its columns, the chart the rest of the width.
+    const int width = beside_->width();
+    const int tableWidth = std::min(width - chartPlace_->minimumWidth(), table_->minimumWidth());
+    beside_->setSizes({tableWidth, std::max(0, width - tableWidth)});
+}
+
+void ScheduleWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The panes follow the window until the user sizes them, once the
+    // layout has given the splitter its new height.
+    QTimer::singleShot(0, this, [this] { sharePanes(); });
+}
 
 void ScheduleWindow::colourWarning()
 {
@@ -407,24 +474,29 @@ bool ScheduleWindow::eventFilter(QObject *watched, QEvent *event)
 
 void ScheduleWindow::fillSummary()
 {
-    while (summary_->rowCount() > 0)
-        summary_->removeRow(0);
-    for (const SummaryLine &line : summaryLines(current_, AmountFormat(separators_, Grouping::Thousands))) {
-        auto *label = new QLabel(line.value);
-        label->setObjectName(QString("summary.") + line.name);
+    for (QFormLayout *form : {summary_, summaryRight_})
+        while (form->rowCount() > 0)
+            form->removeRow(0);
+    const std::vector<SummaryLine> lines = summaryLines(current_, AmountFormat(separators_, Grouping::Thousands));
+    // The first half down the left column, the rest down the right one.
+    const std::size_t left = (lines.size() + 1) / 2;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        auto *label = new QLabel(lines[k].value);
+        label->setObjectName(QString("summary.") + lines[k].name);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        summary_->addRow(line.caption + ":", label);
+        (k < left ? summary_ : summaryRight_)->addRow(lines[k].caption + ":", label);
     }
 }
 
 QString ScheduleWindow::summaryText() const
 {
     QString out;
-    for (int r = 0; r < summary_->rowCount(); ++r) {
-        const auto *caption = qobject_cast<QLabel *>(summary_->itemAt(r, QFormLayout::LabelRole)->widget());
-        const auto *value = qobject_cast<QLabel *>(summary_->itemAt(r, QFormLayout::FieldRole)->widget());
-        out += caption->text() + " " + value->text() + "\n";
-    }
+    for (const QFormLayout *form : {summary_, summaryRight_})
+        for (int r = 0; r < form->rowCount(); ++r) {
+            const auto *caption = qobject_cast<QLabel *>(form->itemAt(r, QFormLayout::LabelRole)->widget());
+            const auto *value = qobject_cast<QLabel *>(form->itemAt(r, QFormLayout::FieldRole)->widget());
+            out += caption->text() + " " + value->text() + "\n";
+        }
     return out;
 }
 
@@ -439,8 +511,15 @@ void ScheduleWindow::sizeColumns()
                                      fm.horizontalAdvance(fromUtf8(messages::kColumnPeriod))) +
                             24;
     table_->setColumnWidth(ScheduleModel::Period, periodWidth);
-    for (int c = ScheduleModel::Instalment; c < ScheduleModel::ColumnCount; ++c)
-        table_->setColumnWidth(c, std::max(amountWidth, table_->horizontalHeader()->sectionSizeHint(c)));
+    columnsWidth_ = periodWidth;
+    for (int c = ScheduleModel::Instalment; c < ScheduleModel::ColumnCount; ++c) {
+        const int width = std::max(amountWidth, table_->horizontalHeader()->sectionSizeHint(c));
+        table_->setColumnWidth(c, width);
+        columnsWidth_ += width;
+    }
+    // Never narrower than its columns: the chart beside it gives way.
+    table_->setMinimumWidth(columnsWidth_ + table_->verticalScrollBar()->sizeHint().width() + 2 * table_->frameWidth() +
+                            2);
 }
 
 void ScheduleWindow::fillChart()

@@ -21,6 +21,8 @@ class QCheckBox;
 class QFormLayout;
 class QLabel;
 class QListWidget;
+class QScrollArea;
+class QSplitter;
 class QTableView;
 
 namespace velmora::gui {
@@ -136,9 +138,12 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void colourWarning();
+    // Shares the window's height out among summary, table and chart.
+    void sharePanes();
     QString showExtras(std::vector<ExtraRepayment> extras);
     QString exportFile(const QString &path, bool workbook);
     // Shows a new current_ everywhere; showSchedule leaves the table's model as it is.
@@ -158,7 +163,13 @@ private:
     Separators separators_;
     ScheduleModel *model_ = nullptr;
     QTableView *table_ = nullptr;
-    QFormLayout *summary_ = nullptr;
+    QFormLayout *summary_ = nullptr;      // the summary's left column
+    QFormLayout *summaryRight_ = nullptr; // and its right one
+    QScrollArea *summaryArea_ = nullptr;
+    QSplitter *split_ = nullptr;  // the summary above the rest
+    QSplitter *beside_ = nullptr; // the table beside the chart
+    bool panesChosen_ = false;    // the user has moved a divider
+    int columnsWidth_ = 0;        // what the table's columns ask for
     QLabel *warning_ = nullptr;
     QLabel *early_ = nullptr; // why the loan is repaid before its term
     QLabel *status_ = nullptr;

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/tools/text_cells.h"
 
+#include "qt/app/appearance.h"
+#include "qt/window/focus_style.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
@@ -65,13 +68,14 @@ void TextCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     }
 
     if (option.state & QStyle::State_HasFocus) {
-        QStyleOptionFocusRect focus;
-        focus.QStyleOption::operator=(option);
-        focus.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &option, view);
-        focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
-        focus.backgroundColor = option.palette.color(enabled ? QPalette::Normal : QPalette::Disabled,
-                                                     selected ? QPalette::Highlight : QPalette::Window);
-        style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, view);
+        // The current cell in a 2-pixel frame of black or white, whichever
+        // reads better on the cell (selected or not), in every theme: the
+        // style's own dotted line hardly shows.
+        const QColor under =
+            option.palette.color(group, selected                                              ? QPalette::Highlight
+                                        : (option.features & QStyleOptionViewItem::Alternate) ? QPalette::AlternateBase
+                                                                                              : QPalette::Base);
+        drawFocusFrame(*painter, option.rect, textColourOn(under, std::nullopt));
     }
 }
 

@@ -7,9 +7,9 @@
 namespace velmora::gui {
 
 // Paints a cell as the style does (the selection, the text in the row's
-// colours, aligned and elided as the view says, the focus frame) but lays its
-// text out once. The style's own item painter measures every cell several
-// times over (its check box, icon and text places, then the text again to
+// colours, aligned and elided as the view says) with a focus frame that shows
+// on every background, and lays its text out once. The style's own item
+// painter measures every cell several times over (its check box, icon and text places, then the text again to
 // elide it), which made most of the time a table window took to appear.
 // For models that give text, alignment and font only: no icons, check boxes
 // or editing.

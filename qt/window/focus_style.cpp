@@ -15,15 +15,6 @@ namespace {
 
 constexpr int kFrameWidth = 2;
 
-void drawFocusFrame(QPainter &painter, const QRect &outer, const QColor &color)
-{
-    const QRect inner = outer.adjusted(kFrameWidth, kFrameWidth, -kFrameWidth, -kFrameWidth);
-    painter.save();
-    painter.setClipRegion(QRegion(outer).subtracted(QRegion(inner)));
-    painter.fillRect(outer, color);
-    painter.restore();
-}
-
 // A style's icon, asked of the style the first time it is needed.
 class DeferredStyleIcon : public QIconEngine {
 public:
@@ -68,6 +59,15 @@ private:
 };
 
 } // namespace
+
+void drawFocusFrame(QPainter &painter, const QRect &outer, const QColor &color)
+{
+    const QRect inner = outer.adjusted(kFrameWidth, kFrameWidth, -kFrameWidth, -kFrameWidth);
+    painter.save();
+    painter.setClipRegion(QRegion(outer).subtracted(QRegion(inner)));
+    painter.fillRect(outer, color);
+    painter.restore();
+}
 
 QColor focusFrameColor(const QColor &background)
 {

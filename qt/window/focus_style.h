@@ -28,6 +28,8 @@ public:
 
 // The colour of the focus frame over a background.
 QColor focusFrameColor(const QColor &background);
+// The 2-pixel frame inside outer, in color.
+void drawFocusFrame(QPainter &painter, const QRect &outer, const QColor &color);
 
 // Makes FocusFrameStyle the application's style (once; later calls do
 // nothing). Call after the QApplication exists.

@@ -910,7 +910,8 @@ TEST_F(HistoryTest, CsvForItalianAndEnglishSpreadsheets)
     r.time = "2026-07-01T10:00:00Z"; // summer time
     Store store = Store::open(dir);
     ASSERT_TRUE(store.record(r));
-    ASSERT_EQ(velmora::history::writeCsv(out, store, Filter{"599.55"}, U'.'), "");
+    // Only the entries the filter finds: the one of that day.
+    ASSERT_EQ(velmora::history::writeCsv(out, store, Filter{"2026-07-01"}, U'.'), "");
     EXPECT_EQ(readBytes(out), "\xEF\xBB\xBF"
                               "Data e ora,Finestra,Risultato,Dati,Formula\r\n"
                               "2026-07-01T12:00:00+02:00,RATA DI UN MUTUO,599.97,599.55,'=a;b\r\n");

@@ -211,6 +211,35 @@ TEST(PlanExtras, ShorterTermAndLowerInstalmentNetOfPenalty)
     EXPECT_EQ(all.rows().back().extra, plain.rows()[23].balance);
 }
 
+// A loan window's result opened again in the plan keeps the early
+// repayments and the penalty the borrower added to the same loan, and only
+// to the same loan.
+TEST(PlanExtras, KeptForTheSameLoanOnly)
+{
+    PlanConditions earlier = conditions({{"capital", "100000"}, {"rate", "4"}, {"perYear", "12"}, {"term", "10"}});
+    earlier.extras = {readExtra("24", "20000", "term", kItalian)};
+    earlier.penaltyPercent = kPercentUnit;
+    earlier.feeUpfront = 100000; // a cost is the plan's, not the loan's: not carried
+    const struct {
+        const char *name;
+        const char *field;
+        const char *value;
+        bool kept;
+    } cases[] = {{"the same loan", "rate", "4", true},
+                 {"another rate", "rate", "4,5", false},
+                 {"another capital", "capital", "100001", false},
+                 {"another term", "term", "11", false},
+                 {"other instalments a year", "perYear", "4", false}};
+    for (const auto &k : cases) {
+        PlanConditions fresh = conditions({{"capital", "100000"}, {"rate", "4"}, {"perYear", "12"}, {"term", "10"}});
+        setPlanField(fresh, *planFieldNamed(k.field), k.value, kItalian);
+        const PlanConditions got = keepChangesOfSameLoan(fresh, &earlier);
+        EXPECT_EQ(got.extras.size(), k.kept ? 1u : 0u) << k.name;
+        EXPECT_EQ(got.penaltyPercent, k.kept ? kPercentUnit : 0) << k.name;
+        EXPECT_EQ(got.feeUpfront, 0) << k.name;
+    }
+}
+
 TEST(PlanCosts, TotalsAndTaeg)
 {
     // 10 000 over 12 months at 0 %: every cent of cost is the TAEG's.

@@ -86,7 +86,7 @@ done < <(find "$scratch/root/usr" -type f \( -name '*.so' -o -path '*/bin/*' \) 
 depends=$(dpkg-deb -f "$deb" Depends)
 grep -q qt6-wayland <<<"$depends, $(dpkg-deb -f "$deb" Recommends)" ||
   { echo "the package neither depends on nor recommends qt6-wayland"; exit 1; }
-for p in libqt6widgets6 libqt6printsupport6 libqt6gui6 libqt6core6 libqt6svg6 fonts-liberation libxlsxwriter4; do
+for p in libqt6widgets6 libqt6printsupport6 libqt6gui6 libqt6core6 libqt6svg6 fonts-liberation; do
   grep -q "$p" <<<"$depends" || { echo "the package does not depend on $p: $depends"; exit 1; }
 done
 # Every library the program and its modules link directly comes from a package

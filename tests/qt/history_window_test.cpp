@@ -591,6 +591,37 @@ private slots:
         keeper.setListener({});
     }
 
+    // On first open every column but the last (which takes the rest) is wide
+    // enough for its header and for the text of each row shown.
+    void columnsFitTheirTextOnFirstOpen()
+    {
+        Fixture f;
+        std::vector<Record> entries = fewEntries();
+        entries.push_back(entry("2026-03-05T08:00:00Z", "VALORE ATTUALE DI UNA RENDITA ANTICIPATA DIFFERITA",
+                                {"599,55", "100000", "6", "12", "30"}, "-21.857.753.123,75"));
+        recordAll(f.dir, entries);
+        HistoryWindow &w = f.open();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QTableView *table = w.table();
+        const QHeaderView *header = table->horizontalHeader();
+        // The cells' text stands inside the style's margin on either side.
+        const int margins = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+        QStringList tooNarrow;
+        for (int c = 0; c < HistoryModel::Data; ++c) {
+            const int section = header->sectionSize(c);
+            if (header->sectionSizeHint(c) > section)
+                tooNarrow << QStringLiteral("header %1: %2 > %3").arg(c).arg(header->sectionSizeHint(c)).arg(section);
+            for (int row = 0; row < w.rowCount(); ++row) {
+                const QString text = cell(w, row, c);
+                const qreal width = QFontMetricsF(table->font()).horizontalAdvance(text) + margins;
+                if (width > section)
+                    tooNarrow << QStringLiteral("%1: %2 >= %3").arg(text).arg(width).arg(section);
+            }
+        }
+        QVERIFY2(tooNarrow.isEmpty(), qPrintable(tooNarrow.join("; ")));
+    }
+
     void hundredThousandEntries()
     {
         Fixture f;

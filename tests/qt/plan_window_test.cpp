@@ -4,6 +4,7 @@
 // the plan; the information sheet written as a PDF holds the conditions,
 // the TAEG and the plan; the comparison marks the cheapest offer.
 #include "calculators/loan/plan_fields.h"
+#include "qt/chart/schedule_chart.h"
 #include "qt/printing/plan_report.h"
 #include "qt/tools/compare_window.h"
 #include "qt/tools/plan_window.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -107,6 +109,9 @@ private slots:
               QStringLiteral("Costo totale del credito"), QStringLiteral("1.034,15"),
               QStringLiteral("Totali per anno")})
             QVERIFY2(text.contains(want), qPrintable(want));
+        // The chart on a page of its own, where the chart module is found
+        // ("Grafico" may come out of the PDF with its "fi" as one ligature).
+        QCOMPARE(text.contains(QStringLiteral("del piano del prestito")), gui::chartModuleLoads());
         // A folder that does not exist: said, nothing written.
         QVERIFY(!gui::writePlanPdf(plan, kItalian, dir.filePath(QStringLiteral("no/piano.pdf"))).isEmpty());
     }
@@ -172,6 +177,15 @@ private slots:
         QVERIFY(m->index(3, 1).data(Qt::FontRole).value<QFont>().bold());
         QVERIFY(!m->index(2, 1).data(Qt::FontRole).value<QFont>().bold());
 
+        // "Copia" with rows selected copies those rows, not the subtotals.
+        w.table()->selectRow(2);
+        w.table()->selectionModel()->select(m->index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QStringList copied = QString::fromStdString(w.copyText()).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(copied.size(), 2);
+        QVERIFY(copied[1].startsWith(QStringLiteral("2\t265,82\t")));
+        w.table()->clearSelection();
+        QCOMPARE(QString::fromStdString(w.copyText()).count(u'\n'), 1 + 5);
+
         setPlanField(c, PlanField::Term, "3", kItalian);
         w.setConditions(c);
         w.waitForPlan();
@@ -180,8 +194,9 @@ private slots:
     }
 
     // Every column header is seen whole at the window's default size, for
-    // small and large amounts: its text and the header's margins fit in its
-    // section.
+    // small and large amounts: each line of its text and the header's margins
+    // fit in its section, and its lines in the header's height; all the
+    // columns are seen without scrolling.
     void headersFitTheirSections_data()
     {
         QTest::addColumn<QString>("capital");
@@ -206,15 +221,22 @@ private slots:
         QHeaderView *header = w.table()->horizontalHeader();
         const QFontMetrics fm(header->font());
         const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        int total = 0;
         for (int k = 0; k < header->count(); ++k) {
             const QString text = header->model()->headerData(k, Qt::Horizontal).toString();
-            QVERIFY2(fm.horizontalAdvance(text) + margins <= header->sectionSize(k),
-                     qPrintable(QStringLiteral("%1: %2 + %3 > %4")
-                                    .arg(text)
-                                    .arg(fm.horizontalAdvance(text))
-                                    .arg(margins)
-                                    .arg(header->sectionSize(k))));
+            for (const QString &line : text.split(u'\n'))
+                QVERIFY2(fm.horizontalAdvance(line) + margins <= header->sectionSize(k),
+                         qPrintable(QStringLiteral("%1: %2 + %3 > %4")
+                                        .arg(line)
+                                        .arg(fm.horizontalAdvance(line))
+                                        .arg(margins)
+                                        .arg(header->sectionSize(k))));
+            QVERIFY(fm.lineSpacing() * int(text.split(u'\n').size()) <= header->height());
+            total += header->sectionSize(k);
         }
+        if (capital != "1.000.000.000")
+            QVERIFY2(total <= w.table()->viewport()->width(),
+                     qPrintable(QStringLiteral("%1 > %2").arg(total).arg(w.table()->viewport()->width())));
         // The widest amount is seen whole too: the total due in the first
         // instalment's column width.
         const QFontMetrics cells(w.table()->font());

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The table cells of the schedule and history windows: drawn by the
 // program's own cell painter, they look as the style's item painter draws
-// them (text, alignment, font, elision, selection, focus frame).
+// them (text, alignment, font, elision, selection), but for the current
+// cell's frame, which is the program's own.
 #include "qt/tools/text_cells.h"
 #include "qt/window/focus_style.h"
 
@@ -23,7 +24,7 @@ enum class Cell { Plain, RightAligned, Bold, TooWide, Selected, Current };
 
 // One table of two columns in a font of that size, its cells as the case
 // asks, drawn with the given painter into an image.
-QImage draw(Cell cell, int points, QAbstractItemDelegate *delegate)
+QImage draw(Cell cell, int points, QAbstractItemDelegate *delegate, QRect *current = nullptr)
 {
     QStandardItemModel model(3, 2);
     for (int r = 0; r < 3; ++r) {
@@ -50,6 +51,9 @@ QImage draw(Cell cell, int points, QAbstractItemDelegate *delegate)
     view.setColumnWidth(0, 60);
     view.setColumnWidth(1, 160);
     view.resize(260, 140);
+    // Only the case of the current cell has one, in the program's own frame.
+    if (cell != Cell::Current)
+        view.setFocusPolicy(Qt::NoFocus);
     if (cell == Cell::Selected)
         view.selectRow(1);
     if (cell == Cell::Current) {
@@ -66,19 +70,29 @@ QImage draw(Cell cell, int points, QAbstractItemDelegate *delegate)
         if (!view.hasFocus())
             return {};
     }
+    if (current)
+        *current = view.visualRect(view.currentIndex());
     QImage image = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     view.setItemDelegate(nullptr);
     return image;
 }
 
-// The share of pixels that differ by more than a few levels in any channel.
-double differing(const QImage &a, const QImage &b)
+// The share of pixels that differ by more than a few levels in any channel,
+// those of the cell `skip` (the current one, in its frame) left out.
+double differing(const QImage &a, const QImage &b, const QRect &skip = {})
 {
     if (a.size() != b.size() || a.isNull())
         return 1.0;
+    const qreal ratio = a.devicePixelRatio();
+    const QRect band = skip.isNull() ? QRect()
+                                     : QRectF(QPointF(skip.topLeft()) * ratio, QSizeF(skip.size()) * ratio)
+                                           .toAlignedRect()
+                                           .adjusted(-3, -3, 3, 3);
     qint64 count = 0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
+            if (band.contains(QPoint(x, y)))
+                continue;
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
             if (std::abs(qRed(p) - qRed(q)) > 8 || std::abs(qGreen(p) - qGreen(q)) > 8 ||
                 std::abs(qBlue(p) - qBlue(q)) > 8)
@@ -106,7 +120,9 @@ private slots:
         QTest::newRow("a bold line") << int(Cell::Bold) << 9;
         QTest::newRow("elided where too wide") << int(Cell::TooWide) << 9;
         QTest::newRow("a selected row") << int(Cell::Selected) << 9;
-        QTest::newRow("the current cell's focus frame") << int(Cell::Current) << 9;
+        // Its frame is the program's own, which every theme shows (tested
+        // with the windows); the rest of the table as the style draws it.
+        QTest::newRow("the table around the current cell") << int(Cell::Current) << 9;
     }
     void cellsLookAsTheStyleDrawsThem()
     {
@@ -114,10 +130,11 @@ private slots:
         QFETCH(int, points);
         auto styles = std::make_unique<QStyledItemDelegate>();
         auto ours = std::make_unique<TextCellDelegate>();
+        QRect current;
         const QImage expected = draw(Cell(cell), points, styles.get());
-        const QImage drawn = draw(Cell(cell), points, ours.get());
+        const QImage drawn = draw(Cell(cell), points, ours.get(), Cell(cell) == Cell::Current ? &current : nullptr);
         QVERIFY(!expected.isNull() && !drawn.isNull());
-        const double share = differing(expected, drawn);
+        const double share = differing(expected, drawn, current);
         if (share > 0.002) {
             expected.save(QDir::temp().filePath(QStringLiteral("text-cells-style-%1-%2.png").arg(cell).arg(points)));
             drawn.save(QDir::temp().filePath(QStringLiteral("text-cells-ours-%1-%2.png").arg(cell).arg(points)));

@@ -129,14 +129,16 @@ private slots:
         if (which == QLatin1String("schedule")) {
             // Most of the screen's height goes to the rows (900x720 showed
             // nine on a 1080-pixel screen).
-            QVERIFY2(w->frameGeometry().height() >= 0.85 * available.height(),
+            QVERIFY2(w->frameGeometry().height() >= 0.8 * available.height(),
                      qPrintable(where + QStringLiteral(": %1 high").arg(w->frameGeometry().height())));
             auto *table = w->findChild<QTableView *>();
             QVERIFY(table);
             const int rows = table->viewport()->height() / std::max(1, table->verticalHeader()->defaultSectionSize());
-            // Below that, the summary and the chart take the height.
-            if (available.height() >= 700)
-                QVERIFY2(rows >= 5, qPrintable(where + QStringLiteral(": %1 rows in view").arg(rows)));
+            qInfo("%s: %d rows in view", qPrintable(where), rows);
+            // The summary and the chart leave the table most of the height:
+            // a dozen rows on a 768-pixel screen, eight on a 540-pixel one.
+            const int wanted = available.height() >= 700 ? 12 : 8;
+            QVERIFY2(rows >= wanted, qPrintable(where + QStringLiteral(": %1 rows in view").arg(rows)));
         }
     }
 

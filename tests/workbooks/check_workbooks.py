@@ -14,6 +14,10 @@ history) and tells its own figures in the same run (the schedule's rows as
   --reader openpyxl  numbers are numbers, dates are dates, the number formats,
                      the frozen bold header, the column widths, the titles, and
                      the formulas with their cached values.
+  --reader zip       the zip container of a sheet large enough to be deflated
+                     in many chunks by several threads: every part's CRC and
+                     size, its deflate stream whole and ended, and every row
+                     read back by openpyxl as the program has it.
 
 Exits 77 (skipped) only when the reader is not installed.
 """
@@ -471,12 +475,72 @@ def check_openpyxl(out, facts):
         sys.exit("\n".join(failures[:40]))
 
 
+# A loan whose balance changes every period, with more periods than the
+# deflating threads take chunks at once.
+LARGE_PERIODS = 150000
+
+
+def check_zip(replay, out):
+    try:
+        import openpyxl  # pylint: disable=import-outside-toplevel
+    except ImportError:
+        print("openpyxl is not installed: skipped")
+        sys.exit(SKIP)
+    import struct  # pylint: disable=import-outside-toplevel
+    import zipfile  # pylint: disable=import-outside-toplevel
+    import zlib  # pylint: disable=import-outside-toplevel
+    path = os.path.join(out, "grande.xlsx")
+    lines = ["separators , .", "select Option17", "click Form1 Command1"]
+    lines += ["answer " + a for a in ["1,5", "1000000", "0,0001", "1", str(LARGE_PERIODS)]]
+    lines += ["click Form17 Command4", "menu Form17 schedule", "menu Schedule copy", f"save {path}",
+              "menu Schedule xlsx"]
+    events = run_replay(replay, lines, os.path.join(out, "data"))
+    rows = next(e for e in events if e["event"] == "clipboard")["text"].splitlines()[1:]
+    failures = []
+
+    def expect(what, got, want):
+        if got != want:
+            failures.append(f"{what}: {got!r}, expected {want!r}")
+
+    with zipfile.ZipFile(path) as z:
+        expect("parts with a bad CRC", z.testzip(), None)
+        sheet = z.getinfo("xl/worksheets/sheet2.xml")
+        with open(path, "rb") as f:
+            f.seek(sheet.header_offset)
+            local = f.read(30)
+            name_length, extra_length = struct.unpack("<HH", local[26:30])
+            f.seek(sheet.header_offset + 30 + name_length + extra_length)
+            raw = f.read(sheet.compress_size)
+    # Many chunks, laid end to end: one stream, ended by its final block.
+    expect("sheet size", sheet.file_size > 20 << 20, True)
+    inflater = zlib.decompressobj(-15)
+    xml = inflater.decompress(raw)
+    expect("deflate stream ended", (inflater.eof, inflater.unused_data), (True, b""))
+    expect("inflated size", len(xml), sheet.file_size)
+    expect("inflated CRC", zlib.crc32(xml), sheet.CRC)
+    if failures:
+        sys.exit("\n".join(failures))
+
+    book = openpyxl.load_workbook(path, read_only=True)
+    got = book["Piano"].iter_rows(min_row=2, values_only=True)
+    for k, (want, row) in enumerate(zip(rows, got), 2):
+        want = want.split("\t")
+        if (row[0], [round(v * 100) for v in row[1:6]]) != (int(want[0]), [cents(v, ",", ".") for v in want[1:6]]):
+            failures.append(f"row {k}: {row!r}, the program has {want!r}")
+            break
+    total = next(got, None)
+    expect("total row", total[0] if total else None, "Totale")
+    expect("row count", book["Piano"].max_row, LARGE_PERIODS + 2)
+    if failures:
+        sys.exit("\n".join(failures[:40]))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--replay", required=True)
-    parser.add_argument("--reader", choices=["calc", "openpyxl"], required=True)
+    parser.add_argument("--reader", choices=["calc", "openpyxl", "zip"], required=True)
     args = parser.parse_args()
-    if args.reader == "openpyxl":
+    if args.reader in ("openpyxl", "zip"):
         try:
             import openpyxl  # noqa: F401 pylint: disable=import-outside-toplevel,unused-import
         except ImportError:
@@ -484,8 +548,11 @@ def main():
             sys.exit(SKIP)
     out = tempfile.mkdtemp(prefix="velmora-workbooks-")
     try:
-        facts = make_everything(args.replay, out)
-        (check_calc if args.reader == "calc" else check_openpyxl)(out, facts)
+        if args.reader == "zip":
+            check_zip(args.replay, out)
+        else:
+            facts = make_everything(args.replay, out)
+            (check_calc if args.reader == "calc" else check_openpyxl)(out, facts)
     finally:
         shutil.rmtree(out, ignore_errors=True)
     print("ok")
