@@ -88,8 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     driver.execute("menu Form1 flows", 2);
     driver.execute("menu Form1 days", 3);
     static constexpr std::string_view kVerbs[] = {
-        "flows add ",    "flows add 3 ", "flows add 01/01/2026 ", "flows rate ", "flows finance ", "flows reinvest ",
-        "flows remove ", "flows move ",  "flows clear",           "days from ",  "days to ",       "days add "};
+        "flows add ",      "flows add 3 ",  "flows add 01/01/2026 ", "flows rate ",  "flows finance ",
+        "flows reinvest ", "flows remove ", "flows move ",           "flows clear",  "days from ",
+        "days to ",        "days add ",     "menu Days copy",        "menu Days pdf"};
     std::size_t i = 0;
     int line = 4;
     while (i < rest.size() && line < 200) {

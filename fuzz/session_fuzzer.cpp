@@ -234,7 +234,10 @@ std::string nextLine(Bytes &in, const Driver &driver)
                                                "menu History csv",
                                                "menu Schedule xlsx",
                                                "menu History xlsx",
-                                               "check Schedule Subtotals 1"};
+                                               "check Schedule Subtotals 1",
+                                               "menu Days copy",
+                                               "menu Days pdf",
+                                               "menu Days close"};
             return kOthers[c % std::size(kOthers)];
         } else if (c < 64) {
             // Extra repayments on the open schedule, of any period and amount.

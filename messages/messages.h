@@ -650,6 +650,9 @@ inline constexpr std::string_view kDaysNotCount =
     " non è un numero intero di giorni o di mesi (da -3.000.000 a 3.000.000).";
 inline constexpr std::string_view kDaysOutOfRange = "la data risultante è fuori dagli anni dal 1900 al 9999";
 inline constexpr std::string_view kDaysMissing = "scrivi le due date";
+inline constexpr std::string_view kDaysFormula =
+    "30/360 europeo: un 31 conta come 30; 30/360 USA (NASD): anche la fine di febbraio conta come 30 quando è la "
+    "data iniziale. Frazioni d'anno: giorni effettivi / 360 e / 365.";
 
 // Command line.
 inline constexpr std::string_view kUsage = "Uso: velmora [opzioni]";

@@ -3,6 +3,7 @@
 #include "replay/script_source.h"
 
 #include "calculators/loan/window_schedule.h"
+#include "export/days_report.h"
 #include "export/flows_csv.h"
 #include "export/flows_workbook.h"
 #include "export/plan_csv.h"
@@ -404,9 +405,8 @@ Driver::Status Driver::planMenu(std::string_view action, int n)
             return Status::Continue; // the file dialog is cancelled
         const std::string &path = *queued;
         if (action == "csv" || action == "xlsx") {
-            const ExportResult written =
-                action == "csv" ? writePlanCsv(*plan, path, sep, planSubtotals_)
-                                : writePlanWorkbook(*plan, path, sep, planSubtotals_);
+            const ExportResult written = action == "csv" ? writePlanCsv(*plan, path, sep, planSubtotals_)
+                                                         : writePlanWorkbook(*plan, path, sep, planSubtotals_);
             if (written.status == ExportStatus::Written)
                 send(Event("file").with("form", "Plan").with("path", path).with("kind", action));
             else
@@ -1054,6 +1054,28 @@ Driver::Status Driver::daysMenu(std::string_view action, int n)
 {
     if (!days_)
         return error(n, "the days window is not open");
+    const Separators sep = app_.numbers().separators();
+    if (action == "copy") {
+        send(Event("clipboard").with("form", "Days").with("text", copyText(daysReport(*days_, sep))));
+        return Status::Continue;
+    }
+    if (action == "pdf") {
+        const std::optional<std::string> queued = takeSavePath();
+        if (!queued)
+            return Status::Continue; // the file dialog is cancelled
+        const std::string &path = *queued;
+        const Window *menu = app_.window(app_.menuName());
+        if (!frontEnd_ || !menu) {
+            // Without Qt there is no PDF: the event says what would be written.
+            send(Event("print").with("form", "Days").with("kind", "pdf").with("path", path));
+        } else if (const std::string failure = frontEnd_->writePdf(*menu, daysReport(*days_, sep), path);
+                   !failure.empty()) {
+            toolMessage("Days", failure);
+        } else {
+            send(Event("file").with("form", "Days").with("path", path).with("kind", "pdf"));
+        }
+        return Status::Continue;
+    }
     if (action == "close") {
         days_.reset();
         send(Event("hide").with("form", "Days"));

@@ -19,6 +19,7 @@
 #include <QPrintEngine>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 #include "export/atomic_file.h"
 #include "qt/printing/cups_library.h"
@@ -378,7 +379,11 @@ void prepareDocumentPrinter(QPrinter &printer, const QString &title)
     printer.setDocName(title);
     printer.setCreator(QStringLiteral("Velmora"));
     // The printer's default paper and colour mode stay as its queue gives
-    // them: only the orientation and the margins are the report's.
+    // them: only the orientation and the margins are the report's. Qt starts
+    // every printer in colour, even on a queue that prints grey by default.
+    // Without a queue (none, or a file) it stays in colour.
+    if (const QPrinterInfo queue(printer); !queue.isNull())
+        printer.setColorMode(queue.defaultColorMode());
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setPageMargins(kReportMargins, QPageLayout::Millimeter);
 }

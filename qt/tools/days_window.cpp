@@ -1,14 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/tools/days_window.h"
 
+#include "export/days_report.h"
 #include "messages/messages.h"
+#include "qt/dialogs/files.h"
+#include "qt/printing/printing.h"
 #include "qt/window/text.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -60,6 +67,12 @@ DaysWindow::DaysWindow(Separators separators, QWidget *parent) : QWidget(parent)
     refusal_->setStyleSheet(QStringLiteral("color: #B00000"));
     auto *close = new QPushButton(fromUtf8(m::kFlowsClose));
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+    auto *copy = new QPushButton(fromUtf8(m::kActionCopy));
+    copy->setObjectName(QStringLiteral("copy"));
+    connect(copy, &QPushButton::clicked, this, &DaysWindow::copyAll);
+    auto *pdf = new QPushButton(fromUtf8(m::kActionExportPdf));
+    pdf->setObjectName(QStringLiteral("pdf"));
+    connect(pdf, &QPushButton::clicked, this, &DaysWindow::exportPdfReport);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(title);
@@ -68,6 +81,8 @@ DaysWindow::DaysWindow(Separators separators, QWidget *parent) : QWidget(parent)
     layout->addWidget(refusal_);
     layout->addStretch();
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(copy);
+    buttons->addWidget(pdf);
     buttons->addStretch();
     buttons->addWidget(close);
     layout->addLayout(buttons);
@@ -123,6 +138,21 @@ void DaysWindow::showFigures(const dates::DayFigures &f)
     row(m::kDaysAct365, f.actual365);
     row(m::kDaysAdded, f.added);
     results_->setText(html + QStringLiteral("</table>"));
+}
+
+void DaysWindow::copyAll()
+{
+    QApplication::clipboard()->setText(fromUtf8(copyText(daysReport(sheet_, separators_))));
+}
+
+void DaysWindow::exportPdfReport()
+{
+    const QString path =
+        QFileDialog::getSaveFileName(this, fromUtf8(m::kActionExportPdf).remove(QChar(0x2026)),
+                                     suggestedFile(m::kDaysTitle, QStringLiteral(".pdf")), fromUtf8(m::kPdfFilter));
+    if (path.isEmpty())
+        return;
+    refusal_->setText(exportPdf(daysReport(sheet_, separators_), path, QLocale::system()));
 }
 
 } // namespace velmora::gui

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The "Giorni tra due date" window: two dates, a number of days or months to
-// add to the first, and every count the core's DaySheet gives.
+// add to the first, and every count the core's DaySheet gives; "Copia" and
+// "Esporta PDF…" carry the core's report of them.
 #pragma once
 
 #include "dates/day_sheet.h"
@@ -28,6 +29,8 @@ public:
 
 private:
     void edited();
+    void copyAll();
+    void exportPdfReport();
     void showFigures(const dates::DayFigures &f);
 
     dates::DaySheet sheet_;

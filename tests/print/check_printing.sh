@@ -17,6 +17,8 @@
 #    printer.
 #  - The user's own defaults for the queue (lpoptions) reach the job: one that
 #    holds jobs makes the program say the job is held.
+#  - The print dialog ("Stampa") starts with the queue's default colour mode:
+#    greyscale on a queue whose driver defaults to grey, colour otherwise.
 # Exits 77 (skipped) without root.
 #   check_printing.sh PRINT-WINDOW-PROGRAM WORK-FOLDER
 set -uo pipefail
@@ -50,6 +52,7 @@ cupsd_pid=
 cleanup() {
   cancel -a "$queue" 2>/dev/null
   lpadmin -x "$queue" 2>/dev/null
+  lpadmin -x "${queue}Grey" 2>/dev/null
   rm -f "$conf"
   if [[ -n $cupsd_pid ]]; then
     kill "$cupsd_pid" 2>/dev/null
@@ -76,6 +79,21 @@ fi
 
 lpadmin -p "$queue" -E -v "cups-pdf:/$queue" -m "$ppd" 2>/dev/null || fail "could not add the queue"
 export LPDEST=$queue
+
+echo "== the print dialog starts in the queue's colour mode"
+[[ $("$program" colour) == colour ]] || fail "on a colour queue the print dialog does not start in colour"
+# The same driver, defaulting to grey.
+{
+  cat /usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd
+  printf '%s\n' '*OpenUI *ColorModel/Color Mode: PickOne' '*OrderDependency: 10 AnySetup *ColorModel' \
+    '*DefaultColorModel: Gray' '*ColorModel Gray/Grayscale: "<</cupsColorSpace 0>>setpagedevice"' \
+    '*ColorModel RGB/Color: "<</cupsColorSpace 1>>setpagedevice"' '*CloseUI: *ColorModel'
+} >"$work/grey.ppd"
+lpadmin -p "${queue}Grey" -E -v "cups-pdf:/$queue" -P "$work/grey.ppd" 2>/dev/null || fail "could not add the grey queue"
+mode=$(LPDEST=${queue}Grey "$program" colour)
+lpadmin -x "${queue}Grey"
+[[ $mode == greyscale ]] || fail "on a queue that prints grey by default the print dialog starts in $mode"
+echo "colour queue: colour; grey queue: $mode"
 
 # The status, job number and message that the program printed.
 status_of() { sed -n 1p <<<"$1"; }

@@ -14,6 +14,9 @@
 //   velmora-print-window measure  presses "Stampa" as print does and prints the
 //                                 milliseconds from the click to the job handed
 //                                 over and the resident memory before and after
+//   velmora-print-window colour   the colour mode the print dialog starts
+//                                 with, as "Stampa" prepares its printer:
+//                                 prints "colour" or "greyscale"
 //   velmora-print-window page FILE.png   describes a page image: pixels not
 //                                 white, of all, width and height of the box
 //                                 that holds them, pixels of the background
@@ -30,6 +33,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -168,13 +172,20 @@ int main(int argc, char *argv[])
         QGuiApplication app(argc, argv);
         return describePage(argv[2]);
     }
-    if (mode != "print" && mode != "outcome" && mode != "report" && mode != "measure") {
-        std::fprintf(stderr, "usage: %s print | outcome [Form3] | report | measure | page FILE.png\n", argv[0]);
+    if (mode != "print" && mode != "outcome" && mode != "report" && mode != "measure" && mode != "colour") {
+        std::fprintf(stderr, "usage: %s print | outcome [Form3] | report | measure | colour | page FILE.png\n",
+                     argv[0]);
         return 2;
     }
 
     QApplication qapp(argc, argv);
     gui::installFontSubstitutes();
+    if (mode == "colour") {
+        QPrinter printer(QPrinter::HighResolution);
+        gui::prepareDocumentPrinter(printer, QStringLiteral("Velmora - PIANO DI AMMORTAMENTO"));
+        std::printf("%s\n", printer.colorMode() == QPrinter::GrayScale ? "greyscale" : "colour");
+        return 0;
+    }
     if (mode == "outcome")
         return printModel(argc > 2 ? argv[2] : "Form10");
     if (mode == "report")

@@ -4,7 +4,8 @@
 // format, a malformed cell refused with its row and column, every root with
 // its sentence, a file that is not a CSV refused, the workbook written
 // through the save dialog; each day count of two dates, a date plus months
-// keeping the month's end, a malformed date refused.
+// keeping the month's end, a malformed date refused, the counts copied and
+// written as a PDF.
 #include "messages/messages.h"
 #include "qt/tools/days_window.h"
 #include "qt/tools/flows_window.h"
@@ -345,6 +346,30 @@ private slots:
         typeIn(child<QLineEdit>(w, "count"), count);
         QVERIFY2(shown(w, "results").contains(added), qPrintable(shown(w, "results")));
         QCOMPARE(w.sheet().from().has_value(), true);
+    }
+
+    // "Copia" puts every count with the dates on the clipboard; "Esporta
+    // PDF…" writes the same report where the save dialog was told.
+    void daysCopyAndPdf()
+    {
+        DaysWindow w(kItalian);
+        present(w);
+        typeIn(child<QLineEdit>(w, "from"), QStringLiteral("03/06/2004"));
+        typeIn(child<QLineEdit>(w, "to"), QStringLiteral("14/10/2005"));
+        QTest::mouseClick(child<QPushButton>(w, "copy"), Qt::LeftButton);
+        const QString copied = QApplication::clipboard()->text();
+        for (const QString &want : {text(messages::kDaysActual) + QStringLiteral("\t498"),
+                                    text(messages::kDays360Us) + QStringLiteral("\t491"),
+                                    text(messages::kDaysFrom) + QStringLiteral("\t03/06/2004")})
+            QVERIFY2(copied.contains(want), qPrintable(copied));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("giorni.pdf"));
+        answerFileDialog(path);
+        QTest::mouseClick(child<QPushButton>(w, "pdf"), Qt::LeftButton);
+        QVERIFY2(shown(w, "refusal").isEmpty(), qPrintable(shown(w, "refusal")));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.read(4), QByteArray("%PDF"));
     }
 
     // A malformed date: the sentence quotes it, the counts of the dates

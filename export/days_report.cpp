@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "export/days_report.h"
+
+#include "messages/messages.h"
+
+namespace velmora {
+
+namespace m = messages;
+
+Report daysReport(const dates::DaySheet &sheet, Separators separators)
+{
+    const dates::DayFigures f = sheet.figures(separators);
+    Report r;
+    r.caption = std::string(m::kDaysTitle);
+    if (f.actual.empty()) {
+        r.formula = std::string(m::kDaysMissing);
+    } else {
+        r.formula = std::string(m::kDaysFormula);
+        r.results = {{std::string(m::kDaysActual), f.actual},
+                     {std::string(m::kDays360European), f.european360},
+                     {std::string(m::kDays360Us), f.us360},
+                     {std::string(m::kDaysAct360), f.actual360},
+                     {std::string(m::kDaysAct365), f.actual365}};
+    }
+    if (!f.added.empty())
+        r.results.push_back({std::string(m::kDaysAdded), f.added});
+    const auto date = [](const std::optional<dates::Date> &d) { return d ? dates::formatDate(*d) : std::string(); };
+    r.data = {{std::string(m::kDaysFrom), date(sheet.from())}, {std::string(m::kDaysTo), date(sheet.to())}};
+    if (sheet.stepCount())
+        r.data.push_back({std::string(m::kDaysAdd),
+                          std::to_string(*sheet.stepCount()) + " " +
+                              std::string(sheet.step() == dates::Step::Days ? m::kDaysUnitDays : m::kDaysUnitMonths)});
+    return r;
+}
+
+} // namespace velmora
