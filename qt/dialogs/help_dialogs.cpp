@@ -18,6 +18,8 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace velmora::gui {
 
 QString guideText()
@@ -30,25 +32,35 @@ QString guideText()
 
 void showGuide(QWidget *parent)
 {
-    QDialog dialog(parent);
-    dialog.setObjectName(QStringLiteral("Guide"));
-    dialog.setWindowTitle(fromUtf8(messages::kGuideTitle));
-    dialog.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    auto *browser = new QTextBrowser(&dialog);
-    browser->setOpenExternalLinks(false);
-    browser->setMarkdown(guideText());
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
-    buttons->button(QDialogButtonBox::Close)->setText(fromUtf8(messages::kActionClose));
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    auto *layout = new QVBoxLayout(&dialog);
-    layout->addWidget(browser);
-    layout->addWidget(buttons);
+    // One guide for the window it belongs to, hidden when closed: made at
+    // each opening, it parsed and laid the whole text out again every time
+    // before its first frame.
+    std::unique_ptr<QDialog> own;
+    QDialog *dialog =
+        parent ? parent->findChild<QDialog *>(QStringLiteral("Guide"), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!dialog) {
+        // Kept by its parent for the next opening; without one, for this one.
+        dialog = new QDialog(parent);
+        if (!parent)
+            own.reset(dialog);
+        dialog->setObjectName(QStringLiteral("Guide"));
+        dialog->setWindowTitle(fromUtf8(messages::kGuideTitle));
+        dialog->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        auto *browser = new QTextBrowser(dialog);
+        browser->setOpenExternalLinks(false);
+        browser->setMarkdown(guideText());
+        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+        buttons->button(QDialogButtonBox::Close)->setText(fromUtf8(messages::kActionClose));
+        QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+        auto *layout = new QVBoxLayout(dialog);
+        layout->addWidget(browser);
+        layout->addWidget(buttons);
+        dialog->resize(720, 600);
+    }
     // Never larger than the screen can show, frame included.
-    QSize size(720, 600);
     if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableGeometry().size() * 0.9);
-    dialog.resize(size);
-    dialog.exec();
+        dialog->resize(QSize(720, 600).boundedTo(screen->availableGeometry().size() * 0.9));
+    dialog->exec();
 }
 
 void showAbout(QWidget *parent)
