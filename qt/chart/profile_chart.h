@@ -3,6 +3,8 @@
 // the chart module (loaded on first use, as for the schedule's chart).
 #pragma once
 
+#include "qt/chart/schedule_chart.h"
+
 #include <QString>
 
 #include <utility>
@@ -18,6 +20,9 @@ struct ProfileData {
     QString rateAxis;
     std::vector<std::pair<double, double>> values; // (rate in per cent, value)
     std::vector<double> roots;                     // rates in per cent
+    // Round ticks in the user's number format: the rates' within the
+    // values' range, the values' covering the range shown.
+    std::vector<ChartTick> rateTicks, valueTicks;
 };
 
 // Replaces what a chart view (from makeChartView) shows.

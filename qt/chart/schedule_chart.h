@@ -42,6 +42,10 @@ struct ChartData {
 // Round ticks from 0 covering top: about `count` steps of 1, 2 or 5 times a
 // power of ten (whole steps when whole is set), labelled by label.
 template <typename Label> std::vector<ChartTick> roundTicks(double top, int count, bool whole, Label label);
+// The same over low..high: the first tick at or below low, the last at or
+// above high, zero among them when the range holds it.
+template <typename Label>
+std::vector<ChartTick> roundTicksBetween(double low, double high, int count, bool whole, Label label);
 
 // Whether the chart module can be loaded (loads it).
 bool chartModuleLoads();
@@ -51,24 +55,30 @@ QWidget *makeChartView(QWidget *parent);
 // Replaces what the view shows.
 void showChart(QWidget *view, const ChartData &data);
 
-template <typename Label> std::vector<ChartTick> roundTicks(double top, int count, bool whole, Label label)
+template <typename Label>
+std::vector<ChartTick> roundTicksBetween(double low, double high, int count, bool whole, Label label)
 {
-    if (!(top > 0))
-        top = 1;
-    const double raw = top / count;
+    if (!(high > low))
+        high = low + 1;
+    const double raw = (high - low) / count;
     const double power = std::pow(10.0, std::floor(std::log10(raw)));
     const double norm = raw / power;
     double step = (norm <= 1 ? 1 : norm <= 2 ? 2 : norm <= 5 ? 5 : 10) * power;
     if (whole)
         step = std::max(1.0, std::round(step));
     std::vector<ChartTick> ticks;
-    for (int k = 0;; ++k) {
+    for (double k = std::floor(low / step);; ++k) {
         const double at = k * step;
         ticks.push_back({at, label(at)});
-        if (at >= top)
+        if (at >= high)
             break;
     }
     return ticks;
+}
+
+template <typename Label> std::vector<ChartTick> roundTicks(double top, int count, bool whole, Label label)
+{
+    return roundTicksBetween(0, top > 0 ? top : 1, count, whole, label);
 }
 
 } // namespace velmora::gui

@@ -16,6 +16,25 @@
 
 #include <algorithm>
 
+namespace {
+
+// An axis with round ticks labelled in the user's format, and titled, from
+// low to the last tick (or end, when that lies further).
+QCategoryAxis *tickedAxis(const std::vector<velmora::gui::ChartTick> &ticks, const QString &title, double low = 0,
+                          double end = 0)
+{
+    auto *a = new QCategoryAxis;
+    a->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    a->setStartValue(low);
+    for (const velmora::gui::ChartTick &t : ticks)
+        a->append(t.label, t.at);
+    a->setRange(low, std::max(end, ticks.empty() ? low + 1 : ticks.back().at));
+    a->setTitleText(title);
+    return a;
+}
+
+} // namespace
+
 extern "C" Q_DECL_EXPORT QWidget *velmoraMakeChartView(QWidget *parent)
 {
     auto *view = new QChartView(parent);
@@ -38,18 +57,8 @@ extern "C" Q_DECL_EXPORT void velmoraShowChart(QWidget *widget, const velmora::g
     for (const auto &[x, y] : data->debt)
         debt->append(x, y);
     chart->addSeries(debt);
-    // Axes with round ticks labelled in the user's format, and titled.
-    const auto axis = [](const std::vector<velmora::gui::ChartTick> &ticks, const QString &title, double end = 0) {
-        auto *a = new QCategoryAxis;
-        a->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-        for (const velmora::gui::ChartTick &t : ticks)
-            a->append(t.label, t.at);
-        a->setRange(0, std::max(end, ticks.empty() ? 1 : ticks.back().at));
-        a->setTitleText(title);
-        return a;
-    };
-    auto *xLine = axis(data->lineTicks, data->lineAxis, data->lineEnd);
-    auto *yLine = axis(data->debtTicks, data->debtAxis);
+    auto *xLine = tickedAxis(data->lineTicks, data->lineAxis, 0, data->lineEnd);
+    auto *yLine = tickedAxis(data->debtTicks, data->debtAxis);
     chart->addAxis(xLine, Qt::AlignBottom);
     chart->addAxis(yLine, Qt::AlignLeft);
     debt->attachAxis(xLine);
@@ -70,7 +79,7 @@ extern "C" Q_DECL_EXPORT void velmoraShowChart(QWidget *widget, const velmora::g
     xBars->append(data->categories);
     xBars->setTitleText(data->barAxis);
     xBars->setVisible(false);
-    auto *yBars = axis(data->barTicks, data->barsAxis);
+    auto *yBars = tickedAxis(data->barTicks, data->barsAxis);
     chart->addAxis(xBars, Qt::AlignTop);
     chart->addAxis(yBars, Qt::AlignRight);
     bars->attachAxis(xBars);
@@ -94,24 +103,13 @@ extern "C" Q_DECL_EXPORT void velmoraShowProfile(QWidget *widget, const velmora:
     chart->legend()->setAlignment(Qt::AlignBottom);
     auto *line = new QLineSeries;
     line->setName(data->valueName);
-    double lo = 0, hi = 0, first = 0, last = 1;
+    double first = 0, last = 1;
     if (!data->values.empty()) {
         first = data->values.front().first;
         last = data->values.back().first;
     }
-    // The value grows without bound towards -100 %: the vertical range is the
-    // middle of the values (a tenth cut at either end), always with zero, so
-    // that the roots stay readable; the line runs off the edge beyond it.
-    std::vector<double> ys;
-    for (const auto &[x, y] : data->values) {
+    for (const auto &[x, y] : data->values)
         line->append(x, y);
-        ys.push_back(y);
-    }
-    if (!ys.empty()) {
-        std::sort(ys.begin(), ys.end());
-        lo = std::min(0.0, ys[ys.size() / 10]);
-        hi = std::max(0.0, ys[ys.size() - 1 - ys.size() / 10]);
-    }
     chart->addSeries(line);
     auto *zero = new QLineSeries;
     zero->append(first, 0);
@@ -125,14 +123,12 @@ extern "C" Q_DECL_EXPORT void velmoraShowProfile(QWidget *widget, const velmora:
     for (double r : data->roots)
         marks->append(r, 0);
     chart->addSeries(marks);
-    auto *x = new QValueAxis;
-    x->setTitleText(data->rateAxis);
-    x->setLabelFormat("%.0f");
+    // The rates' axis spans the profile; the values' axis the ticks the
+    // window chose, the line running off its edges beyond them.
+    auto *x = tickedAxis(data->rateTicks, data->rateAxis, first, last);
     x->setRange(first, last);
-    auto *y = new QValueAxis;
-    y->setLabelFormat("%.0f");
-    const double pad = (hi - lo) * 0.05 + 1;
-    y->setRange(lo - pad, hi + pad);
+    const double low = data->valueTicks.empty() ? -1 : data->valueTicks.front().at;
+    auto *y = tickedAxis(data->valueTicks, QString(), low);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     for (QAbstractSeries *s : {static_cast<QAbstractSeries *>(line), static_cast<QAbstractSeries *>(zero),

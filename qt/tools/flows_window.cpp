@@ -10,6 +10,7 @@
 #include "qt/dialogs/files.h"
 #include "qt/printing/printing.h"
 #include "qt/window/text.h"
+#include "values/utf8.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -26,6 +27,9 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace velmora::gui {
 
@@ -328,6 +332,32 @@ void FlowsWindow::received(FlowsOutcome outcome)
             data.values.emplace_back(p.ratePercent, p.value);
         for (const cashflows::Root &r : (f.dated ? f.xirr : f.irr).roots)
             data.roots.push_back(r.rate * 100);
+        // The value grows without bound towards -100 %: the values' axis
+        // covers the middle of the values (a tenth cut at either end), always
+        // with zero, so that the roots stay readable.
+        std::vector<double> ys;
+        for (const auto &point : data.values)
+            ys.push_back(point.second);
+        double lo = 0, hi = 0;
+        if (!ys.empty()) {
+            std::sort(ys.begin(), ys.end());
+            lo = std::min(0.0, ys[ys.size() / 10]);
+            hi = std::max(0.0, ys[ys.size() - 1 - ys.size() / 10]);
+        }
+        const auto label = [this](double at) {
+            // Whole numbers with the user's grouping: the ticks are round.
+            const std::string cents = cashflows::centsText(std::llround(at) * 100, separators_);
+            char decimal[4];
+            const std::size_t decimalSize = utf8::encode(separators_.decimal, decimal);
+            return fromUtf8(std::string_view(cents).substr(0, cents.size() - 2 - decimalSize));
+        };
+        data.valueTicks = roundTicksBetween(lo, hi, 4, true, label);
+        if (!data.values.empty()) {
+            const double first = data.values.front().first, last = data.values.back().first;
+            for (const ChartTick &t : roundTicksBetween(first, last, 6, true, label))
+                if (t.at >= first && t.at <= last)
+                    data.rateTicks.push_back(t);
+        }
         showProfile(chart_, data);
     }
     if (settling_) {
