@@ -170,7 +170,17 @@ struct Run {
 
 // Runs the plan of the conditions with arithmetic A; extras as given (the
 // caller passes none for the plan without early repayments).
-template <class A> Run runPlan(const PlanConditions &c, A a, const std::vector<PlanExtra> &extras)
+// Storage worth filling for a plan of `needed` items: large enough, and not
+// so much larger that the plan would hold memory it never uses.
+template <class T> void keepIfFits(std::vector<T> &storage, std::size_t needed)
+{
+    if (storage.capacity() < needed || storage.capacity() / 2 > needed)
+        std::vector<T>().swap(storage);
+    storage.clear();
+}
+
+template <class A>
+Run runPlan(const PlanConditions &c, A a, const std::vector<PlanExtra> &extras, std::vector<PlanRow> &&storage)
 {
     Run out;
     const bool french = c.method == PlanMethod::French;
@@ -179,7 +189,13 @@ template <class A> Run runPlan(const PlanConditions &c, A a, const std::vector<P
     std::int64_t end = 0; // the last row when the term is fixed; 0: until repaid
     if (termGiven)
         end = pre + c.perYear * c.termMilli / 1000;
-    out.rows.reserve(static_cast<std::size_t>(end ? end + 1 : 64));
+    const auto expected = static_cast<std::size_t>(end ? end + 1 : 64);
+    if (end)
+        keepIfFits(storage, expected);
+    else
+        std::vector<PlanRow>().swap(storage);
+    out.rows = std::move(storage);
+    out.rows.reserve(expected);
 
     std::vector<PlanRateChange> changes = c.rateChanges;
     std::stable_sort(changes.begin(), changes.end(), [](auto &x, auto &y) { return x.after < y.after; });
@@ -364,16 +380,16 @@ template <class A> Run runPlan(const PlanConditions &c, A a, const std::vector<P
     return out;
 }
 
-Run run(const PlanConditions &c, const std::vector<PlanExtra> &extras)
+Run run(const PlanConditions &c, const std::vector<PlanExtra> &extras, std::vector<PlanRow> &&storage = {})
 {
     if (c.rounding == PlanRounding::Cents) {
         CentsArithmetic a;
         a.perYear = c.perYear;
-        return runPlan(c, a, extras);
+        return runPlan(c, a, extras, std::move(storage));
     }
     WindowArithmetic a;
     a.perYearValue = CalcValue(static_cast<double>(c.perYear));
-    return runPlan(c, a, extras);
+    return runPlan(c, a, extras, std::move(storage));
 }
 
 // The discounted sum F(y) = sum amount e^(-y t), y = ln(1 + X), and its
@@ -462,7 +478,7 @@ std::optional<std::int64_t> computeTaeg(const TaegFlows &f, int *evaluations)
     return c;
 }
 
-Plan Plan::compute(const PlanConditions &c)
+Plan Plan::compute(const PlanConditions &c, PlanStorage &&reuse)
 {
     if (c.capital <= 0)
         refuse(messages::kPlanNoCapital);
@@ -485,7 +501,7 @@ Plan Plan::compute(const PlanConditions &c)
 
     Plan p;
     p.c_ = c;
-    Run main = run(c, c.extras);
+    Run main = run(c, c.extras, std::move(reuse.rows));
     p.rows_ = std::move(main.rows);
     PlanSummary &s = p.sum_;
     s.rounding = c.rounding;
@@ -540,13 +556,16 @@ Plan Plan::compute(const PlanConditions &c)
     return p;
 }
 
-std::vector<PlanYear> Plan::years() const
+std::vector<PlanYear> Plan::years(std::vector<PlanYear> &&reuse) const
 {
     std::vector<PlanYear> out;
     if (rows_.empty())
         return out;
     const std::int64_t perYear = std::max<std::int64_t>(1, c_.perYear);
-    out.reserve(static_cast<std::size_t>(std::max<std::int64_t>(0, rows_.back().number - 1) / perYear + 2));
+    const auto expected = static_cast<std::size_t>(std::max<std::int64_t>(0, rows_.back().number - 1) / perYear + 2);
+    keepIfFits(reuse, expected);
+    out = std::move(reuse);
+    out.reserve(expected);
     // The year changes only past the last instalment number of the current
     // one: a division at each new year, not at each row.
     std::int64_t lastOfYear = -1;

@@ -114,16 +114,27 @@ struct PlanSummary {
     std::int64_t instalmentShortFrom = 0;
 };
 
+// The rows and years of a plan no longer needed, for the next plan to fill
+// in place: the pages of a million fresh rows cost more to obtain from the
+// system than the rows cost to compute. Storage much larger than a plan needs
+// is let go instead of being kept for it.
+struct PlanStorage {
+    std::vector<PlanRow> rows;
+    std::vector<PlanYear> years;
+};
+
 class Plan {
 public:
     // Throws CalcFailure with the Italian sentence to show when the conditions
-    // give no plan.
-    static Plan compute(const PlanConditions &conditions);
+    // give no plan. reuse: storage to fill instead of allocating.
+    static Plan compute(const PlanConditions &conditions, PlanStorage &&reuse = {});
 
     const PlanConditions &conditions() const { return c_; }
     const std::vector<PlanRow> &rows() const { return rows_; }
     const PlanSummary &summary() const { return sum_; }
-    std::vector<PlanYear> years() const;
+    std::vector<PlanYear> years(std::vector<PlanYear> &&reuse = {}) const;
+    // Hands the rows over for another plan to reuse; this plan is left empty.
+    std::vector<PlanRow> takeRows() && { return std::move(rows_); }
 
 private:
     PlanConditions c_;

@@ -34,28 +34,43 @@ std::uint64_t PlanWorker::request(PlanConditions c)
     return ticket_;
 }
 
-void PlanWorker::discard(std::shared_ptr<const void> old)
+void PlanWorker::discard(std::shared_ptr<const Plan> old)
 {
     if (!old)
         return;
     {
         std::lock_guard lock(mutex_);
-        discarded_.push_back(std::move(old));
+        discardedPlans_.push_back(std::move(old));
+    }
+    wake_.notify_one();
+}
+
+void PlanWorker::discard(std::shared_ptr<const std::vector<PlanYear>> old)
+{
+    if (!old)
+        return;
+    {
+        std::lock_guard lock(mutex_);
+        discardedYears_.push_back(std::move(old));
     }
     wake_.notify_one();
 }
 
 void PlanWorker::loop()
 {
+    PlanStorage spare;
     for (;;) {
         PlanOutcome out;
-        std::vector<std::shared_ptr<const void>> discarded;
+        std::vector<std::shared_ptr<const Plan>> plans;
+        std::vector<std::shared_ptr<const std::vector<PlanYear>>> years;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stop_ || pending_ || !discarded_.empty(); });
+            wake_.wait(lock,
+                       [this] { return stop_ || pending_ || !discardedPlans_.empty() || !discardedYears_.empty(); });
             if (stop_)
                 return;
-            discarded.swap(discarded_);
+            plans.swap(discardedPlans_);
+            years.swap(discardedYears_);
             if (pending_) {
                 out.conditions = std::move(*pending_);
                 out.ticket = pendingTicket_;
@@ -63,13 +78,23 @@ void PlanWorker::loop()
             }
         }
         // Plans no longer shown are freed here, not on the GUI thread, and
-        // before a new one takes their memory.
-        discarded.clear();
+        // before a new one takes their memory; the last one nothing else
+        // holds gives its storage to the next plan. The plans and years were
+        // made here as modifiable objects (below), handed out as const.
+        for (auto &p : plans)
+            if (p.use_count() == 1)
+                spare.rows = std::move(*std::const_pointer_cast<Plan>(p)).takeRows();
+        for (auto &y : years)
+            if (y.use_count() == 1)
+                spare.years = std::move(*std::const_pointer_cast<std::vector<PlanYear>>(y));
+        plans.clear();
+        years.clear();
         if (out.ticket == 0)
             continue;
         try {
-            out.plan = std::make_shared<const Plan>(Plan::compute(out.conditions));
-            out.years = std::make_shared<const std::vector<PlanYear>>(out.plan->years());
+            auto plan = std::make_shared<Plan>(Plan::compute(out.conditions, {std::move(spare.rows), {}}));
+            out.years = std::make_shared<std::vector<PlanYear>>(plan->years(std::move(spare.years)));
+            out.plan = std::move(plan);
         } catch (const CalcFailure &failure) {
             out.problem = failure.what();
         } catch (const std::bad_alloc &) {

@@ -42,9 +42,13 @@ public:
     // started is dropped.
     std::uint64_t request(PlanConditions c);
     std::uint64_t latest() const { return *latest_; }
-    // Lets go of a plan no longer shown on the worker's thread: freeing the
-    // rows of a million periods takes longer than a frame.
-    void discard(std::shared_ptr<const void> old);
+    // Lets go of a plan (or its years) no longer shown on the worker's
+    // thread: freeing the rows of a million periods takes longer than a
+    // frame. The worker keeps the rows and years of the last plan let go, if
+    // nothing else holds it, for the next plan to fill in place. Only plans
+    // and years this worker handed out may be given back.
+    void discard(std::shared_ptr<const Plan> old);
+    void discard(std::shared_ptr<const std::vector<PlanYear>> old);
 
 private:
     void loop();
@@ -54,7 +58,8 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::optional<PlanConditions> pending_;
-    std::vector<std::shared_ptr<const void>> discarded_;
+    std::vector<std::shared_ptr<const Plan>> discardedPlans_;
+    std::vector<std::shared_ptr<const std::vector<PlanYear>>> discardedYears_;
     std::uint64_t ticket_ = 0;
     // Shared with the outcomes on their way, which may arrive after the
     // worker is gone (they are then dropped with the receiver, or compared

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace velmora::testing {
@@ -330,6 +331,50 @@ TEST(PlanTermComputed, InstalmentGiven)
     EXPECT_THROW((void)Plan::compute(
                      conditions({{"capital", "100000"}, {"rate", "12"}, {"perYear", "12"}, {"instalment", "1000"}})),
                  CalcFailure);
+}
+
+// A plan filling the rows and years another plan left behind is the plan
+// computed afresh: nothing of the earlier plan shows through, whether the
+// storage is kept (about as large) or let go (far larger, or a term not fixed).
+TEST(PlanStorageReused, SamePlanAsComputedAfresh)
+{
+    const auto same = [](const Plan &a, const Plan &b) {
+        ASSERT_EQ(a.rows().size(), b.rows().size());
+        for (std::size_t k = 0; k < a.rows().size(); ++k) {
+            const PlanRow &x = a.rows()[k], &y = b.rows()[k];
+            EXPECT_EQ(std::tie(x.number, x.instalment, x.principal, x.interest, x.costs, x.extra, x.balance, x.tan),
+                      std::tie(y.number, y.instalment, y.principal, y.interest, y.costs, y.extra, y.balance, y.tan))
+                << "row " << k;
+        }
+        EXPECT_EQ(a.summary().taeg, b.summary().taeg);
+        EXPECT_EQ(a.summary().paid, b.summary().paid);
+    };
+    const PlanConditions earlier =
+        conditions({{"capital", "200000"}, {"rate", "3,2"}, {"perYear", "12"}, {"term", "30"}, {"statementCost", "3"}});
+    const std::vector<PlanConditions> later = {
+        conditions({{"capital", "150000"},
+                    {"rate", "4"},
+                    {"perYear", "12"},
+                    {"term", "25"},
+                    {"method", "italiana"},
+                    {"feeInstalment", "2,5"}}),
+        conditions({{"capital", "5000"}, {"rate", "7"}, {"perYear", "12"}, {"term", "2"}}),
+        conditions({{"capital", "10000"}, {"rate", "6"}, {"perYear", "12"}, {"instalment", "500"}}),
+    };
+    for (const PlanConditions &c : later) {
+        Plan old = Plan::compute(earlier);
+        std::vector<PlanYear> oldYears = old.years();
+        const Plan reused = Plan::compute(c, {std::move(old).takeRows(), {}});
+        const std::vector<PlanYear> years = reused.years(std::move(oldYears));
+        const Plan fresh = Plan::compute(c);
+        same(reused, fresh);
+        const std::vector<PlanYear> freshYears = fresh.years();
+        ASSERT_EQ(years.size(), freshYears.size());
+        for (std::size_t k = 0; k < years.size(); ++k)
+            EXPECT_EQ(
+                std::tie(years[k].year, years[k].instalments, years[k].balance, years[k].rows),
+                std::tie(freshYears[k].year, freshYears[k].instalments, freshYears[k].balance, freshYears[k].rows));
+    }
 }
 
 // Every plan computed goes into the history and reopens as it was: the same
