@@ -81,6 +81,19 @@ std::string localTime(std::string_view utc)
     return out;
 }
 
+EntryRow entryRow(const Record &record)
+{
+    EntryRow row{record.time, record.caption.empty() ? record.form : record.caption, record.result, {}, record.formula};
+    for (std::size_t i = 0; i < record.answers.size(); ++i)
+        row.data.append(i ? " | " : "").append(record.answers[i]);
+    return row;
+}
+
+bool eachEntryRow(const Store &store, const Filter &filter, const std::function<bool(const EntryRow &)> &visit)
+{
+    return store.each(filter, [&](const Record &r) { return visit(entryRow(r)); });
+}
+
 std::string writeCsv(const fs::path &path, const Store &store, const Filter &filter, char32_t decimal)
 {
     const char sep = decimal == U',' ? ';' : ',';
@@ -89,14 +102,9 @@ std::string writeCsv(const fs::path &path, const Store &store, const Filter &fil
         std::string line = "\xEF\xBB\xBF";
         appendRow(line, {"Data e ora", "Finestra", "Risultato", "Dati", "Formula"}, sep);
         file.write(line);
-        std::string answers;
-        const bool read = store.each(filter, [&](const Record &r) {
-            answers.clear();
-            for (std::size_t i = 0; i < r.answers.size(); ++i)
-                answers.append(i ? " | " : "").append(r.answers[i]);
+        const bool read = eachEntryRow(store, filter, [&](const EntryRow &r) {
             line.clear();
-            appendRow(line, {localTime(r.time), r.caption.empty() ? r.form : r.caption, r.result, answers, r.formula},
-                      sep);
+            appendRow(line, {localTime(r.utc), r.topic, r.result, r.data, r.formula}, sep);
             file.write(line);
             return true;
         });

@@ -166,6 +166,20 @@ private:
     friend struct Opener;
 };
 
+// One entry as the exports and the printed history give it: the recorded
+// UTC time, the window's title (its id when it has none), the result, the
+// answers joined by " | " and the formula.
+struct EntryRow {
+    std::string utc;
+    std::string topic;
+    std::string result;
+    std::string data;
+    std::string formula;
+};
+EntryRow entryRow(const Record &record);
+// Every matching record as its row, newest first, as Store::each gives them.
+bool eachEntryRow(const Store &store, const Filter &filter, const std::function<bool(const EntryRow &)> &visit);
+
 // Writes the matching records as CSV for a spreadsheet, streamed from the
 // store: UTF-8 with a byte-order mark, ';' between fields when the decimal
 // separator is ',' (else ','), one header row, then one line per record: local

@@ -40,14 +40,10 @@ std::string writeWorkbook(const std::filesystem::path &path, const Store &store,
                                                       {std::string(msg::kHistoryColumnResult), CellKind::Decimal},
                                                       {std::string(msg::kHistoryColumnData), CellKind::Text},
                                                       {std::string(msg::kHistoryColumnFormula), CellKind::Text}});
-    std::string answers;
     const bool read = store.each(filter, [&](const Record &r) {
-        answers.clear();
-        for (std::size_t i = 0; i < r.answers.size(); ++i)
-            answers.append(i ? " | " : "").append(r.answers[i]);
-        sheet.addRow({timeCell(r.time), Cell::text(r.caption.empty() ? r.form : r.caption),
-                      Cell::shownNumber(r.result, {r.decimal, r.grouping}), Cell::text(answers),
-                      Cell::text(r.formula)});
+        const EntryRow row = entryRow(r);
+        sheet.addRow({timeCell(row.utc), Cell::text(row.topic), Cell::shownNumber(row.result, {r.decimal, r.grouping}),
+                      Cell::text(row.data), Cell::text(row.formula)});
         return !book.failed();
     });
     if (!read && !book.failed()) {

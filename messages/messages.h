@@ -485,6 +485,9 @@ inline constexpr std::string_view kHistoryEmpty = "Nessun risultato registrato."
 inline constexpr std::string_view kHistoryNoMatch = "Nessun risultato corrisponde alla ricerca.";
 // Followed by the number of entries shown.
 inline constexpr std::string_view kHistoryEntries = "Risultati: ";
+// The printed history: its title, and the search it was printed with.
+inline constexpr std::string_view kHistoryPrintHeading = "CRONOLOGIA";
+inline constexpr std::string_view kHistoryPrintSearch = "Risultati che corrispondono a: ";
 
 // Spreadsheet workbooks (.xlsx).
 inline constexpr std::string_view kActionExportXlsx = "Esporta foglio di calcolo (.xlsx)…";

@@ -11,6 +11,7 @@
 #include "qt/app/separators.h"
 #include "qt/dialogs/files.h"
 #include "qt/dialogs/help_dialogs.h"
+#include "qt/printing/history_report.h"
 #include "qt/tools/text_cells.h"
 #include "qt/window/text.h"
 
@@ -66,8 +67,7 @@ QString flat(QString s)
 // ---------------------------------------------------------------- HistoryModel
 
 HistoryModel::HistoryModel(const history::Store *store, const QLocale &locale, QObject *parent)
-    : QAbstractTableModel(parent), store_(store), locale_(locale),
-      timeFormat_(withFourDigitYear(locale.dateTimeFormat(QLocale::ShortFormat)))
+    : QAbstractTableModel(parent), store_(store), locale_(locale)
 {
     reload();
 }
@@ -133,10 +133,7 @@ const history::Record *HistoryModel::recordAt(int row) const
 
 QString HistoryModel::timeText(const std::string &utc) const
 {
-    const QDateTime when = QDateTime::fromString(fromUtf8(utc), Qt::ISODate);
-    if (!when.isValid())
-        return fromUtf8(utc);
-    return locale_.toString(when.toLocalTime(), timeFormat_);
+    return historyTimeText(utc, locale_);
 }
 
 QString HistoryModel::cellText(const history::Record &record, int column) const
@@ -252,6 +249,9 @@ HistoryWindow::HistoryWindow(history::Keeper &keeper, Reopen reopen, const QLoca
 
     auto *closeKey = new QShortcut(QKeySequence::Close, this);
     connect(closeKey, &QShortcut::activated, this, &QWidget::close);
+    // As in the program's other windows.
+    auto *printKey = new QShortcut(QKeySequence::Print, this);
+    connect(printKey, &QShortcut::activated, this, &HistoryWindow::printWithDialog);
     announceAsWindow(*this);
 
     // The writer thread may still be creating or checking the file: without
@@ -359,6 +359,7 @@ void HistoryWindow::buildTable()
     copyButton_ = button("copy", msg::kActionCopy, u'o', &HistoryWindow::copySelection);
     exportButton_ = button("exportCsv", msg::kActionExportCsv, u'C', &HistoryWindow::exportCsvWithDialog);
     exportXlsxButton_ = button("exportXlsx", msg::kActionExportXlsx, u'f', &HistoryWindow::exportXlsxWithDialog);
+    printButton_ = button("print", msg::kActionPrint, u'S', &HistoryWindow::printWithDialog);
     deleteButton_ = button("delete", msg::kHistoryDelete, u'E', &HistoryWindow::askRemoveSelected);
     clearButton_ = button("clear", msg::kHistoryClear, u'l', &HistoryWindow::askClearHistory);
     buttons->addStretch(1);
@@ -512,6 +513,21 @@ QString HistoryWindow::exportXlsx(const QString &path)
     return fromUtf8(failure);
 }
 
+void HistoryWindow::printWithDialog()
+{
+    if (!store_ || model_->rowCount() == 0)
+        return;
+    const std::optional<PrintResult> result =
+        printHistory(this, *store_, history::Filter{model_->filter().toStdString()}, locale_);
+    if (!result)
+        return;
+    if (result->status == PrintStatus::Accepted || result->status == PrintStatus::SavedToFile)
+        // A confirmation needs no click.
+        showStatus(result->message);
+    else
+        warn(result->message);
+}
+
 void HistoryWindow::showStatus(const QString &message)
 {
     status_->setText(message);
@@ -647,6 +663,7 @@ void HistoryWindow::updateActions()
     copyButton_->setEnabled(selected);
     exportButton_->setEnabled(model_->rowCount() > 0);
     exportXlsxButton_->setEnabled(model_->rowCount() > 0);
+    printButton_->setEnabled(model_->rowCount() > 0);
     deleteButton_->setEnabled(writable && selected);
     clearButton_->setEnabled(writable && (model_->rowCount() > 0 || !model_->filter().isEmpty()));
 }

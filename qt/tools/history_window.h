@@ -70,7 +70,6 @@ private:
 
     const history::Store *store_;
     QLocale locale_;
-    QString timeFormat_;
     QString filter_;
     int rows_ = 0;
     // What the store held when counted: its changes(), every entry and the
@@ -140,6 +139,9 @@ public slots:
     // The same records as a spreadsheet workbook.
     QString exportXlsx(const QString &path);
     void exportXlsxWithDialog();
+    // "Stampa…" (Ctrl+P): the print dialog, then every entry shown, and a
+    // short status when printed; nothing while no entry is shown.
+    void printWithDialog();
     void copySelection();
     // Removes the selected entries; the Italian sentence of a failure, or empty.
     QString removeSelected();
@@ -185,6 +187,7 @@ private:
     QPushButton *copyButton_ = nullptr;
     QPushButton *exportButton_ = nullptr;
     QPushButton *exportXlsxButton_ = nullptr;
+    QPushButton *printButton_ = nullptr;
     QPushButton *deleteButton_ = nullptr;
     QPushButton *clearButton_ = nullptr;
     QCheckBox *dontKeep_ = nullptr;

@@ -918,6 +918,44 @@ TEST_F(HistoryTest, CsvForItalianAndEnglishSpreadsheets)
     EXPECT_EQ(velmora::history::localTime("not a time"), "not a time");
 }
 
+// The rows a printed history or an export gives are the entries the search
+// finds, newest first, each named by its window's title (its id when it has
+// none), with its answers joined.
+TEST_F(HistoryTest, EntryRowsAreTheFilteredEntriesNewestFirst)
+{
+    Store store = Store::open(dir);
+    Record older = sample(1);
+    older.answers = {"599,55", "100000"};
+    Record untitled = sample(2);
+    untitled.form = "Form18";
+    untitled.caption.clear();
+    untitled.answers = {"3,5"};
+    untitled.result = "12,00";
+    Record otherDay = sample(3);
+    otherDay.time = "2026-07-01T10:00:00Z";
+    for (const Record &r : {older, untitled, otherDay})
+        ASSERT_TRUE(store.record(r));
+
+    std::vector<velmora::history::EntryRow> rows;
+    ASSERT_TRUE(velmora::history::eachEntryRow(store, Filter{"2026-12-22"}, [&](const auto &row) {
+        rows.push_back(row);
+        return true;
+    }));
+    ASSERT_EQ(rows.size(), 2u);
+    const auto cells = [](const velmora::history::EntryRow &r) {
+        return std::vector<std::string>{r.utc, r.topic, r.result, r.data, r.formula};
+    };
+    EXPECT_EQ(cells(rows[0]),
+              (std::vector<std::string>{"2026-12-22T10:00:02Z", "Form18", "12,00", "3,5", untitled.formula}));
+    EXPECT_EQ(cells(rows[1]), (std::vector<std::string>{"2026-12-22T10:00:01Z", "RATA DI UN MUTUO", "599,97",
+                                                        "599,55 | 100000", older.formula}));
+
+    // No search: every entry; a visitor that stops reads no further.
+    int seen = 0;
+    ASSERT_TRUE(velmora::history::eachEntryRow(store, {}, [&](const auto &) { return ++seen < 3; }));
+    EXPECT_EQ(seen, 3);
+}
+
 // The history's own export goes through the same writer as the others: a
 // failure names the file and the reason and leaves nothing beside it.
 TEST_F(HistoryTest, CsvFailuresSayWhyAndLeaveNothing)

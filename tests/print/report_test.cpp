@@ -3,8 +3,11 @@
 // captions, the values, the date in the regional format), embedded fonts, no
 // image; a path that cannot take the file gives its message and leaves a file
 // already there exactly as it was; the print dialog's "print to file" and the
-// preview paint the same report.
+// preview paint the same report. The printed history holds the entries the
+// window's search finds, on as many pages as they take.
+#include "history/store.h"
 #include "messages/messages.h"
+#include "qt/printing/history_report.h"
 #include "qt/printing/printing.h"
 
 #include <QDir>
@@ -257,6 +260,58 @@ private slots:
         QCOMPARE(result.status, gui::PrintStatus::SavedToFile);
         QVERIFY(!result.message.isEmpty());
         checkVectorReport(path, QLocale());
+    }
+
+    // The history as the print dialog's "print to file" writes it: every
+    // entry the search finds (time with its four-digit year, the window's
+    // title, result, data) and none of the others, each page numbered.
+    void printedHistoryIsTheEntriesShown()
+    {
+        QTemporaryDir data;
+        history::Store store = history::Store::open(data.path().toStdString());
+        for (int n = 0; n < 70; ++n) {
+            history::Record r;
+            r.time = QStringLiteral("2026-12-22T%1:%2:00Z")
+                         .arg(10 + n / 60)
+                         .arg(n % 60, 2, 10, QLatin1Char('0'))
+                         .toStdString();
+            r.form = "Form16";
+            r.caption = "RATA DI UN MUTUO";
+            r.answers = {"100000", "rata" + std::to_string(n) + "x"};
+            r.result = "599,97";
+            QVERIFY(store.record(r));
+        }
+        history::Record other;
+        other.time = "2026-07-01T10:00:00Z";
+        other.form = "Form18";
+        other.answers = {"altrove"};
+        other.result = "1,00";
+        QVERIFY(store.record(other));
+
+        const QString path = dir_.filePath("history.pdf");
+        QPrinter printer(QPrinter::HighResolution);
+        gui::prepareDocumentPrinter(printer, gui::documentName(messages::kHistoryTitle));
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        const std::optional<gui::PrintResult> result = gui::printDocument(
+            printer, gui::documentName(messages::kHistoryTitle), [&](QPainter &p, QPagedPaintDevice &d) {
+                return gui::paintHistory(p, d, store, history::Filter{"2026-12-22"}, QLocale(QLocale::Italian));
+            });
+        QVERIFY(result);
+        QCOMPARE(result->status, gui::PrintStatus::SavedToFile);
+        const QString text = poppler("pdftotext", {path, "-"});
+        QVERIFY2(!text.isEmpty(), "pdftotext could not read the printed history");
+        for (int n = 0; n < 70; ++n)
+            QVERIFY2(text.contains(QStringLiteral("rata%1x").arg(n)), qPrintable(QString::number(n)));
+        QCOMPARE(text.count(QStringLiteral("RATA DI UN MUTUO")), 70);
+        QVERIFY(!text.contains(QStringLiteral("altrove")));
+        QVERIFY(!text.contains(QStringLiteral("Form18")));
+        // Shown as the window shows it, never as the stored UTC text.
+        QVERIFY(text.contains(QStringLiteral("/2026")));
+        QVERIFY(!text.contains(QStringLiteral("2026-12-22T")));
+        QVERIFY(text.contains(message(messages::kHistoryPrintSearch) + QStringLiteral("2026-12-22")));
+        const QString lastPage = QStringLiteral("Pagina 2 di 2");
+        QVERIFY2(text.contains(lastPage), qPrintable(text.right(300)));
     }
 
     // Cancelling the print dialog prints nothing and says nothing.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The schedule and history windows from the keyboard, as the program's other
 // windows: F1 opens the guide, Ctrl+W closes the window, Ctrl+Q ends the
-// program and Ctrl+P prints the schedule; the table's current cell has a
+// program and Ctrl+P prints what the window shows; the table's current cell has a
 // frame that stands out in the default and a dark palette.
 #include "session.h"
 
@@ -120,8 +120,9 @@ private slots:
                 << which << QKeySequence(QKeySequence::Close) << "closed";
             QTest::newRow(qPrintable(QStringLiteral("%1 Ctrl+Q").arg(which)))
                 << which << QKeySequence(QKeySequence::Quit) << "quit";
+            QTest::newRow(qPrintable(QStringLiteral("%1 Ctrl+P").arg(which)))
+                << which << QKeySequence(QKeySequence::Print) << "printDialog";
         }
-        QTest::newRow("schedule Ctrl+P") << "schedule" << QKeySequence(QKeySequence::Print) << "printDialog";
     }
     void keysWorkAsInTheOtherWindows()
     {
