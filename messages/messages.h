@@ -488,6 +488,7 @@ inline constexpr std::string_view kHistoryEntries = "Risultati: ";
 // The printed history: its title, and the search it was printed with.
 inline constexpr std::string_view kHistoryPrintHeading = "CRONOLOGIA";
 inline constexpr std::string_view kHistoryPrintSearch = "Risultati che corrispondono a: ";
+inline constexpr std::string_view kHistoryPrintProgress = "Preparazione della stampa della cronologia…";
 
 // Spreadsheet workbooks (.xlsx).
 inline constexpr std::string_view kActionExportXlsx = "Esporta foglio di calcolo (.xlsx)…";

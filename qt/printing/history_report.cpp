@@ -40,7 +40,7 @@ QString historyTimeText(const std::string &utc, const QLocale &locale)
 }
 
 bool paintHistory(QPainter &painter, QPagedPaintDevice &device, const history::Store &store,
-                  const history::Filter &filter, const QLocale &locale)
+                  const history::Filter &filter, const QLocale &locale, const DocumentProgress &progress)
 {
     painter.save();
     const double mm = device.logicalDpiY() / 25.4;
@@ -106,11 +106,16 @@ bool paintHistory(QPainter &painter, QPagedPaintDevice &device, const history::S
     };
 
     int page = 1;
-    std::int64_t onPage = 0;
+    std::int64_t onPage = 0, done = 0;
+    bool stopped = false;
     tableHeader(y);
     y += headerHeight;
     const bool read = history::eachEntryRow(store, filter, [&](const history::EntryRow &row) {
         if (onPage == (page == 1 ? firstRows : otherRows)) {
+            if (progress && !progress(done, total)) {
+                stopped = true;
+                return false;
+            }
             // Another program may have added entries since the count: the
             // last page says no more than the count made.
             pageFooter(page);
@@ -129,11 +134,12 @@ bool paintHistory(QPainter &painter, QPagedPaintDevice &device, const history::S
               rowHeight, table);
         y += rowHeight;
         ++onPage;
+        ++done;
         return true;
     });
     pageFooter(page);
     painter.restore();
-    return read;
+    return read && !stopped;
 }
 
 std::optional<PrintResult> printHistory(QWidget *parent, const history::Store &store, const history::Filter &filter,
@@ -147,12 +153,17 @@ std::optional<PrintResult> printHistory(QWidget *parent, const history::Store &s
     dialog.setWindowTitle(fromUtf8(msg::kPrintDialogTitle));
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
+    DocumentProgressDialog shown(parent, store.count(filter), fromUtf8(msg::kHistoryTitle),
+                                 fromUtf8(msg::kHistoryPrintProgress));
+    const DocumentProgress progress = shown.progress();
     const std::optional<PrintResult> result =
         printDocument(printer, title, [&](QPainter &painter, QPagedPaintDevice &device) {
-            return paintHistory(painter, device, store, filter, locale);
+            return paintHistory(painter, device, store, filter, locale, progress);
         });
-    // Nothing stops it but a store that could not be read to the end: said,
-    // and nothing printed.
+    if (shown.cancelled())
+        return std::nullopt;
+    // Nothing else stops it but a store that could not be read to the end:
+    // said, and nothing printed.
     if (!result)
         return PrintResult{PrintStatus::Failed, fromUtf8(msg::kPrintFailed), 0};
     return result;

@@ -7,6 +7,7 @@
 
 #include "history/store.h"
 #include "qt/printing/printing.h"
+#include "qt/printing/schedule_report.h"
 
 #include <QLocale>
 #include <QString>
@@ -24,12 +25,15 @@ namespace velmora::gui {
 QString historyTimeText(const std::string &utc, const QLocale &locale);
 
 // Paints the matching entries from the top of the first page. The painter
-// must be active on device. False when the store could not be read to the end.
+// must be active on device. False when the store could not be read to the end
+// or progress (told of each page's rows) stopped it.
 bool paintHistory(QPainter &painter, QPagedPaintDevice &device, const history::Store &store,
-                  const history::Filter &filter, const QLocale &locale);
+                  const history::Filter &filter, const QLocale &locale, const DocumentProgress &progress = {});
 
 // "Stampa…": the print dialog over parent, on the printer's default paper and
-// colour mode, then the entries. nullopt when the user cancels.
+// colour mode, then the entries, a long history with its progress and
+// "Annulla" (a history of years is thousands of pages). nullopt when the user
+// cancels either.
 std::optional<PrintResult> printHistory(QWidget *parent, const history::Store &store, const history::Filter &filter,
                                         const QLocale &locale);
 

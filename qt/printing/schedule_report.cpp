@@ -463,14 +463,16 @@ bool confirmLongSchedule(QWidget *parent, const Schedule &schedule, const QLocal
     return box.exec() == QMessageBox::Yes;
 }
 
-DocumentProgressDialog::DocumentProgressDialog(QWidget *parent, std::int64_t rows)
+DocumentProgressDialog::DocumentProgressDialog(QWidget *parent, std::int64_t rows, const QString &title,
+                                               const QString &text)
 {
     if (rows <= kDocumentProgressRows)
         return;
-    dialog_ = std::make_unique<QProgressDialog>(fromUtf8(messages::kPdfProgress), fromUtf8(messages::kCancel), 0,
+    dialog_ = std::make_unique<QProgressDialog>(text.isEmpty() ? fromUtf8(messages::kPdfProgress) : text,
+                                                fromUtf8(messages::kCancel), 0,
                                                 static_cast<int>(std::min<std::int64_t>(rows, INT32_MAX)), parent);
     dialog_->setObjectName("pdfProgress");
-    dialog_->setWindowTitle(scheduleTitle());
+    dialog_->setWindowTitle(title.isEmpty() ? scheduleTitle() : title);
     dialog_->setWindowModality(Qt::WindowModal);
     dialog_->setMinimumDuration(300);
     dialog_->setAutoReset(false);

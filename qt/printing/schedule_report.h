@@ -96,10 +96,11 @@ bool confirmLongSchedule(QWidget *parent, const Schedule &schedule, const QLocal
                          bool subtotals = false);
 
 // The progress of a long document in a window-modal dialog over parent, with
-// "Annulla"; nothing is shown for kDocumentProgressRows rows or fewer.
+// "Annulla"; nothing is shown for kDocumentProgressRows rows or fewer. The
+// title and text are the schedule's unless given.
 class DocumentProgressDialog {
 public:
-    DocumentProgressDialog(QWidget *parent, std::int64_t rows);
+    DocumentProgressDialog(QWidget *parent, std::int64_t rows, const QString &title = {}, const QString &text = {});
     ~DocumentProgressDialog();
     DocumentProgressDialog(const DocumentProgressDialog &) = delete;
     DocumentProgressDialog &operator=(const DocumentProgressDialog &) = delete;

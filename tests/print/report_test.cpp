@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -22,6 +23,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -172,9 +177,8 @@ private slots:
         QTest::newRow("folder missing") << Place::MissingFolder << message(messages::kFileNoFolder);
         QTest::newRow("folder is a file") << Place::ThroughAFile << message(messages::kFileThroughAFile);
         QTest::newRow("name of a folder") << Place::AFolder << message(messages::kFileIsFolder);
-        QTest::newRow("read-only folder") << Place::ReadOnlyFolder
-                                          << message(geteuid() == 0 ? messages::kFileReadOnly
-                                                                    : messages::kFileNoPermission);
+        QTest::newRow("read-only folder")
+            << Place::ReadOnlyFolder << message(geteuid() == 0 ? messages::kFileReadOnly : messages::kFileNoPermission);
         QTest::newRow("full disk") << Place::FullDisk << message(messages::kFileNoSpace);
     }
 
@@ -312,6 +316,26 @@ private slots:
         QVERIFY(text.contains(message(messages::kHistoryPrintSearch) + QStringLiteral("2026-12-22")));
         const QString lastPage = QStringLiteral("Pagina 2 di 2");
         QVERIFY2(text.contains(lastPage), qPrintable(text.right(300)));
+
+        // A long history is printed with its progress, told at each page;
+        // "Annulla" there stops it and nothing is printed.
+        std::vector<std::pair<std::int64_t, std::int64_t>> told;
+        const auto stopAtOnce = [&told](std::int64_t done, std::int64_t total) {
+            told.emplace_back(done, total);
+            return false;
+        };
+        const QString stoppedPath = dir_.filePath("stopped.pdf");
+        printer.setOutputFileName(stoppedPath);
+        const std::optional<gui::PrintResult> stopped = gui::printDocument(
+            printer, gui::documentName(messages::kHistoryTitle), [&](QPainter &p, QPagedPaintDevice &d) {
+                return gui::paintHistory(p, d, store, history::Filter{"2026-12-22"}, QLocale(QLocale::Italian),
+                                         stopAtOnce);
+            });
+        QVERIFY(!stopped);
+        QCOMPARE(told.size(), std::size_t{1});
+        QCOMPARE(told.front().second, std::int64_t{70});
+        QVERIFY(told.front().first > 0 && told.front().first < 70);
+        QVERIFY(!QFileInfo::exists(stoppedPath));
     }
 
     // Cancelling the print dialog prints nothing and says nothing.
