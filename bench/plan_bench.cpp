@@ -6,6 +6,7 @@
 // million periods (100 ms, off the GUI thread); and how many discounted sums
 // the TAEG takes (at most 40). Pairs share their name up to the last part
 // (_velmora, _baseline); per-period figures divide by the periods counter.
+#include "bench/plan_fixture.h"
 #include "calculators/loan/plan.h"
 #include "calculators/loan/plan_fields.h"
 #include "calculators/loan/schedule.h"
@@ -16,36 +17,9 @@ namespace {
 
 using namespace velmora;
 
-constexpr Separators kItalian{U',', U'.'};
-
-PlanConditions mortgage()
-{
-    PlanConditions c;
-    for (const auto &[field, value] : {std::pair{PlanField::Capital, "200.000"},
-                                       {PlanField::Rate, "3,2"},
-                                       {PlanField::PerYear, "12"},
-                                       {PlanField::Term, "30"},
-                                       {PlanField::FeeUpfront, "1.500"},
-                                       {PlanField::TaxPercent, "0,25"},
-                                       {PlanField::InsuranceInstalment, "18"},
-                                       {PlanField::FeeInstalment, "2,5"},
-                                       {PlanField::StatementCost, "3"}})
-        setPlanField(c, field, value, kItalian);
-    c.rateChanges = {readRateChange("60", "4,1", "term", kItalian),
-                     readRateChange("120", "3,6", "instalment", kItalian),
-                     readRateChange("180", "5", "term", kItalian)};
-    return c;
-}
-
-PlanConditions million()
-{
-    PlanConditions c;
-    setPlanField(c, PlanField::Capital, "1.000.000", kItalian);
-    setPlanField(c, PlanField::Rate, "0,1", kItalian);
-    setPlanField(c, PlanField::PerYear, "1", kItalian);
-    setPlanField(c, PlanField::Term, "1000000", kItalian);
-    return c;
-}
+using bench::kItalian;
+using bench::million;
+using bench::mortgage;
 
 void planMortgage(benchmark::State &state)
 {

@@ -16,6 +16,7 @@
 // after a first change that is not counted. Runs on the offscreen platform
 // unless QT_QPA_PLATFORM says otherwise.
 #include "qt/tools/plan_window.h"
+#include "bench/plan_fixture.h"
 #include "calculators/loan/plan_fields.h"
 #include "history/keeper.h"
 #include "history/plan_record.h"
@@ -40,36 +41,9 @@ using namespace velmora;
 
 namespace {
 
-constexpr Separators kItalian{U',', U'.'};
-
-PlanConditions mortgage()
-{
-    PlanConditions c;
-    for (const auto &[field, value] : {std::pair{PlanField::Capital, "200.000"},
-                                       {PlanField::Rate, "3,2"},
-                                       {PlanField::PerYear, "12"},
-                                       {PlanField::Term, "30"},
-                                       {PlanField::FeeUpfront, "1.500"},
-                                       {PlanField::TaxPercent, "0,25"},
-                                       {PlanField::InsuranceInstalment, "18"},
-                                       {PlanField::FeeInstalment, "2,5"},
-                                       {PlanField::StatementCost, "3"}})
-        setPlanField(c, field, value, kItalian);
-    c.rateChanges = {readRateChange("60", "4,1", "term", kItalian),
-                     readRateChange("120", "3,6", "instalment", kItalian),
-                     readRateChange("180", "5", "term", kItalian)};
-    return c;
-}
-
-PlanConditions million()
-{
-    PlanConditions c;
-    setPlanField(c, PlanField::Capital, "1.000.000", kItalian);
-    setPlanField(c, PlanField::Rate, "0,1", kItalian);
-    setPlanField(c, PlanField::PerYear, "1", kItalian);
-    setPlanField(c, PlanField::Term, "1000000", kItalian);
-    return c;
-}
+using bench::kItalian;
+using bench::million;
+using bench::mortgage;
 
 // Notes a paint of a widget that shows what `shows` says it should.
 class PaintSeen : public QObject {

@@ -1199,28 +1199,26 @@ Driver::Status Driver::execute(std::string_view line, int n)
             return error(n, "no option " + std::string(args[0]) + " on a visible Form1");
         return Status::Continue;
     }
-    if (command == "check" && needArgs(3) && args[0] == "Schedule") {
-        if (!schedule_)
-            return error(n, "the schedule is not open");
+    if (command == "check" && needArgs(3) && (args[0] == "Schedule" || args[0] == "Plan")) {
+        // "Subtotali annuali", the one check box of the schedule and of the
+        // plan; the front end ticks its own as well.
+        const bool schedule = args[0] == "Schedule";
+        const std::string window = schedule ? "schedule" : "plan";
+        if (schedule ? !schedule_ : !plan_)
+            return error(n, "the " + window + " is not open");
         if (args[1] != "Subtotals")
-            return error(n, "no check box " + std::string(args[1]) + " on the schedule");
+            return error(n, "no check box " + std::string(args[1]) + " on the " + window);
         if (args[2] != "0" && args[2] != "1")
             return error(n, "a check box is set to 0 or 1");
-        scheduleSubtotals_ = args[2] == "1";
-        if (frontEnd_)
-            frontEnd_->scheduleAction(scheduleSubtotals_ ? "subtotals" : "nosubtotals", {});
-        return Status::Continue;
-    }
-    if (command == "check" && needArgs(3) && args[0] == "Plan") {
-        if (!plan_)
-            return error(n, "the plan is not open");
-        if (args[1] != "Subtotals")
-            return error(n, "no check box " + std::string(args[1]) + " on the plan");
-        if (args[2] != "0" && args[2] != "1")
-            return error(n, "a check box is set to 0 or 1");
-        planSubtotals_ = args[2] == "1";
-        if (frontEnd_)
-            frontEnd_->planAction(planSubtotals_ ? "subtotals" : "nosubtotals", {});
+        bool &subtotals = schedule ? scheduleSubtotals_ : planSubtotals_;
+        subtotals = args[2] == "1";
+        if (frontEnd_) {
+            const std::string_view action = subtotals ? "subtotals" : "nosubtotals";
+            if (schedule)
+                frontEnd_->scheduleAction(action, {});
+            else
+                frontEnd_->planAction(action, {});
+        }
         return Status::Continue;
     }
     if (command == "check" && needArgs(3)) {
