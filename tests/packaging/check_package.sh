@@ -46,7 +46,10 @@ lintian_out=$(lintian --fail-on error --display-info "$deb") ||
 head -n1 "$scratch/root/usr/share/doc/velmora/copyright" |
   grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
   { echo "the copyright file is not in the machine-readable format"; exit 1; }
-zcat "$scratch/root/usr/share/doc/velmora/changelog.gz" | head -n1 | grep -q "^velmora ($version)" ||
+# Files are read whole before they are searched (under pipefail a reader that
+# stops early would kill zcat with SIGPIPE and fail the check at random).
+changelog=$(zcat "$scratch/root/usr/share/doc/velmora/changelog.gz")
+[[ ${changelog%%$'\n'*} == "velmora ($version)"* ]] ||
   { echo "the changelog does not start with version $version"; exit 1; }
 
 # Each manual page formats without a warning and names every option --help lists.
@@ -66,7 +69,7 @@ for page in usr/share/man/man1/velmora.1.gz usr/share/man/it/man1/velmora.1.gz; 
   done
   grep -Eq '^ +2 +' <<<"$text" || { echo "$page gives no exit status 2"; exit 1; }
 done
-zcat "$scratch/root/usr/share/doc/velmora/replay.md.gz" | grep -q '`menu WINDOW ACTION`' ||
+grep -qF '`menu WINDOW ACTION`' <<<"$(zcat "$scratch/root/usr/share/doc/velmora/replay.md.gz")" ||
   { echo "the packaged replay.md is not the script language"; exit 1; }
 # No library search path with an empty entry (the loader reads it as the current
 # directory) or $ORIGIN, in the build tree's program or the packaged one.

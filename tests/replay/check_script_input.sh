@@ -12,9 +12,11 @@ trap 'rm -rf "$scratch"' EXIT
 export XDG_DATA_HOME="$scratch/data" HOME="$scratch" QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 XDG_RUNTIME_DIR="$scratch"
 failures=0
 # 2 GB of address space at most, so that an endless line kept whole fails;
-# not under AddressSanitizer, whose shadow memory needs far more.
+# not under AddressSanitizer, whose shadow memory needs far more. The loader's
+# list is read whole before it is searched: under pipefail, grep -q leaving
+# early can kill ldd with SIGPIPE and make the test miss the sanitizer.
 limit=2000000
-ldd "$1" 2>/dev/null | grep -q libasan && limit=unlimited
+[[ $(ldd "$1" 2>/dev/null) == *libasan* ]] && limit=unlimited
 fail() { echo "FAIL $*"; failures=$((failures + 1)); }
 
 head -c 200000 /dev/zero | tr '\0' 'a' >"$scratch/long.script"
