@@ -181,6 +181,19 @@ void announceResult(FormWidget &form, const std::vector<std::string> &resultLabe
     notice->show();
 }
 
+void announcePromptInPlace(QLabel &label, QWidget &field)
+{
+    if (!QAccessible::isActive())
+        return;
+    // The focus is on the field already: Qt tells nothing by itself.
+    QAccessibleEvent labelNamed(&label, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&labelNamed);
+    QAccessibleEvent fieldNamed(&field, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&fieldNamed);
+    QAccessibleEvent focused(&field, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focused);
+}
+
 void captionChanged(FormWidget &form, const ControlSpec &control, const QString &caption)
 {
     bool inRow = false;

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+class QLabel;
 class QWidget;
 
 #include <string>
@@ -46,6 +47,12 @@ void captionChanged(FormWidget &form, const ControlSpec &control, const QString 
 // does not make heard while the focus is elsewhere. Nothing when no screen
 // reader listens.
 void announceResult(FormWidget &form, const std::vector<std::string> &resultLabels);
+
+// A prompt asked again on the dialog already shown, its label's text new and
+// its field emptied: told as a newly shown prompt is heard, the label's new
+// name and the focus on the field it names (whose name is the label's text).
+// Nothing when no screen reader listens.
+void announcePromptInPlace(QLabel &label, QWidget &field);
 
 // The object name of the window's notification object, whose name is the last
 // result announced.

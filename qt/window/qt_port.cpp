@@ -30,13 +30,16 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
@@ -47,6 +50,7 @@
 
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
 
 namespace velmora::gui {
 
@@ -80,6 +84,117 @@ void setUpMessageBox(QMessageBox &box)
 }
 
 } // namespace
+
+// The reused prompt. An OK ends the wait for that answer and leaves the dialog
+// on the screen, held for the next question of the same request, which it
+// asks in place: hidden at each OK and shown again at the next question, it
+// would be unmapped and managed again by the window manager each time, most
+// of a frame. The port hides a held prompt when the request ends. Cancel,
+// Esc and the close box hide it at once, as they hide any dialog.
+class PromptDialog final : public QInputDialog {
+public:
+    explicit PromptDialog(QWidget *parent) : QInputDialog(parent) { setUpPrompt(*this); }
+    ~PromptDialog() override { endWait(); }
+
+    // Asks prompt and waits for the answer: the text after OK, nullopt after
+    // Cancel or closing.
+    std::optional<std::string> ask(std::string_view prompt)
+    {
+        const bool inPlace = isVisible();
+        const QSize before = size();
+        setLabelText(fromUtf8(prompt));
+        setTextValue(QString());
+        setResult(0);
+        answer_.reset();
+        if (inPlace)
+            askInPlace(before);
+        else
+            show();
+        QEventLoop loop;
+        loop_ = &loop;
+        const QPointer<PromptDialog> guard(this);
+        loop.exec(QEventLoop::DialogExec);
+        if (!guard)
+            return std::nullopt;
+        return std::exchange(answer_, std::nullopt);
+    }
+
+    // Waiting for an answer (its event loop runs).
+    bool waiting() const { return loop_ != nullptr; }
+    // On the screen after an OK, for the request's next question.
+    bool held() const { return isVisible() && !loop_; }
+
+protected:
+    // Hidden, never closed: closing a dialog destroys its native window,
+    // and the next question would then make and map a new one.
+    void done(int code) override
+    {
+        if (code == Accepted && loop_)
+            answer_ = textValue().toStdString();
+        setResult(code);
+        if (code == Accepted && loop_)
+            endWait();
+        else
+            hide();
+        // What a dialog tells of its end.
+        if (code == Accepted) {
+            emit accepted();
+            emit textValueSelected(textValue());
+        } else {
+            emit rejected();
+        }
+        emit finished(code);
+    }
+
+    // The close box answers as Cancel does, and leaves the native window.
+    void closeEvent(QCloseEvent *event) override
+    {
+        event->ignore();
+        if (isVisible())
+            reject();
+    }
+
+    void setVisible(bool visible) override
+    {
+        QInputDialog::setVisible(visible);
+        // Hidden however: the question goes unanswered.
+        if (!visible)
+            endWait();
+    }
+
+private:
+    void endWait()
+    {
+        if (loop_)
+            std::exchange(loop_, nullptr)->exit();
+    }
+
+    // The next question on the dialog already shown: its size follows the
+    // new label at once, centred over its window again as a newly shown
+    // dialog is; the focus back in the emptied field (a click on OK took
+    // it); and a screen reader told, as it would be of a new dialog.
+    void askInPlace(QSize before)
+    {
+        if (QLayout *l = layout())
+            l->activate();
+        if (size() != before) {
+            adjustPosition(parentWidget());
+            // As when shown: no position of the program's own, so that the
+            // next showing centres it too.
+            setAttribute(Qt::WA_Moved, false);
+        }
+        auto *field = findChild<QLineEdit *>();
+        auto *label = findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+        if (!field)
+            return;
+        field->setFocus(Qt::OtherFocusReason);
+        if (label)
+            announcePromptInPlace(*label, *field);
+    }
+
+    QEventLoop *loop_ = nullptr;
+    std::optional<std::string> answer_;
+};
 
 QtPort::QtPort(std::function<void()> quitAction) : quitAction_(std::move(quitAction))
 {
@@ -129,6 +244,7 @@ FormWidget *QtPort::form(std::string_view name) const
 
 void QtPort::created(const Window &window)
 {
+    endPrompts();
     if (!app_)
         throw std::logic_error("QtPort used before attach()");
     if (form(window.name()))
@@ -140,6 +256,7 @@ void QtPort::created(const Window &window)
 
 void QtPort::shown(const Window &window)
 {
+    endPrompts();
     if (FormWidget *f = form(window.name())) {
         mainWindow_->showForm(*f);
         menuBar_->update();
@@ -157,24 +274,28 @@ void QtPort::shown(const Window &window)
 
 void QtPort::hidden(const Window &window)
 {
+    endPrompts();
     if (FormWidget *f = form(window.name()))
         mainWindow_->hideForm(*f);
 }
 
 void QtPort::captionChanged(const Window &window, const ControlState &control)
 {
+    endPrompts();
     if (FormWidget *f = form(window.name()))
         f->setCaption(control);
 }
 
 void QtPort::valueChanged(const Window &window, const ControlState &control)
 {
+    endPrompts();
     if (FormWidget *f = form(window.name()))
         f->setValue(control);
 }
 
 void QtPort::resultChanged(const Window &window)
 {
+    endPrompts();
     // A result enables actions (the schedule) also for their shortcuts.
     if (menuBar_)
         menuBar_->update();
@@ -182,12 +303,10 @@ void QtPort::resultChanged(const Window &window)
         announceResult(*f, window.lastResult()->resultLabels);
 }
 
-QInputDialog &QtPort::promptDialog()
+PromptDialog &QtPort::promptDialog()
 {
-    if (!prompt_) {
-        prompt_ = new QInputDialog(&ensureMainWindow());
-        setUpPrompt(*prompt_);
-    }
+    if (!prompt_)
+        prompt_ = new PromptDialog(&ensureMainWindow());
     return *prompt_;
 }
 
@@ -213,18 +332,37 @@ void QtPort::giveFocusBack(QWidget *before)
 
 std::optional<std::string> QtPort::ask(const Window &, std::string_view prompt)
 {
-    QInputDialog &reused = promptDialog();
-    if (!reused.isVisible()) {
-        const QPointer<QWidget> before = mainWindow_->focusWidget();
-        std::optional<std::string> answer = runPrompt(reused, prompt);
-        giveFocusBack(before);
-        return answer;
+    PromptDialog &reused = promptDialog();
+    if (reused.waiting()) {
+        // Asked again while the prompt waits for its answer (from inside its
+        // event loop): a prompt of its own, over the first.
+        QInputDialog nested(&reused);
+        setUpPrompt(nested);
+        return runPrompt(nested, prompt);
     }
-    // Asked again while the prompt is open (from inside its event loop): a
-    // prompt of its own, over the first.
-    QInputDialog nested(&reused);
-    setUpPrompt(nested);
-    return runPrompt(nested, prompt);
+    // The first question of a request: where the focus goes back after it.
+    if (!reused.isVisible())
+        promptFocus_ = mainWindow_->focusWidget();
+    std::optional<std::string> answer = reused.ask(prompt);
+    if (reused.held()) {
+        // Answered: the prompt stays for the request's next question. A
+        // request that shows anything else hides it first; one that asks
+        // nothing more and shows nothing hides it once back in the event
+        // loop, before anything is painted.
+        QMetaObject::invokeMethod(
+            &relay_, [this] { endPrompts(); }, Qt::QueuedConnection);
+    } else {
+        giveFocusBack(promptFocus_);
+    }
+    return answer;
+}
+
+void QtPort::endPrompts()
+{
+    if (!prompt_ || !prompt_->held())
+        return;
+    prompt_->hide();
+    giveFocusBack(promptFocus_);
 }
 
 void QtPort::message(const Window &, std::string_view text)
@@ -234,6 +372,7 @@ void QtPort::message(const Window &, std::string_view text)
 
 void QtPort::showMessage(std::string_view text)
 {
+    endPrompts();
     QMessageBox &reused = messageBox();
     if (!reused.isVisible()) {
         const QPointer<QWidget> before = mainWindow_->focusWidget();
@@ -250,6 +389,7 @@ void QtPort::showMessage(std::string_view text)
 
 PrintOutcome QtPort::print(const Window &window)
 {
+    endPrompts();
     // Drawn from the model, not from the widgets: vector text, no screen image.
     const PrintResult result = printForm(window);
     // A job waiting on a paused printer counts as printed for the core, which
@@ -713,6 +853,7 @@ void QtPort::showAbout(const Window &)
 
 void QtPort::quit()
 {
+    endPrompts();
     if (mainWindow_)
         mainWindow_->hide();
     quitAction_();

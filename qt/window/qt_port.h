@@ -10,6 +10,7 @@
 #include "window/port.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -17,7 +18,6 @@
 #include <vector>
 
 class QFileDialog;
-class QInputDialog;
 class QLabel;
 class QMessageBox;
 class QWidget;
@@ -37,6 +37,7 @@ class HistoryWindow;
 class PlanWindow;
 class MainWindow;
 class MenuBar;
+class PromptDialog;
 class ScheduleWindow;
 
 // The core's port onto Qt Widgets: one top-level window whose pages are the
@@ -142,7 +143,10 @@ private:
     void tellPrintResult(const Window &window, const PrintResult &result);
     void showStatus(const QString &text);
     MainWindow &ensureMainWindow();
-    QInputDialog &promptDialog();
+    PromptDialog &promptDialog();
+    // Hides the prompt held on the screen after the last answer of a request,
+    // and gives the focus back: called before anything else is shown.
+    void endPrompts();
     QMessageBox &messageBox();
     void giveFocusBack(QWidget *before);
     history::Keeper *keeper();
@@ -157,7 +161,9 @@ private:
     std::vector<FormWidget *> forms_;
     // One prompt, one message box and one file dialog for the whole run,
     // reused each time.
-    QInputDialog *prompt_ = nullptr;
+    PromptDialog *prompt_ = nullptr;
+    // What had the focus before the prompts of the request.
+    QPointer<QWidget> promptFocus_;
     // Whether making the prompt has been queued, and how long after the first
     // window that asks for data is shown (its frame is on the screen by then).
     bool promptQueued_ = false;

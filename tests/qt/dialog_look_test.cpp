@@ -15,6 +15,7 @@
 
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -89,6 +90,25 @@ void saveShot(QWidget &dialog, const QString &name)
                                  : dialog.grab();
     shot.save(QDir(folder).filePath(name + QStringLiteral(".png")), "PNG");
 }
+
+// Calls its function with every event the application delivers.
+class EventWatch final : public QObject {
+public:
+    explicit EventWatch(std::function<void(QObject *, QEvent *)> seen) : seen_(std::move(seen))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        seen_(watched, event);
+        return false;
+    }
+
+private:
+    std::function<void(QObject *, QEvent *)> seen_;
+};
 
 } // namespace
 
@@ -316,6 +336,125 @@ private slots:
         QVERIFY(answer);
         QCOMPARE(QString::fromStdString(*answer), QStringLiteral("42"));
         QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // The questions of one request (a window's data entry) come on one
+    // dialog that stays on the screen from the first question to the last
+    // answer: it is neither hidden nor shown again between two questions
+    // (the window manager would unmap it and manage it again), it keeps its
+    // native window, and each question comes with its own label and an empty,
+    // focused field. Once the request ends it is gone before the result is
+    // painted or its message shown; after Esc it is gone at once.
+    void promptsOfOneRequestStayOnOneDialog_data()
+    {
+        // The answers typed, "" for Esc; what the dialog and the driver saw.
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QStringList>("seen");
+        QTest::newRow("all answered") << QStringList{"10000", "5000", "3"}
+                                      << QStringList{"shown",   "asked 1", "asked 2",
+                                                     "asked 3", "hidden",  "result painted"};
+        // Esc leaves that answer empty and the next question is asked all the
+        // same: on the dialog shown again.
+        QTest::newRow("Esc at the second")
+            << QStringList{"10000", "", "3"}
+            << QStringList{"shown", "asked 1", "asked 2", "hidden", "shown", "asked 3", "hidden", "message"};
+        QTest::newRow("Esc at the last") << QStringList{"10000", "5000", ""}
+                                         << QStringList{"shown", "asked 1", "asked 2", "asked 3", "hidden", "message"};
+    }
+
+    void promptsOfOneRequestStayOnOneDialog()
+    {
+        QFETCH(QStringList, answers);
+        QFETCH(QStringList, seen);
+        window_.reset();
+        session_ = std::make_unique<Session>();
+        session_->app.start();
+        QVERIFY(QTest::qWaitForWindowExposed(session_->port.mainWindow()));
+        const WindowDef &def = *findWindowDef("Form10");
+        QVERIFY(session_->app.selectOption(optionFor(def.name)));
+        QVERIFY(session_->app.click("Form1", "Command1"));
+        gui::FormWidget *form = session_->port.form(def.name);
+        QVERIFY(form && form->isVisible());
+        auto *result = qobject_cast<QLabel *>(form->control(def.roles.results.front()));
+        QVERIFY(result);
+
+        QStringList log;
+        bool painted = false;
+        const EventWatch watch([&](QObject *object, QEvent *event) {
+            const auto *prompt = qobject_cast<QInputDialog *>(object);
+            if (prompt && !event->spontaneous() && event->type() == QEvent::Show)
+                log << QStringLiteral("shown");
+            if (prompt && !event->spontaneous() && event->type() == QEvent::Hide)
+                log << QStringLiteral("hidden");
+            if (object == result && event->type() == QEvent::Paint && !result->text().isEmpty() && !painted) {
+                painted = true;
+                log << QStringLiteral("result painted");
+            }
+        });
+
+        // Each question answered from inside its dialog's event loop.
+        qsizetype asked = 0;
+        WId native = 0;
+        QTimer driver;
+        driver.setInterval(5);
+        connect(&driver, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible() || modal->property("answered").toBool())
+                return;
+            auto *dialog = qobject_cast<QDialog *>(modal);
+            dialog->setProperty("answered", true);
+            connect(
+                dialog, &QDialog::finished, dialog, [dialog] { dialog->setProperty("answered", false); },
+                Qt::SingleShotConnection);
+            if (qobject_cast<QMessageBox *>(dialog)) {
+                log << QStringLiteral("message");
+                dialog->accept();
+                return;
+            }
+            auto *label = dialog->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+            auto *edit = dialog->findChild<QLineEdit *>();
+            if (!label || !edit || asked >= answers.size()) {
+                log << QStringLiteral("an unexpected dialog");
+                dialog->reject();
+                return;
+            }
+            // What is wrong with this question, if anything.
+            QStringList wrong;
+            if (label->text() != qstr(def.roles.prompts[asked]))
+                wrong << QStringLiteral("label %1").arg(label->text());
+            if (!edit->text().isEmpty())
+                wrong << QStringLiteral("field holds %1").arg(edit->text());
+            if (dialog->focusWidget() != edit)
+                wrong << QStringLiteral("focus elsewhere");
+            if (native && dialog->winId() != native)
+                wrong << QStringLiteral("another native window");
+            if (onX11() && wmState(dialog->winId()) != QLatin1String("Normal"))
+                wrong << QStringLiteral("not managed");
+            native = dialog->winId();
+            log << QStringLiteral("asked %1").arg(asked + 1) +
+                       (wrong.isEmpty() ? QString() : QStringLiteral(": ") + wrong.join(QStringLiteral(", ")));
+            const QString answer = answers[asked++];
+            if (answer.isEmpty()) {
+                QTest::keyClick(edit, Qt::Key_Escape);
+                if (dialog->isVisible())
+                    log << QStringLiteral("still shown after Esc");
+            } else {
+                QTest::keyClicks(edit, answer);
+                QTest::keyClick(edit, Qt::Key_Return);
+            }
+        });
+        driver.start();
+        QVERIFY(session_->app.click(def.name, commandFor(def, CommandRole::DataEntry)));
+        driver.stop();
+        // Nothing of the request is left on the screen, and the result (if
+        // any) is painted after the prompt went.
+        QVERIFY(!QApplication::activeModalWidget());
+        if (seen.contains(QStringLiteral("result painted")))
+            QTRY_VERIFY_WITH_TIMEOUT(painted, kPatience);
+        QCOMPARE(log, seen);
+        for (QWidget *top : QApplication::topLevelWidgets())
+            QVERIFY2(!qobject_cast<QInputDialog *>(top) || !top->isVisible(), "a prompt is still shown");
+        saveShot(*session_->port.mainWindow(), QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
     }
 
     // The own title strip (on Wayland): the program's title, a close box a
