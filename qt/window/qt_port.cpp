@@ -30,7 +30,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
@@ -89,8 +88,9 @@ void setUpMessageBox(QMessageBox &box)
 // on the screen, held for the next question of the same request, which it
 // asks in place: hidden at each OK and shown again at the next question, it
 // would be unmapped and managed again by the window manager each time, most
-// of a frame. The port hides a held prompt when the request ends. Cancel,
-// Esc and the close box hide it at once, as they hide any dialog.
+// of a frame. The port hides a held prompt when the request ends, keeping its
+// native window for the next request. Cancel, Esc and the close box close it
+// at once.
 class PromptDialog final : public QInputDialog {
 public:
     explicit PromptDialog(QWidget *parent) : QInputDialog(parent) { setUpPrompt(*this); }
@@ -125,33 +125,23 @@ public:
     bool held() const { return isVisible() && !loop_; }
 
 protected:
-    // Hidden, never closed: closing a dialog destroys its native window,
-    // and the next question would then make and map a new one.
     void done(int code) override
     {
-        if (code == Accepted && loop_)
-            answer_ = textValue().toStdString();
-        setResult(code);
-        if (code == Accepted && loop_)
-            endWait();
-        else
-            hide();
-        // What a dialog tells of its end.
-        if (code == Accepted) {
-            emit accepted();
-            emit textValueSelected(textValue());
-        } else {
-            emit rejected();
+        // Cancel, Esc and the close box close the dialog as Qt closes any,
+        // its native window with it: only hidden, a prompt left as soon as it
+        // was shown could still be handed the keyboard by the window manager
+        // once gone, and the program's window would not get it back.
+        if (code != Accepted || !loop_) {
+            QInputDialog::done(code);
+            return;
         }
+        answer_ = textValue().toStdString();
+        setResult(code);
+        endWait();
+        // What a dialog tells of an OK, without hiding.
+        emit accepted();
+        emit textValueSelected(textValue());
         emit finished(code);
-    }
-
-    // The close box answers as Cancel does, and leaves the native window.
-    void closeEvent(QCloseEvent *event) override
-    {
-        event->ignore();
-        if (isVisible())
-            reject();
     }
 
     void setVisible(bool visible) override
@@ -340,28 +330,32 @@ std::optional<std::string> QtPort::ask(const Window &, std::string_view prompt)
         setUpPrompt(nested);
         return runPrompt(nested, prompt);
     }
-    // The first question of a request: where the focus goes back after it.
-    if (!reused.isVisible())
+    // The first question of a request: where the focus goes back after its
+    // last one.
+    if (!promptsOpen_) {
+        promptsOpen_ = true;
         promptFocus_ = mainWindow_->focusWidget();
-    std::optional<std::string> answer = reused.ask(prompt);
-    if (reused.held()) {
-        // Answered: the prompt stays for the request's next question. A
-        // request that shows anything else hides it first; one that asks
-        // nothing more and shows nothing hides it once back in the event
-        // loop, before anything is painted.
-        QMetaObject::invokeMethod(
-            &relay_, [this] { endPrompts(); }, Qt::QueuedConnection);
-    } else {
-        giveFocusBack(promptFocus_);
     }
+    std::optional<std::string> answer = reused.ask(prompt);
+    // Answered, the prompt stays for the request's next question; cancelled,
+    // it is gone, and the focus stays put all the same until the request
+    // ends: given back between two questions, it would race the window
+    // manager's handing the keyboard to the next one. A request that shows
+    // anything else ends the prompts first; one that asks nothing more and
+    // shows nothing ends them once back in the event loop, before anything
+    // is painted.
+    QMetaObject::invokeMethod(
+        &relay_, [this] { endPrompts(); }, Qt::QueuedConnection);
     return answer;
 }
 
 void QtPort::endPrompts()
 {
-    if (!prompt_ || !prompt_->held())
+    if (!promptsOpen_ || (prompt_ && prompt_->waiting()))
         return;
-    prompt_->hide();
+    promptsOpen_ = false;
+    if (prompt_->held())
+        prompt_->hide();
     giveFocusBack(promptFocus_);
 }
 

@@ -144,8 +144,9 @@ private:
     void showStatus(const QString &text);
     MainWindow &ensureMainWindow();
     PromptDialog &promptDialog();
-    // Hides the prompt held on the screen after the last answer of a request,
-    // and gives the focus back: called before anything else is shown.
+    // The end of a request's questions: hides the prompt held on the screen
+    // after the last answer and gives the focus back. Called before anything
+    // else is shown.
     void endPrompts();
     QMessageBox &messageBox();
     void giveFocusBack(QWidget *before);
@@ -162,7 +163,9 @@ private:
     // One prompt, one message box and one file dialog for the whole run,
     // reused each time.
     PromptDialog *prompt_ = nullptr;
-    // What had the focus before the prompts of the request.
+    // Whether a request's questions are under way, and what had the focus
+    // before the first.
+    bool promptsOpen_ = false;
     QPointer<QWidget> promptFocus_;
     // Whether making the prompt has been queued, and how long after the first
     // window that asks for data is shown (its frame is on the screen by then).

@@ -32,11 +32,22 @@ QStringList &notificationsShown()
     return shown;
 }
 
+// The names of the prompts' fields as each one took the focus (what a screen
+// reader says of a field that gets the focus).
+QStringList &promptFieldsFocused()
+{
+    static QStringList focused;
+    return focused;
+}
+
 void recordEvent(QAccessibleEvent *event)
 {
     QAccessibleInterface *iface = event->accessibleInterface();
     if (event->type() == QAccessible::ObjectShow && iface && iface->role() == QAccessible::Notification)
         notificationsShown() << iface->text(QAccessible::Name);
+    if (event->type() == QAccessible::Focus && iface && iface->role() == QAccessible::EditableText &&
+        qobject_cast<QInputDialog *>(iface->object() ? iface->object()->parent() : nullptr))
+        promptFieldsFocused() << iface->text(QAccessible::Name);
 }
 
 // Answers the prompts of the next click in order (an empty answer cancels),
@@ -160,6 +171,31 @@ private slots:
             QCOMPARE(iface->role(), QAccessible::Notification);
             QCOMPARE(iface->parent()->object(), s_->port.mainWindow());
         }
+    }
+
+    // Each question of a data entry is heard as its field takes the focus,
+    // named by the question, also when the dialog stays on the screen
+    // between two questions and only its text changes.
+    void everyQuestionIsHeard()
+    {
+        QVERIFY(QTest::qWaitForWindowExposed(s_->port.mainWindow()));
+        if (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+            QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 10000);
+        else if (!QAccessible::isActive())
+            QSKIP("no screen reader bridge here (run under an accessibility bus)");
+        const WindowDef &def = *findWindowDef("Form16");
+        QVERIFY(open(def.name));
+        QVERIFY(QTest::qWaitForWindowActive(s_->port.mainWindow()));
+        promptFieldsFocused().clear();
+        QObject scope;
+        answerPrompts(&scope, {"599,55", "100000", "6", "12", "30"});
+        QVERIFY(s_->app.click(def.name, commandFor(def, CommandRole::DataEntry)));
+        QStringList questions;
+        for (std::string_view prompt : def.roles.prompts)
+            questions << qstr(prompt);
+        QStringList heard = promptFieldsFocused();
+        heard.removeDuplicates();
+        QCOMPARE(heard, questions);
     }
 
     void theWindowIsAFrameNamedByItsPage()

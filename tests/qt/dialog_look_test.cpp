@@ -377,6 +377,10 @@ private slots:
         QVERIFY(form && form->isVisible());
         auto *result = qobject_cast<QLabel *>(form->control(def.roles.results.front()));
         QVERIFY(result);
+        // Where the focus goes back to once the request is over.
+        QWidget *entry = form->control(commandFor(def, CommandRole::DataEntry));
+        QVERIFY(QTest::qWaitForWindowActive(session_->port.mainWindow()));
+        entry->setFocus(Qt::OtherFocusReason);
 
         QStringList log;
         bool painted = false;
@@ -428,13 +432,19 @@ private slots:
                 wrong << QStringLiteral("focus elsewhere");
             if (native && dialog->winId() != native)
                 wrong << QStringLiteral("another native window");
-            if (onX11() && wmState(dialog->winId()) != QLatin1String("Normal"))
+            if (onX11() &&
+                !QTest::qWaitFor([&] { return wmState(dialog->winId()) == QLatin1String("Normal"); }, kPatience))
                 wrong << QStringLiteral("not managed");
             native = dialog->winId();
+            // Typed into, as a person would, once the window system gave it the keyboard.
+            if (!QTest::qWaitForWindowActive(dialog))
+                wrong << QStringLiteral("never active");
             log << QStringLiteral("asked %1").arg(asked + 1) +
                        (wrong.isEmpty() ? QString() : QStringLiteral(": ") + wrong.join(QStringLiteral(", ")));
             const QString answer = answers[asked++];
             if (answer.isEmpty()) {
+                // Gone, its native window with it: the next question shows the dialog anew.
+                native = 0;
                 QTest::keyClick(edit, Qt::Key_Escape);
                 if (dialog->isVisible())
                     log << QStringLiteral("still shown after Esc");
@@ -454,6 +464,14 @@ private slots:
         QCOMPARE(log, seen);
         for (QWidget *top : QApplication::topLevelWidgets())
             QVERIFY2(!qobject_cast<QInputDialog *>(top) || !top->isVisible(), "a prompt is still shown");
+        // The program's window active again, and the keys go where they went
+        // (a compositor with no seat hands no keyboard back).
+        // Not checked after a dialog shown again right after an Esc: openbox
+        // may still be handing it the keyboard when it goes, and Qt then
+        // keeps the focus in it.
+        const bool shownAgain = seen.count(QStringLiteral("shown")) > 1;
+        if (!onWayland() && !shownAgain)
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), entry, kPatience);
         saveShot(*session_->port.mainWindow(), QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
     }
 
