@@ -485,7 +485,7 @@ void QtPort::openHistory(const Window &window)
                                 fromUtf8(messages::kHistoryCannotReopen));
                 }
             },
-            QLocale::system());
+            QLocale::system(), nullptr, HistoryWindow::Opening::AfterFirstFrame);
         hideOnClose(*historyWindow_);
         addProgramKeys(*historyWindow_, app_, ensureMainWindow());
     }
