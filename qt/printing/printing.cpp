@@ -15,9 +15,11 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrintEngine>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -405,20 +407,77 @@ PrintResult printReportOnDefault(const Report &report)
 
 namespace {
 
-// A printer for the dialogs, set up for the report.
-void prepare(QPrinter &printer, const Report &report)
+// The printer and dialog of "Stampa…" or "Anteprima di stampa…", kept by the
+// window they open over for the next opening: made at each one, the printer
+// asked the print server for its queues and the dialog set itself up again
+// every time before its first frame. The user's choices in the dialog (the
+// printer, its paper, copies) stay for the run, as in one session of any
+// editor. Without a parent they serve one opening.
+template <typename Dialog> class KeptPrinting : public QObject {
+public:
+    explicit KeptPrinting(QWidget *parent) : QObject(parent), printer_(QPrinter::HighResolution)
+    {
+        dialog_ = new Dialog(&printer_, parent);
+    }
+    ~KeptPrinting() override { delete dialog_.data(); } // before the printer it points to
+
+    QPrinter &printer() { return printer_; }
+    Dialog &dialog() { return *dialog_; }
+    // Whether the dialog has been shown before.
+    bool used = false;
+    // What the preview paints now; null between openings.
+    const Report *report = nullptr;
+    std::optional<PrintResult> *printed = nullptr;
+
+    // The one of parent, made the first time.
+    static KeptPrinting &of(QWidget *parent, const char *name, std::unique_ptr<KeptPrinting> &own)
+    {
+        if (parent)
+            if (auto *kept = parent->findChild<KeptPrinting *>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly))
+                return *kept;
+        auto *kept = new KeptPrinting(parent);
+        kept->setObjectName(QString::fromLatin1(name));
+        if (!parent)
+            own.reset(kept);
+        return *kept;
+    }
+
+private:
+    QPrinter printer_;
+    QPointer<Dialog> dialog_;
+};
+
+// The printer set up for this report. The queue's own colour mode is read
+// once for each queue the printer is set to: reading it asks the print
+// server, and a choice made in the dialog for the same queue stays.
+void prepareKept(QPrinter &printer, QObject &kept, const Report &report)
 {
-    prepareDocumentPrinter(printer, documentName(report.caption));
+    const QString title = documentName(report.caption);
+    const QString queue = printer.printerName();
+    if (kept.property("preparedFor").toString() == queue && !queue.isEmpty()) {
+        printer.setDocName(title);
+        printer.setPageOrientation(QPageLayout::Portrait);
+        printer.setPageMargins(kReportMargins, QPageLayout::Millimeter);
+        return;
+    }
+    prepareDocumentPrinter(printer, title);
+    kept.setProperty("preparedFor", queue);
 }
 
 } // namespace
 
 std::optional<PrintResult> printReportWithDialog(QWidget *parent, const Report &report)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    prepare(printer, report);
-    QPrintDialog dialog(&printer, parent);
+    std::unique_ptr<KeptPrinting<QPrintDialog>> own;
+    auto &kept = KeptPrinting<QPrintDialog>::of(parent, "keptPrintDialog", own);
+    QPrinter &printer = kept.printer();
+    prepareKept(printer, kept, report);
+    // Each opening prints every page, as a new dialog would.
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setFromTo(0, 0);
+    QPrintDialog &dialog = kept.dialog();
     dialog.setWindowTitle(fromUtf8(messages::kPrintDialogTitle));
+    kept.used = true;
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return printReport(report, printer);
@@ -426,26 +485,44 @@ std::optional<PrintResult> printReportWithDialog(QWidget *parent, const Report &
 
 std::optional<PrintResult> previewReport(QWidget *parent, const Report &report)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    prepare(printer, report);
-    QPrintPreviewDialog dialog(&printer, parent);
+    using Kept = KeptPrinting<QPrintPreviewDialog>;
+    std::unique_ptr<Kept> own;
+    Kept &kept = Kept::of(parent, "keptPreview", own);
+    QPrinter &printer = kept.printer();
+    prepareKept(printer, kept, report);
+    QPrintPreviewDialog &dialog = kept.dialog();
     dialog.setWindowTitle(fromUtf8(messages::kPreviewDialogTitle));
+    if (!kept.used) {
+        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &kept, [&kept](QPrinter *target) {
+            if (!kept.report)
+                return;
+            // The preview draws through its own engine (a picture); the print
+            // button of the preview asks again with the printer's real engine,
+            // and then the report goes to the print server like any other job.
+            if (target->paintEngine() && target->paintEngine()->type() != QPaintEngine::Picture) {
+                if (kept.printed)
+                    *kept.printed = printReport(*kept.report, *target);
+                return;
+            }
+            QPainter painter;
+            if (painter.begin(target)) {
+                paintReportNow(painter, *target, *kept.report);
+                painter.end();
+            }
+        });
+    }
     std::optional<PrintResult> printed;
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter *target) {
-        // The preview draws through its own engine (a picture); the print
-        // button of the preview asks again with the printer's real engine,
-        // and then the report goes to the print server like any other job.
-        if (target->paintEngine() && target->paintEngine()->type() != QPaintEngine::Picture) {
-            printed = printReport(report, *target);
-            return;
-        }
-        QPainter painter;
-        if (painter.begin(target)) {
-            paintReportNow(painter, *target, report);
-            painter.end();
-        }
-    });
+    kept.report = &report;
+    kept.printed = &printed;
+    // The dialog draws its pages itself when first shown; shown again, it
+    // is told to draw this report's.
+    if (kept.used)
+        if (auto *pages = dialog.findChild<QPrintPreviewWidget *>())
+            pages->updatePreview();
+    kept.used = true;
     dialog.exec();
+    kept.report = nullptr;
+    kept.printed = nullptr;
     return printed;
 }
 
