@@ -7,6 +7,7 @@
 #include "qt/window/form_widget.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +23,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QThreadPool>
 
 #include "export/atomic_file.h"
 #include "qt/printing/cups_library.h"
@@ -29,6 +31,8 @@
 
 #include <cups/cups.h>
 #include <cups/pwg.h>
+
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -465,6 +469,24 @@ void prepareKept(QPrinter &printer, QObject &kept, const Report &report)
 }
 
 } // namespace
+
+void preparePrinting()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    const QStringList folders = QCoreApplication::libraryPaths();
+    QThreadPool::globalInstance()->start([folders] {
+        // Opened with every symbol bound, and kept: when Qt opens the plugin
+        // itself, it is already there.
+        for (const QString &folder : folders)
+            for (const QFileInfo &plugin :
+                 QDir(folder + QStringLiteral("/printsupport")).entryInfoList({QStringLiteral("*.so")}, QDir::Files))
+                ::dlopen(QFile::encodeName(plugin.absoluteFilePath()).constData(), RTLD_NOW | RTLD_LOCAL);
+        loadCups();
+    });
+}
 
 std::optional<PrintResult> printReportWithDialog(QWidget *parent, const Report &report)
 {
