@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -432,6 +433,16 @@ public:
     // What the preview paints now; null between openings.
     const Report *report = nullptr;
     std::optional<PrintResult> *printed = nullptr;
+    // What the preview's pages show: the report, the minute its heading
+    // gives and the page it was laid out on. Shown again for the same, they
+    // are not drawn again.
+    struct Shown {
+        Report report;
+        qint64 minute = 0;
+        QPageLayout layout;
+        QString printer;
+    };
+    std::optional<Shown> shown;
 
     // The one of parent, made the first time.
     static KeptPrinting &of(QWidget *parent, const char *name, std::unique_ptr<KeptPrinting> &own)
@@ -528,8 +539,11 @@ std::optional<PrintResult> previewReport(QWidget *parent, const Report &report)
             }
             QPainter painter;
             if (painter.begin(target)) {
-                paintReportNow(painter, *target, *kept.report);
+                const QDateTime now = QDateTime::currentDateTime();
+                paintReport(painter, *target, *kept.report, QLocale(), now);
                 painter.end();
+                kept.shown =
+                    Kept::Shown{*kept.report, now.toSecsSinceEpoch() / 60, target->pageLayout(), target->printerName()};
             }
         });
     }
@@ -537,8 +551,18 @@ std::optional<PrintResult> previewReport(QWidget *parent, const Report &report)
     kept.report = &report;
     kept.printed = &printed;
     // The dialog draws its pages itself when first shown; shown again, it
-    // is told to draw this report's.
-    if (kept.used)
+    // is told to draw this report's, unless it shows them already.
+    const auto sameRows = [](const std::vector<ReportRow> &a, const std::vector<ReportRow> &b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const ReportRow &x, const ReportRow &y) {
+            return x.caption == y.caption && x.value == y.value;
+        });
+    };
+    const bool shown =
+        kept.shown && kept.shown->report.caption == report.caption && kept.shown->report.formula == report.formula &&
+        sameRows(kept.shown->report.results, report.results) && sameRows(kept.shown->report.data, report.data) &&
+        kept.shown->minute == QDateTime::currentSecsSinceEpoch() / 60 && kept.shown->layout == printer.pageLayout() &&
+        kept.shown->printer == printer.printerName();
+    if (kept.used && !shown)
         if (auto *pages = dialog.findChild<QPrintPreviewWidget *>())
             pages->updatePreview();
     kept.used = true;

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLocale>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -433,6 +434,33 @@ private slots:
         QCOMPARE(previews[1], previews[2]);
         QVERIFY2(pages[0] > 1, qPrintable(QString::number(pages[0])));
         QCOMPARE(pages, QList<int>({pages[0], 1, pages[0]}));
+        previewTimer.stop();
+
+        // A report that differs only in one value is drawn anew, not taken
+        // for the one shown.
+        Report changed = shortReport;
+        changed.results.front().value = "99,999";
+        QList<QImage> images;
+        QTimer grabTimer;
+        connect(&grabTimer, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+            auto *preview = dialog ? dialog->findChild<QPrintPreviewWidget *>() : nullptr;
+            if (!preview || (preview->pageCount() < 1 && ++tries < 100) || ++tries < 5)
+                return;
+            // At one size and zoom whatever the dialog's: only the pages differ.
+            preview->setZoomFactor(0.5);
+            preview->setFixedSize(500, 700);
+            QApplication::processEvents();
+            images << preview->grab().toImage();
+            tries = 0;
+            dialog->reject();
+        });
+        grabTimer.start(20);
+        tries = 0;
+        QVERIFY(!gui::previewReport(&parent, shortReport));
+        QVERIFY(!gui::previewReport(&parent, changed));
+        QCOMPARE(images.size(), 2);
+        QVERIFY(images[0] != images[1]);
     }
 };
 
