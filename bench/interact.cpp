@@ -4,6 +4,7 @@
 // its effect reaching the server, read from the log of frame_shim.so.
 //
 //   velmora-bench-interact [--menus] FRAME_LOG < LAYOUT
+//   velmora-bench-interact --bare FRAME_LOG
 //
 // LAYOUT is the output of velmora-bench-layout followed by that of
 // velmora-bench-page-offset (where each page starts in the window and its
@@ -16,10 +17,14 @@
 // from the keyboard (Alt and the menu's letter, then the item's letter),
 // twice: the first time in the run, and again after Esc closed it; the menu's
 // own opening is timed too.
+// With --bare, on velmora-bench-bare: "d" opens its input dialog, Esc closes
+// it, BARE_DIALOGS times (20); each time from the key to the dialog's first
+// frame is the floor any new window meets on this server and window manager.
 // Prints one line per interaction:
 //   go|back|result FORM <us>      prompt FORM K <us>      fail FORM <what>
 //   menuopen LETTER first|again <us>
 //   menu ACTION first|again <us to the window's first frame> <us to painted>
+//   baredialog first|again <us to the dialog's first frame>
 // and before each input it sends, the time and what it is, so that a
 // stretch of time the program's main thread was busy can be told apart:
 //   step <steady clock ns> <what>
@@ -409,6 +414,7 @@ struct Topic {
 };
 
 constexpr char kMenuTitle[] = "PROGRAMMI DI VELMORA";
+constexpr char kBareTitle[] = "FINESTRA QT DI CONFRONTO";
 constexpr char kDialogTitle[] = "Velmora";
 // The window whose result the menus' windows are opened over; a menu action
 // that opens a window: its menu's letter, its own letter, its name.
@@ -436,18 +442,52 @@ void report(const char *what, const std::string &form, std::optional<long long> 
     std::fflush(stdout);
 }
 
+// The bare window's input dialog opened and closed again and again.
+int bareDialogs(Display &display, FrameLog &frames)
+{
+    const auto bare = display.window(kBareTitle);
+    if (!bare) {
+        std::printf("fail bare the window is not shown\n");
+        return 1;
+    }
+    const char *count = std::getenv("BARE_DIALOGS");
+    const int times = count ? std::max(1, std::atoi(count)) : 20;
+    for (int k = 0; k < times; ++k) {
+        display.activate(*bare);
+        frames.quiet();
+        const std::vector<xcb_window_t> before = display.managed();
+        const long long input = display.key('d');
+        const auto shown = display.newWindow(before);
+        const auto first = shown ? frames.firstOn(*shown, input) : std::nullopt;
+        if (first)
+            std::printf("baredialog %s %lld\n", k ? "again" : "first", (*first - input) / 1000);
+        else
+            std::printf("fail bare dialog %s\n", shown ? "no frame on it" : "no window");
+        std::fflush(stdout);
+        frames.quiet();
+        display.escape();
+        if (shown && !display.gone(*shown)) {
+            std::printf("fail bare dialog did not close\n");
+            return 1;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    bool menus = false;
-    if (argc > 1 && std::strcmp(argv[1], "--menus") == 0) {
-        menus = true;
+    bool menus = false, bare = false;
+    if (argc > 1 && (std::strcmp(argv[1], "--menus") == 0 || std::strcmp(argv[1], "--bare") == 0)) {
+        menus = argv[1][2] == 'm';
+        bare = !menus;
         --argc;
         ++argv;
     }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: velmora-bench-interact [--menus] FRAME_LOG < LAYOUT\n");
+        std::fprintf(stderr, "usage: velmora-bench-interact [--menus] FRAME_LOG < LAYOUT\n"
+                             "       velmora-bench-interact --bare FRAME_LOG\n");
         return 2;
     }
     Display display;
@@ -456,6 +496,8 @@ int main(int argc, char **argv)
         return 1;
     }
     FrameLog frames(argv[1]);
+    if (bare)
+        return bareDialogs(display, frames);
 
     int goX = 0, goY = 0;
     std::vector<Topic> topics;

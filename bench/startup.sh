@@ -26,6 +26,8 @@
 #   step <ns> WHAT FORM      (an input sent, as velmora-bench-interact says)
 #   block <end ns> <us>      (the main thread away from its event loop)
 #   fail bare|velmora        (a start that did not show its window)
+#   baredialog first|again <us>  (the bare window's input dialog, key to its
+#                             first frame: the floor of any new window)
 #   allwindows <hwm_kb> <windows opened, of 18>
 #   missing velmora          (when the program is not built; VELMORA_BUILT=0
 #                             says that its build failed)
@@ -120,6 +122,28 @@ for k in $(seq "$runs"); do
         measure bare "$bare_title" "$bare"
     fi
 done
+
+# The floor of every new window: the bare window's input dialog opened by a
+# key, from the key to the dialog's first frame (velmora-bench-interact --bare).
+: >"$frames"
+: >"$work/kept"
+LD_PRELOAD=$shim VELMORA_FRAME_LOG=$frames "$launch" --keep "$bare_title" -- "$bare" >"$work/kept" &
+bare_keeper=$!
+for _ in $(seq 600); do
+    [[ -s $work/kept ]] && break
+    kill -0 "$bare_keeper" 2>/dev/null || break
+    sleep 0.1
+done
+if [[ -s $work/kept ]]; then
+    bare_line=$(<"$work/kept")
+    bare_pid=${bare_line#*pid=}
+    bare_pid=${bare_pid%% *}
+    "$interact" --bare "$frames" >>"$out" || echo "startup.sh: the bare dialogs stopped early" >&2
+    kill "$bare_pid" 2>/dev/null || true
+    wait "$bare_keeper" || true
+else
+    echo "fail baredialog" >>"$out"
+fi
 
 ((have_velmora)) || exit 0
 

@@ -52,6 +52,7 @@ def load_startup(path):
     interactions = {}
     blocks = {h: [] for h in HISTORIES}
     fails = []
+    bare_dialogs = {"first": [], "again": []}
     history = "none"
     first_result = False
     steps = []
@@ -82,6 +83,8 @@ def load_startup(path):
                 add(f"menuopen {parts[2]}", f"menu {parts[1].upper()}", int(parts[3]))
             elif parts[0] == "menu" and len(parts) >= 4:
                 add(f"menu {parts[1]} {parts[2]}", parts[1], int(parts[3]))
+            elif parts[0] == "baredialog":
+                bare_dialogs[parts[1]].append(int(parts[2]))
             elif parts[0] == "step":
                 steps.append((int(parts[1]), " ".join(parts[2:])))
             elif parts[0] == "block":
@@ -99,7 +102,7 @@ def load_startup(path):
                 failures[parts[1]] += 1
             elif parts[0] == "missing":
                 missing = True
-    return runs, failures, allwindows, missing, interactions, blocks, fails
+    return runs, failures, allwindows, missing, interactions, blocks, fails, bare_dialogs
 
 
 def duration(ns):
@@ -125,10 +128,10 @@ class Table:
             met = "yes" if ratio <= goal else "**no**"
             self.rows.append((what, ours, theirs, f"{ratio:.2f}×", f"≤ {goal:g}×", met))
 
-    def latency(self, what, samples, goal_ms):
+    def latency(self, what, samples, goal_ms, floor=None):
         """Interaction latencies in µs against an absolute goal, with no
         history and with 100 000 entries: the slowest of each decides, and
-        says where it was."""
+        says where it was. `floor` names what any new window takes here."""
         samples = samples or {}
         cells, worst = [], None
         for history, label in (("none", "no history"), ("100k", "100 000 entries")):
@@ -143,8 +146,9 @@ class Table:
             self.rows.append((what, "—", "—", "—", f"≤ {goal_ms:g} ms", "not measured"))
             return
         met = "yes" if worst <= goal_ms * 1e3 else "**no**"
-        self.rows.append((what, "; ".join(cells), f"{goal_ms:g} ms (one frame at 60 Hz)",
-                          f"{worst / 1e3 / goal_ms:.2f}×", f"≤ {goal_ms:g} ms", met))
+        baseline = f"{goal_ms:g} ms (one frame at 60 Hz)" + (f"; {floor}" if floor else "")
+        self.rows.append((what, "; ".join(cells), baseline, f"{worst / 1e3 / goal_ms:.2f}×", f"≤ {goal_ms:g} ms",
+                          met))
 
     def pair(self, what, times, errors, key, goal, scale=1.0, unit=""):
         ours = times.get(key + "_velmora")
@@ -175,7 +179,7 @@ class Table:
 def main(numbers_json, windows_json, startup_txt, history_json=None, schedule_json=None, history_window_json=None,
          window_txt=None, plan_window_txt=None):
     table = Table()
-    runs, failures, allwindows, missing, interactions, blocks, fails = load_startup(startup_txt)
+    runs, failures, allwindows, missing, interactions, blocks, fails, bare_dialogs = load_startup(startup_txt)
     bare, ours = runs["bare"], runs["velmora"]
     n = min(len(bare), len(ours))
     if missing or not ours or not bare:
@@ -206,9 +210,23 @@ def main(numbers_json, windows_json, startup_txt, history_json=None, schedule_js
                 table.add(what, megabytes(hwm), megabytes(m_bare), None, 1.5,
                           f"only {opened} of 18 windows opened")
 
+    # What the server and openbox take to show any new window: the bare
+    # program's input dialog, made when its key comes, to its first frame.
+    floor = None
+    again = bare_dialogs["again"]
+    if again:
+        floor = (f"a bare Qt dialog: {max(again) / 1e3:.1f} ms slowest, "
+                 f"{statistics.median(again) / 1e3:.1f} ms median")
+        first = bare_dialogs["first"]
+        table.rows.append(("The floor of a new window: the bare Qt window's input dialog, from its key to the "
+                           "dialog's first frame (made anew each time)",
+                           (f"first: {first[0] / 1e3:.1f} ms; " if first else "") +
+                           f"again: slowest {max(again) / 1e3:.1f} ms, median "
+                           f"{statistics.median(again) / 1e3:.1f} ms ({len(again)} runs)",
+                           "—", "—", "—", "—"))
     table.latency('"Vai" to the topic window painted (slowest of the 18 windows)', interactions.get("go"), 16)
     table.latency('"Ritorna" to the menu painted', interactions.get("back"), 16)
-    table.latency("Each prompt painted (from the click or the previous OK)", interactions.get("prompt"), 16)
+    table.latency("Each prompt painted (from the click or the previous OK)", interactions.get("prompt"), 16, floor)
     table.latency("The last prompt's OK to the result painted", interactions.get("result"), 16)
     table.latency("The first result of a run (the history opened then)", interactions.get("first result"), 16)
     table.latency("A menu opened (Alt and its letter), the first time in a run", interactions.get("menuopen first"),
@@ -220,9 +238,9 @@ def main(numbers_json, windows_json, startup_txt, history_json=None, schedule_js
             actions.append(kind.split()[1])
     for action in actions:
         table.latency(f'Menu action "{action}" to its window\'s first frame, the first time in a run',
-                      interactions.get(f"menu {action} first"), 16)
+                      interactions.get(f"menu {action} first"), 16, floor)
         table.latency(f'The same again, the window closed with Esc in between',
-                      interactions.get(f"menu {action} again"), 16)
+                      interactions.get(f"menu {action} again"), 16, floor)
     if any(blocks.values()):
         table.latency("Longest stretch the main thread is away from its event loop (input waits as long), "
                       "anywhere in the walks; the input sent last before it",

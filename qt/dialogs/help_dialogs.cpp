@@ -15,7 +15,9 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -60,15 +62,30 @@ void showGuide(QWidget *parent)
     // Never larger than the screen can show, frame included.
     if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
         dialog->resize(QSize(720, 600).boundedTo(screen->availableGeometry().size() * 0.9));
+    // Each opening starts at the guide's first page, where the last one was
+    // read to or not.
+    if (auto *browser = dialog->findChild<QTextBrowser *>()) {
+        browser->moveCursor(QTextCursor::Start);
+        browser->verticalScrollBar()->setValue(0);
+        browser->horizontalScrollBar()->setValue(0);
+        browser->setFocus();
+    }
     dialog->exec();
 }
 
 void showAbout(QWidget *parent)
 {
-    const std::unique_ptr<QMessageBox> box =
-        makeMessageBox(QMessageBox::NoIcon, fromUtf8(messages::kAboutTitle),
-                       fromUtf8(messages::kAboutText).arg(programVersion()), QMessageBox::Ok, parent);
-    box->setObjectName(QStringLiteral("About"));
+    // Kept by its parent for the next opening, as the guide is: made at each
+    // one, the box laid its text out again before its first frame.
+    std::unique_ptr<QMessageBox> own;
+    QMessageBox *box =
+        parent ? parent->findChild<QMessageBox *>(QStringLiteral("About"), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!box) {
+        own = makeMessageBox(QMessageBox::NoIcon, fromUtf8(messages::kAboutTitle),
+                             fromUtf8(messages::kAboutText).arg(programVersion()), QMessageBox::Ok, parent);
+        own->setObjectName(QStringLiteral("About"));
+        box = parent ? own.release() : own.get();
+    }
     box->exec();
 }
 

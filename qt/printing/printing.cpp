@@ -7,6 +7,8 @@
 #include "qt/window/form_widget.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,11 +17,14 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrintEngine>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QThreadPool>
 
 #include "export/atomic_file.h"
 #include "qt/printing/cups_library.h"
@@ -27,6 +32,8 @@
 
 #include <cups/cups.h>
 #include <cups/pwg.h>
+
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -405,20 +412,105 @@ PrintResult printReportOnDefault(const Report &report)
 
 namespace {
 
-// A printer for the dialogs, set up for the report.
-void prepare(QPrinter &printer, const Report &report)
+// The printer and dialog of "Stampa…" or "Anteprima di stampa…", kept by the
+// window they open over for the next opening: made at each one, the printer
+// asked the print server for its queues and the dialog set itself up again
+// every time before its first frame. The user's choices in the dialog (the
+// printer, its paper, copies) stay for the run, as in one session of any
+// editor. Without a parent they serve one opening.
+template <typename Dialog> class KeptPrinting : public QObject {
+public:
+    explicit KeptPrinting(QWidget *parent) : QObject(parent), printer_(QPrinter::HighResolution)
+    {
+        dialog_ = new Dialog(&printer_, parent);
+    }
+    ~KeptPrinting() override { delete dialog_.data(); } // before the printer it points to
+
+    QPrinter &printer() { return printer_; }
+    Dialog &dialog() { return *dialog_; }
+    // Whether the dialog has been shown before.
+    bool used = false;
+    // What the preview paints now; null between openings.
+    const Report *report = nullptr;
+    std::optional<PrintResult> *printed = nullptr;
+    // What the preview's pages show: the report, the minute its heading
+    // gives and the page it was laid out on. Shown again for the same, they
+    // are not drawn again.
+    struct Shown {
+        Report report;
+        qint64 minute = 0;
+        QPageLayout layout;
+        QString printer;
+    };
+    std::optional<Shown> shown;
+
+    // The one of parent, made the first time.
+    static KeptPrinting &of(QWidget *parent, const char *name, std::unique_ptr<KeptPrinting> &own)
+    {
+        if (parent)
+            if (auto *kept = parent->findChild<KeptPrinting *>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly))
+                return *kept;
+        auto *kept = new KeptPrinting(parent);
+        kept->setObjectName(QString::fromLatin1(name));
+        if (!parent)
+            own.reset(kept);
+        return *kept;
+    }
+
+private:
+    QPrinter printer_;
+    QPointer<Dialog> dialog_;
+};
+
+// The printer set up for this report. The queue's own colour mode is read
+// once for each queue the printer is set to: reading it asks the print
+// server, and a choice made in the dialog for the same queue stays.
+void prepareKept(QPrinter &printer, QObject &kept, const Report &report)
 {
-    prepareDocumentPrinter(printer, documentName(report.caption));
+    const QString title = documentName(report.caption);
+    const QString queue = printer.printerName();
+    if (kept.property("preparedFor").toString() == queue && !queue.isEmpty()) {
+        printer.setDocName(title);
+        printer.setPageOrientation(QPageLayout::Portrait);
+        printer.setPageMargins(kReportMargins, QPageLayout::Millimeter);
+        return;
+    }
+    prepareDocumentPrinter(printer, title);
+    kept.setProperty("preparedFor", queue);
 }
 
 } // namespace
 
+void preparePrinting()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    const QStringList folders = QCoreApplication::libraryPaths();
+    QThreadPool::globalInstance()->start([folders] {
+        // Opened with every symbol bound, and kept: when Qt opens the plugin
+        // itself, it is already there.
+        for (const QString &folder : folders)
+            for (const QFileInfo &plugin :
+                 QDir(folder + QStringLiteral("/printsupport")).entryInfoList({QStringLiteral("*.so")}, QDir::Files))
+                ::dlopen(QFile::encodeName(plugin.absoluteFilePath()).constData(), RTLD_NOW | RTLD_LOCAL);
+        loadCups();
+    });
+}
+
 std::optional<PrintResult> printReportWithDialog(QWidget *parent, const Report &report)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    prepare(printer, report);
-    QPrintDialog dialog(&printer, parent);
+    std::unique_ptr<KeptPrinting<QPrintDialog>> own;
+    auto &kept = KeptPrinting<QPrintDialog>::of(parent, "keptPrintDialog", own);
+    QPrinter &printer = kept.printer();
+    prepareKept(printer, kept, report);
+    // Each opening prints every page, as a new dialog would.
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setFromTo(0, 0);
+    QPrintDialog &dialog = kept.dialog();
     dialog.setWindowTitle(fromUtf8(messages::kPrintDialogTitle));
+    kept.used = true;
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return printReport(report, printer);
@@ -426,26 +518,57 @@ std::optional<PrintResult> printReportWithDialog(QWidget *parent, const Report &
 
 std::optional<PrintResult> previewReport(QWidget *parent, const Report &report)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    prepare(printer, report);
-    QPrintPreviewDialog dialog(&printer, parent);
+    using Kept = KeptPrinting<QPrintPreviewDialog>;
+    std::unique_ptr<Kept> own;
+    Kept &kept = Kept::of(parent, "keptPreview", own);
+    QPrinter &printer = kept.printer();
+    prepareKept(printer, kept, report);
+    QPrintPreviewDialog &dialog = kept.dialog();
     dialog.setWindowTitle(fromUtf8(messages::kPreviewDialogTitle));
+    if (!kept.used) {
+        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &kept, [&kept](QPrinter *target) {
+            if (!kept.report)
+                return;
+            // The preview draws through its own engine (a picture); the print
+            // button of the preview asks again with the printer's real engine,
+            // and then the report goes to the print server like any other job.
+            if (target->paintEngine() && target->paintEngine()->type() != QPaintEngine::Picture) {
+                if (kept.printed)
+                    *kept.printed = printReport(*kept.report, *target);
+                return;
+            }
+            QPainter painter;
+            if (painter.begin(target)) {
+                const QDateTime now = QDateTime::currentDateTime();
+                paintReport(painter, *target, *kept.report, QLocale(), now);
+                painter.end();
+                kept.shown =
+                    Kept::Shown{*kept.report, now.toSecsSinceEpoch() / 60, target->pageLayout(), target->printerName()};
+            }
+        });
+    }
     std::optional<PrintResult> printed;
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter *target) {
-        // The preview draws through its own engine (a picture); the print
-        // button of the preview asks again with the printer's real engine,
-        // and then the report goes to the print server like any other job.
-        if (target->paintEngine() && target->paintEngine()->type() != QPaintEngine::Picture) {
-            printed = printReport(report, *target);
-            return;
-        }
-        QPainter painter;
-        if (painter.begin(target)) {
-            paintReportNow(painter, *target, report);
-            painter.end();
-        }
-    });
+    kept.report = &report;
+    kept.printed = &printed;
+    // The dialog draws its pages itself when first shown; shown again, it
+    // is told to draw this report's, unless it shows them already.
+    const auto sameRows = [](const std::vector<ReportRow> &a, const std::vector<ReportRow> &b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const ReportRow &x, const ReportRow &y) {
+            return x.caption == y.caption && x.value == y.value;
+        });
+    };
+    const bool shown =
+        kept.shown && kept.shown->report.caption == report.caption && kept.shown->report.formula == report.formula &&
+        sameRows(kept.shown->report.results, report.results) && sameRows(kept.shown->report.data, report.data) &&
+        kept.shown->minute == QDateTime::currentSecsSinceEpoch() / 60 && kept.shown->layout == printer.pageLayout() &&
+        kept.shown->printer == printer.printerName();
+    if (kept.used && !shown)
+        if (auto *pages = dialog.findChild<QPrintPreviewWidget *>())
+            pages->updatePreview();
+    kept.used = true;
     dialog.exec();
+    kept.report = nullptr;
+    kept.printed = nullptr;
     return printed;
 }
 

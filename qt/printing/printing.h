@@ -53,6 +53,12 @@ std::optional<PrintResult> printReportWithDialog(QWidget *parent, const Report &
 // result of printing from the preview, nullopt when nothing was printed.
 std::optional<PrintResult> previewReport(QWidget *parent, const Report &report);
 
+// Loads, on a thread of its own, what Qt's printer and print dialogs load the
+// first time (the print support plugin, with the CUPS client under it), so
+// that the first print dialog or preview does not wait for it on the GUI
+// thread. The first call starts it; later calls do nothing.
+void preparePrinting();
+
 // "Esporta PDF…": writes the report as an A4 PDF at path, atomically. An empty
 // string on success, otherwise an Italian message; a file already at path is
 // then left exactly as it was.

@@ -90,18 +90,19 @@ void HistoryModel::reload()
     blocks_.clear();
     readOrder_.clear();
     const std::int64_t n = store_ ? store_->count(history::Filter{filter_.toStdString()}) : 0;
-    seen_ = now();
+    // With no search, the count is that of every entry: not counted twice.
+    seen_ = now(filter_.isEmpty() ? std::optional<std::int64_t>(n) : std::nullopt);
     rows_ = static_cast<int>(std::clamp<std::int64_t>(n, 0, INT_MAX));
     endResetModel();
 }
 
-HistoryModel::Seen HistoryModel::now() const
+HistoryModel::Seen HistoryModel::now(std::optional<std::int64_t> entries) const
 {
     if (!store_)
         return {};
     Seen s;
     s.changes = store_->changes();
-    s.entries = store_->count({});
+    s.entries = entries ? *entries : store_->count({});
     const std::vector<history::Record> newest = store_->page({}, 0, 1);
     s.newest = newest.empty() ? 0 : newest.front().id;
     return s;
@@ -204,7 +205,8 @@ QVariant HistoryModel::headerData(int section, Qt::Orientation orientation, int 
 
 // --------------------------------------------------------------- HistoryWindow
 
-HistoryWindow::HistoryWindow(history::Keeper &keeper, Reopen reopen, const QLocale &locale, QWidget *parent)
+HistoryWindow::HistoryWindow(history::Keeper &keeper, Reopen reopen, const QLocale &locale, QWidget *parent,
+                             Opening opening)
     : QWidget(parent), keeper_(keeper), reopen_(std::move(reopen)), locale_(locale)
 {
     setWindowFlag(Qt::Window);
@@ -256,26 +258,72 @@ HistoryWindow::HistoryWindow(history::Keeper &keeper, Reopen reopen, const QLoca
 
     // The writer thread may still be creating or checking the file: without
     // a store the window says so, and takes the store when it is ready.
-    attachStore();
-    if (!store_)
-        showNote();
+    if (opening == Opening::AfterFirstFrame) {
+        steps_ = Steps::WaitingForShow;
+    } else {
+        attachStore();
+        if (!store_)
+            showNote();
+    }
     resize(900, 540);
 }
 
 bool HistoryWindow::attachStore()
 {
-    if (store_)
+    if (store_ || !openStore())
         return false;
+    buildTable();
+    finishTable();
+    return true;
+}
+
+bool HistoryWindow::openStore()
+{
     store_ = keeper_.store();
     if (!store_)
         return false;
     model_->setStore(store_);
-    buildTable();
+    return true;
+}
+
+void HistoryWindow::finishTable()
+{
     showNote();
     updateCount();
     updateActions();
     sizeColumns();
-    return true;
+}
+
+void HistoryWindow::attachInSteps()
+{
+    // Each step in a pass of its own, the table's own first paint in the
+    // next: a history of 100 000 entries takes a few milliseconds to open
+    // and count, as many to make its table, fewer to size its columns.
+    steps_ = Steps::Running;
+    QTimer::singleShot(0, this, [this] {
+        if (store_ || !openStore()) {
+            steps_ = Steps::None;
+            if (!store_)
+                showNote();
+            return;
+        }
+        QTimer::singleShot(0, this, [this] {
+            // The focus the window took as it showed, when the table was not
+            // there yet, goes where it would have gone with the table.
+            QWidget *shownWith = focusWidget();
+            buildTable();
+            if (shownWith && focusWidget() == shownWith)
+                for (QWidget *w = nextInFocusChain(); w != this; w = w->nextInFocusChain())
+                    if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this)) {
+                        w->setFocus(Qt::OtherFocusReason);
+                        break;
+                    }
+            QTimer::singleShot(0, this, [this] {
+                finishTable();
+                steps_ = Steps::None;
+            });
+        });
+    });
 }
 
 void HistoryWindow::showNote()
@@ -719,6 +767,8 @@ void HistoryWindow::warn(const QString &sentence)
 
 void HistoryWindow::refresh()
 {
+    if (steps_ != Steps::None)
+        return;
     // Opened before the writer had the file ready: asked again each time,
     // and once there the whole history shows.
     if (attachStore())
@@ -733,13 +783,19 @@ bool HistoryWindow::event(QEvent *event)
     // another one: what was recorded meanwhile shows.
     if (event->type() == QEvent::WindowActivate)
         refresh();
-    return QWidget::event(event);
+    const bool result = QWidget::event(event);
+    // Its first frame painted, the window reads its store.
+    if (event->type() == QEvent::Paint && steps_ == Steps::WaitingForFrame)
+        attachInSteps();
+    return result;
 }
 
 void HistoryWindow::showEvent(QShowEvent *event)
 {
     // Results recorded while the window was hidden (also by another
     // program) appear when it shows again.
+    if (steps_ == Steps::WaitingForShow)
+        steps_ = Steps::WaitingForFrame;
     refresh();
     QWidget::showEvent(event);
 }

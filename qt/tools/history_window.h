@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -80,7 +81,7 @@ private:
         std::int64_t newest = 0;
         bool operator==(const Seen &) const = default;
     };
-    Seen now() const;
+    Seen now(std::optional<std::int64_t> entries = std::nullopt) const;
     Seen seen_;
     mutable QHash<qint64, std::vector<history::Record>> blocks_;
     mutable std::deque<qint64> readOrder_; // oldest read first
@@ -90,11 +91,17 @@ class HistoryWindow : public QWidget {
     Q_OBJECT
 public:
     using Reopen = std::function<void(const history::Record &)>;
+    // When the window reads its store: at once, or once it is shown, after
+    // its first frame, in steps of a few milliseconds each (opening the store
+    // and counting its entries, building the table, sizing its columns), so
+    // that a long history keeps neither the first frame nor input waiting.
+    enum class Opening { AtOnce, AfterFirstFrame };
 
     // Shows the keeper's history (opening its store if not open yet); reopen
     // is called with the record the user chose to see again. Dates and the
     // CSV's decimal separator follow locale.
-    HistoryWindow(history::Keeper &keeper, Reopen reopen, const QLocale &locale, QWidget *parent = nullptr);
+    HistoryWindow(history::Keeper &keeper, Reopen reopen, const QLocale &locale, QWidget *parent = nullptr,
+                  Opening opening = Opening::AtOnce);
     ~HistoryWindow() override;
 
     // Whether there is a history to show, and whether it may be changed.
@@ -161,6 +168,11 @@ private:
     // Takes the keeper's store when there is one and the window has none yet,
     // and builds the table for it; true when it did.
     bool attachStore();
+    // The steps of attachStore, the first ones each in a pass of its own
+    // when the window opens after its first frame.
+    bool openStore();
+    void finishTable();
+    void attachInSteps();
     void buildTable();
     void showNote();
     void setDontKeep(bool checked);
@@ -192,6 +204,9 @@ private:
     QPushButton *clearButton_ = nullptr;
     QCheckBox *dontKeep_ = nullptr;
     QLabel *status_ = nullptr;
+    // Reading the store waits for the window's first frame, then goes on
+    // step by step; refresh waits for it.
+    enum class Steps { None, WaitingForShow, WaitingForFrame, Running } steps_ = Steps::None;
 };
 
 } // namespace velmora::gui

@@ -497,8 +497,14 @@ PlanWindow::PlanWindow(Separators separators, std::function<void(const Plan &)> 
     chartTimer_ = new QTimer(this);
     chartTimer_->setSingleShot(true);
     chartTimer_->setInterval(kChartAfterMs);
-    connect(chartTimer_, &QTimer::timeout, this, &PlanWindow::fillChart);
-    worker_ = std::make_unique<PlanWorker>(*this, [this](PlanOutcome o) { received(std::move(o)); });
+    connect(chartTimer_, &QTimer::timeout, this, [this] {
+        chartDue_ = true;
+        fillChart();
+    });
+    worker_ = std::make_unique<PlanWorker>(
+        *this, [this](PlanOutcome o) { received(std::move(o)); },
+        [sep = sep_](const Plan &plan, const std::vector<PlanYear> &years) { return planChartData(plan, years, sep); },
+        [this](PlanChart c) { charted(std::move(c)); });
     showSummary();
 }
 
@@ -548,11 +554,16 @@ void PlanWindow::received(PlanOutcome o)
     model_->setPlan(o.plan, o.years);
     worker_->discard(std::exchange(plan_, std::move(o.plan)));
     worker_->discard(std::exchange(years_, std::move(o.years)));
+    planTicket_ = o.ticket;
     sizeColumns();
     showSummary();
     // The chart after the table has been painted, in an event of its own,
     // once the conditions have stopped changing for a moment: redrawing it
     // takes longer than the table, and a plan typed into follows at once.
+    // What it shows is worked out on the worker's thread meanwhile.
+    chartData_.reset();
+    chartDue_ = false;
+    worker_->requestChart(plan_, years_, planTicket_);
     chartTimer_->start();
     if (recordNext_ && record_) {
         std::vector<std::string> texts = planConditionTexts(plan_->conditions(), sep_);
@@ -738,10 +749,26 @@ void PlanWindow::sizeColumns()
     }
 }
 
+void PlanWindow::charted(PlanChart c)
+{
+    if (c.ticket != planTicket_ || !plan_)
+        return;
+    chartData_ = std::move(c.data);
+    if (chartDue_)
+        fillChart();
+}
+
 void PlanWindow::fillChart()
 {
     if (!plan_ || !years_ || years_->empty())
         return;
+    if (!chartData_) {
+        // Drawn when its data comes (asked for again: the worker drops the
+        // chart of a plan followed by a newer one, which may not be shown).
+        worker_->requestChart(plan_, years_, planTicket_);
+        return;
+    }
+    chartDue_ = false;
     if (!chart_ && chartPlace_->isVisibleTo(this)) {
         chart_ = makeChartView(chartPlace_);
         if (chart_)
@@ -751,10 +778,9 @@ void PlanWindow::fillChart()
     }
     if (!chart_)
         return;
-    const ChartData data = planChartData(*plan_, *years_, sep_);
     const std::vector<PlanRow> &rows = plan_->rows();
     const std::vector<PlanYear> &years = *years_;
-    showChart(chart_, data);
+    showChart(chart_, *chartData_);
     chartShows_ = plan_.get();
     const PlanSummary &sum = plan_->summary();
     chart_->setAccessibleName(fromUtf8(m::kPlanChartName));

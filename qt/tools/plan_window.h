@@ -135,6 +135,7 @@ public:
 private:
     void request(bool record);
     void received(PlanOutcome outcome);
+    void charted(PlanChart chart);
     void showSummary();
     void sizeColumns();
     void fillChart();
@@ -162,6 +163,9 @@ private:
     QWidget *chartPlace_ = nullptr;
     QWidget *chart_ = nullptr;
     QTimer *chartTimer_ = nullptr;
+    std::uint64_t planTicket_ = 0;               // the ticket of the plan shown
+    std::shared_ptr<const ChartData> chartData_; // what its chart shows, once worked out
+    bool chartDue_ = false;                      // the chart is drawn as soon as its data comes
     const Plan *chartShows_ = nullptr;
     std::unique_ptr<PlanWorker> worker_;
 };

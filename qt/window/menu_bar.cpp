@@ -2,6 +2,7 @@
 #include "qt/window/menu_bar.h"
 
 #include "qt/app/appearance.h"
+#include "qt/printing/printing.h"
 #include "qt/window/text.h"
 
 #include <QAction>
@@ -51,6 +52,10 @@ MenuBar::MenuBar(QMainWindow &window, Application &app, std::function<std::strin
             // Enabled states change with results; they are read when a menu opens.
             connect(menu, &QMenu::aboutToShow, this, &MenuBar::update);
         }
+        // A menu that prints: while it is open, what Qt's printing loads the
+        // first time is loaded on a thread of its own.
+        if (item.action == MenuAction::Print || item.action == MenuAction::Preview)
+            connect(menu, &QMenu::aboutToShow, this, &preparePrinting);
         // Quit stands apart from the window's own actions, as on every desktop.
         if (item.action == MenuAction::Quit)
             menu->addSeparator();

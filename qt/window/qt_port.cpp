@@ -479,7 +479,9 @@ std::optional<std::string> QtPort::askSavePath(const Window &, std::string_view 
     // One dialog for the run, hidden when closed: made and destroyed at each
     // use, it kept the window busy for tens of milliseconds each time.
     if (!saveDialog_) {
-        saveDialog_ = new QFileDialog(&ensureMainWindow());
+        // Made in the folder it opens in: made in the working folder, it
+        // listed that one first.
+        saveDialog_ = new QFileDialog(&ensureMainWindow(), QString(), documentsFolder());
         saveDialog_->setAcceptMode(QFileDialog::AcceptSave);
         saveDialog_->setLabelText(QFileDialog::Accept, fromUtf8(messages::kSave));
         saveDialog_->setLabelText(QFileDialog::Reject, fromUtf8(messages::kCancel));
@@ -619,7 +621,7 @@ void QtPort::openHistory(const Window &window)
                                 fromUtf8(messages::kHistoryCannotReopen));
                 }
             },
-            QLocale::system());
+            QLocale::system(), nullptr, HistoryWindow::Opening::AfterFirstFrame);
         hideOnClose(*historyWindow_);
         addProgramKeys(*historyWindow_, app_, ensureMainWindow());
     }

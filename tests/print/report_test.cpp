@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLocale>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -373,6 +374,93 @@ private slots:
         const std::optional<gui::PrintResult> printed = gui::previewReport(nullptr, sampleReport());
         QVERIFY(!printed);
         QCOMPARE(pages, 1);
+    }
+
+    // Opened over a window, the print dialog and the preview are kept for the
+    // run and shown again: each opening is for its own report (its document
+    // name, its pages), not the one the last opening showed.
+    void keptDialogsShowEachOpeningsReport()
+    {
+        Report longReport = sampleReport();
+        longReport.caption = "PIANO LUNGO";
+        for (int row = 0; row < 120; ++row)
+            longReport.data.push_back({"Riga " + std::to_string(row), std::to_string(row)});
+        QWidget parent;
+        const Report shortReport = sampleReport();
+        const Report *reports[] = {&longReport, &shortReport, &longReport};
+
+        QList<QObject *> dialogs;
+        QStringList names;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, this, [&] {
+            if (auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget())) {
+                dialogs << dialog;
+                names << dialog->printer()->docName();
+                dialog->reject();
+            }
+        });
+        timer.start(20);
+        for (const Report *report : reports)
+            QVERIFY(!gui::printReportWithDialog(&parent, *report));
+        timer.stop();
+        QCOMPARE(names,
+                 QStringList({"Velmora - PIANO LUNGO", "Velmora - QUOTA DI DEPREZZAMENTO", "Velmora - PIANO LUNGO"}));
+        QCOMPARE(dialogs.size(), 3);
+        QCOMPARE(dialogs[0], dialogs[2]);
+        QCOMPARE(dialogs[0], dialogs[1]);
+
+        QList<int> pages;
+        QList<QObject *> previews;
+        int tries = 0;
+        QTimer previewTimer;
+        connect(&previewTimer, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            auto *preview = dialog->findChild<QPrintPreviewWidget *>();
+            const int count = preview ? preview->pageCount() : -1;
+            if (count > 0 || ++tries > 100) {
+                pages << count;
+                previews << dialog;
+                tries = 0;
+                dialog->reject();
+            }
+        });
+        previewTimer.start(20);
+        for (const Report *report : reports)
+            QVERIFY(!gui::previewReport(&parent, *report));
+        QCOMPARE(previews.size(), 3);
+        QCOMPARE(previews[0], previews[1]);
+        QCOMPARE(previews[1], previews[2]);
+        QVERIFY2(pages[0] > 1, qPrintable(QString::number(pages[0])));
+        QCOMPARE(pages, QList<int>({pages[0], 1, pages[0]}));
+        previewTimer.stop();
+
+        // A report that differs only in one value is drawn anew, not taken
+        // for the one shown.
+        Report changed = shortReport;
+        changed.results.front().value = "99,999";
+        QList<QImage> images;
+        QTimer grabTimer;
+        connect(&grabTimer, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+            auto *preview = dialog ? dialog->findChild<QPrintPreviewWidget *>() : nullptr;
+            if (!preview || (preview->pageCount() < 1 && ++tries < 100) || ++tries < 5)
+                return;
+            // At one size and zoom whatever the dialog's: only the pages differ.
+            preview->setZoomFactor(0.5);
+            preview->setFixedSize(500, 700);
+            QApplication::processEvents();
+            images << preview->grab().toImage();
+            tries = 0;
+            dialog->reject();
+        });
+        grabTimer.start(20);
+        tries = 0;
+        QVERIFY(!gui::previewReport(&parent, shortReport));
+        QVERIFY(!gui::previewReport(&parent, changed));
+        QCOMPARE(images.size(), 2);
+        QVERIFY(images[0] != images[1]);
     }
 };
 

@@ -12,18 +12,24 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QChart>
+#include <QChartView>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QPushButton>
+#include <QScatterSeries>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
+
+#include <cmath>
 
 using namespace velmora;
 using velmora::gui::DaysWindow;
@@ -206,6 +212,47 @@ private slots:
             QVERIFY2(w.refusal().isEmpty(), qPrintable(w.refusal()));
         else
             QVERIFY2(w.refusal().startsWith(refusal), qPrintable(w.refusal()));
+    }
+
+    // The NPV profile follows the flows in the chart already shown: a mark at
+    // each root of the flows as they are now, none left from before, and
+    // the zero line under the whole profile.
+    void profileFollowsTheFlows()
+    {
+        FlowsWindow w(kItalian);
+        present(w);
+        auto *view = w.findChild<QChartView *>(QStringLiteral("chart"));
+        if (!view)
+            QSKIP("the chart module is not found");
+        auto *table = child<QTableView>(w, "flowsTable");
+        w.paste(QStringLiteral("-100\n230\n-132\n"));
+        QChart *chart = nullptr;
+        const struct {
+            QList<double> roots; // in per cent
+        } steps[] = {{{10, 20}}, {{130}}, {{}}};
+        for (const auto &step : steps) {
+            QTRY_VERIFY(!w.computing());
+            if (!chart)
+                chart = view->chart();
+            QCOMPARE(view->chart(), chart); // the same chart, updated
+            const QList<QAbstractSeries *> series = chart->series();
+            QCOMPARE(series.size(), 3);
+            auto *line = qobject_cast<QLineSeries *>(series[0]);
+            auto *zero = qobject_cast<QLineSeries *>(series[1]);
+            auto *marks = qobject_cast<QScatterSeries *>(series[2]);
+            QVERIFY(line && zero && marks);
+            QList<double> shown;
+            for (const QPointF &p : marks->points()) {
+                QCOMPARE(p.y(), 0.0);
+                shown.append(std::round(p.x() * 1e4) / 1e4);
+            }
+            QCOMPARE(shown, step.roots);
+            QVERIFY(line->count() > 1);
+            QCOMPARE(zero->points(), (QList<QPointF>{{line->at(0).x(), 0}, {line->at(line->count() - 1).x(), 0}}));
+            // The last flow removed for the next step.
+            table->setCurrentIndex(table->model()->index(table->model()->rowCount() - 1, 1));
+            QTest::mouseClick(child<QPushButton>(w, "remove"), Qt::LeftButton);
+        }
     }
 
     // A malformed cell typed in the table: the sentence names its row and

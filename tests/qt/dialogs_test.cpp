@@ -4,14 +4,20 @@
 
 #include "messages/messages.h"
 #include "program/windows.h"
+#include "qt/dialogs/files.h"
+#include "qt/dialogs/help_dialogs.h"
 
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBrowser>
 #include <QtTest>
 
 using namespace velmora;
@@ -184,6 +190,111 @@ private slots:
         QCOMPARE(buttons, 1);
         QCOMPARE(role, QMessageBox::Ok);
         QCOMPARE(modality, Qt::ApplicationModal);
+    }
+
+    // The save dialog, the guide and the about box are kept for the run and
+    // shown again: each opening shows what it is for, not what the last one
+    // left (a name typed and cancelled, a kind of file, a page scrolled to).
+    void keptSaveDialogSuggestsEachOpeningsName()
+    {
+        struct Opening {
+            const char *caption;
+            FileKind kind;
+            QString extension;
+            QString title;
+            bool save; // the user's name saved, else cancelled
+        };
+        const Opening openings[] = {
+            {"RATA DI UN MUTUO", FileKind::Pdf, ".pdf", "Esporta PDF", false},
+            {"PIANO DI AMMORTAMENTO", FileKind::Csv, ".csv", "Esporta CSV", true},
+            {"RATA DI UN MUTUO", FileKind::Pdf, ".pdf", "Esporta PDF", false},
+            {"QUOTA DI DEPREZZAMENTO", FileKind::Xlsx, ".xlsx", qstr(messages::kActionExportXlsx).remove(QChar(0x2026)),
+             false},
+        };
+        QFileDialog *first = nullptr;
+        for (const Opening &o : openings) {
+            QString name;
+            QString title;
+            QFileDialog *shown = nullptr;
+            whenModal([&](QWidget *modal) {
+                shown = qobject_cast<QFileDialog *>(modal);
+                if (!shown) {
+                    modal->close();
+                    return;
+                }
+                title = shown->windowTitle();
+                auto *edit = shown->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                name = edit ? edit->text() : QString();
+                // What the user types, saved or cancelled, is not suggested again.
+                if (edit) {
+                    edit->selectAll();
+                    QTest::keyClicks(edit, QStringLiteral("altro"));
+                }
+                if (o.save && edit)
+                    QTest::keyClick(edit, Qt::Key_Return);
+                else
+                    shown->reject();
+            });
+            const std::optional<std::string> path = session_->port.askSavePath(*window_, o.caption, o.kind);
+            QCOMPARE(path.has_value(), o.save);
+            if (path)
+                QCOMPARE(QFileInfo(QString::fromStdString(*path)).fileName(), QStringLiteral("altro") + o.extension);
+            QVERIFY(shown);
+            if (!first)
+                first = shown;
+            QCOMPARE(shown, first);
+            QCOMPARE(title, o.title);
+            QCOMPARE(name, QFileInfo(gui::suggestedFile(o.caption, o.extension)).fileName());
+        }
+    }
+
+    void keptGuideOpensAtItsFirstPage()
+    {
+        QWidget *parent = session_->port.mainWindow();
+        QVERIFY(parent);
+        QDialog *guide = nullptr;
+        int startedAt = -1;
+        for (int opening = 0; opening < 2; ++opening) {
+            whenModal([&](QWidget *modal) {
+                guide = qobject_cast<QDialog *>(modal);
+                auto *browser = modal->findChild<QTextBrowser *>();
+                if (!browser) {
+                    modal->close();
+                    return;
+                }
+                startedAt = browser->verticalScrollBar()->value();
+                // Read to the end, then Esc.
+                browser->verticalScrollBar()->setValue(browser->verticalScrollBar()->maximum());
+                QTest::keyClick(browser, Qt::Key_End, Qt::ControlModifier);
+                QTest::keyClick(modal, Qt::Key_Escape);
+            });
+            gui::showGuide(parent);
+            QVERIFY(guide);
+            QCOMPARE(guide->objectName(), QStringLiteral("Guide"));
+            QCOMPARE(startedAt, 0);
+        }
+        QVERIFY(guide->findChild<QTextBrowser *>()->verticalScrollBar()->maximum() > 0);
+    }
+
+    void keptAboutBoxShowsAgain()
+    {
+        QWidget *parent = session_->port.mainWindow();
+        QVERIFY(parent);
+        QList<QMessageBox *> shown;
+        for (int opening = 0; opening < 2; ++opening) {
+            whenModal([&](QWidget *modal) {
+                if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                    shown << box;
+                    QVERIFY(box->text().contains(QStringLiteral("Velmora")));
+                    QCOMPARE(box->windowTitle(), qstr(messages::kAboutTitle));
+                }
+                QTest::keyClick(modal, Qt::Key_Escape);
+            });
+            gui::showAbout(parent);
+        }
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0], shown[1]);
+        QVERIFY(!shown[1]->isVisible());
     }
 };
 

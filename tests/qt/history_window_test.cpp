@@ -176,10 +176,10 @@ struct Fixture {
     std::vector<Record> reopened;
     std::unique_ptr<HistoryWindow> window;
 
-    HistoryWindow &open()
+    HistoryWindow &open(HistoryWindow::Opening opening = HistoryWindow::Opening::AtOnce)
     {
         window = std::make_unique<HistoryWindow>(
-            keeper, [this](const Record &r) { reopened.push_back(r); }, kItalian);
+            keeper, [this](const Record &r) { reopened.push_back(r); }, kItalian, nullptr, opening);
         return *window;
     }
     std::int64_t countInFile() const { return Store::open(pathOf(dir)).count({}); }
@@ -216,22 +216,34 @@ private slots:
 
     // An open window shows what was recorded since it was read, by this
     // program or another one, at the latest when it shows or gets the focus.
+    // Opened after its first frame (as the program opens it), the window
+    // reads nothing before it shows, then shows the whole history.
     void showsWhatWasRecordedMeanwhile_data()
     {
         QTest::addColumn<QString>("how");
-        QTest::newRow("focused again") << "activate";
-        QTest::newRow("hidden and shown again") << "show";
-        QTest::newRow("told by the program") << "refresh";
+        QTest::addColumn<bool>("afterFirstFrame");
+        for (const bool later : {false, true}) {
+            const char *opening = later ? "after its first frame" : "at once";
+            QTest::addRow("focused again, read %s", opening) << "activate" << later;
+            QTest::addRow("hidden and shown again, read %s", opening) << "show" << later;
+            QTest::addRow("told by the program, read %s", opening) << "refresh" << later;
+        }
     }
     void showsWhatWasRecordedMeanwhile()
     {
         QFETCH(QString, how);
+        QFETCH(bool, afterFirstFrame);
         Fixture f;
         recordAll(f.dir, {fewEntries()[0], fewEntries()[1]});
-        HistoryWindow &w = f.open();
+        HistoryWindow &w =
+            f.open(afterFirstFrame ? HistoryWindow::Opening::AfterFirstFrame : HistoryWindow::Opening::AtOnce);
+        QCOMPARE(w.rowCount(), afterFirstFrame ? 0 : 2);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_VERIFY(w.findChild<QLabel *>("count"));
+        QTRY_COMPARE(w.findChild<QLabel *>("count")->text(), QString("Risultati: 2"));
         QCOMPARE(w.rowCount(), 2);
+        QVERIFY(w.noteText().isEmpty());
         // Another program (its own connection to the file) records a result.
         recordAll(f.dir, {fewEntries()[2]});
         if (how == "activate") {

@@ -11,13 +11,20 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QProcess>
+#include <QStackedBarSeries>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTableView>
@@ -41,6 +48,69 @@ PlanConditions mortgage()
     setPlanField(c, PlanField::Term, "10", kItalian);
     setPlanField(c, PlanField::FeeUpfront, "1.000", kItalian);
     return c;
+}
+
+// What differs between the chart a view shows and data ("" when it shows
+// exactly data): the debt's points, the bars' values and years, each axis's
+// ticks and title.
+QString chartDifference(QChart &chart, const gui::ChartData &data)
+{
+    const QList<QAbstractSeries *> series = chart.series();
+    auto *debt = series.size() == 2 ? qobject_cast<QLineSeries *>(series[0]) : nullptr;
+    auto *bars = series.size() == 2 ? qobject_cast<QStackedBarSeries *>(series[1]) : nullptr;
+    if (!debt || !bars || bars->count() != 2)
+        return QStringLiteral("not a line and two stacked bar sets");
+    QList<QPointF> points;
+    for (const auto &[x, y] : data.debt)
+        points.append(QPointF(x, y));
+    if (debt->points() != points)
+        return QStringLiteral("debt: %1 points, the last (%2, %3)")
+            .arg(debt->count())
+            .arg(debt->points().value(debt->count() - 1).x())
+            .arg(debt->points().value(debt->count() - 1).y());
+    if (debt->name() != data.debtName)
+        return QStringLiteral("line named ") + debt->name();
+    const std::vector<double> *values[] = {&data.principal, &data.interest};
+    const QString names[] = {data.principalName, data.interestName};
+    for (int k = 0; k < 2; ++k) {
+        QBarSet *set = bars->barSets()[k];
+        QList<qreal> wanted(values[k]->begin(), values[k]->end());
+        QList<qreal> shown;
+        for (int i = 0; i < set->count(); ++i)
+            shown.append(set->at(i));
+        if (shown != wanted || set->label() != names[k])
+            return QStringLiteral("bar set %1: %2 values").arg(set->label()).arg(set->count());
+    }
+    const auto ticks = [](QAbstractAxis *axis) {
+        QStringList out;
+        if (auto *a = qobject_cast<QCategoryAxis *>(axis))
+            for (const QString &label : a->categoriesLabels())
+                out << QStringLiteral("%1@%2").arg(label).arg(a->endValue(label));
+        return out;
+    };
+    const auto wantedTicks = [](const std::vector<gui::ChartTick> &t) {
+        QStringList out;
+        for (const gui::ChartTick &tick : t)
+            out << QStringLiteral("%1@%2").arg(tick.label).arg(tick.at);
+        return out;
+    };
+    const struct {
+        QAbstractAxis *axis;
+        const std::vector<gui::ChartTick> &ticks;
+        QString title;
+    } axes[] = {{chart.axes(Qt::Horizontal, debt).value(0), data.lineTicks, data.lineAxis},
+                {chart.axes(Qt::Vertical, debt).value(0), data.debtTicks, data.debtAxis},
+                {chart.axes(Qt::Vertical, bars).value(0), data.barTicks, data.barsAxis}};
+    for (const auto &a : axes) {
+        if (!a.axis)
+            return QStringLiteral("an axis is missing");
+        if (ticks(a.axis) != wantedTicks(a.ticks) || a.axis->titleText() != a.title)
+            return a.axis->titleText() + QStringLiteral(": ") + ticks(a.axis).join(u' ');
+    }
+    auto *years = qobject_cast<QBarCategoryAxis *>(chart.axes(Qt::Horizontal, bars).value(0));
+    if (!years || years->categories() != data.categories)
+        return QStringLiteral("bar years: ") + (years ? years->categories().join(u' ') : QString());
+    return {};
 }
 
 QLineEdit *editNamed(QWidget &w, const QString &name)
@@ -242,6 +312,55 @@ private slots:
         const QFontMetrics cells(w.table()->font());
         const QString due = QString::fromStdString(centsText(w.plan()->summary().totalDue, kItalian));
         QVERIFY(cells.horizontalAdvance(due) < header->sectionSize(1));
+    }
+
+    // A new plan updates the chart already shown: it then shows the new
+    // plan's debt, bars and ticks, none of the old one's, also when the new
+    // plan has fewer points and years or is plotted by years.
+    void chartFollowsTheNewPlan_data()
+    {
+        QTest::addColumn<PlanField>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<int>("bars");
+        QTest::newRow("shorter term") << PlanField::Term << "2" << 25 << 2;
+        QTest::newRow("longer term") << PlanField::Term << "30" << 361 << 30;
+        QTest::newRow("another rate") << PlanField::Rate << "8" << 121 << 10;
+        // 3 600 monthly instalments: the instalment rounded to the cent
+        // (333,34, up from 333,3354) repays the loan in 272 years, a point a
+        // year and five years a bar.
+        QTest::newRow("plotted by years") << PlanField::Term << "300" << 273 << 55;
+    }
+    void chartFollowsTheNewPlan()
+    {
+        QFETCH(PlanField, field);
+        QFETCH(QString, value);
+        QFETCH(int, points);
+        QFETCH(int, bars);
+        if (!gui::chartModuleLoads())
+            QSKIP("the chart module is not found");
+        PlanWindow w(kItalian, {}, {});
+        w.setConditions(mortgage());
+        w.show();
+        w.waitForPlan();
+        QTRY_VERIFY(w.chart() && w.chartShows() == w.plan().get());
+        QChart *chart = qobject_cast<QChartView *>(w.chart())->chart();
+        const gui::ChartData before = gui::planChartData(*w.plan(), w.plan()->years(), kItalian);
+        QCOMPARE(chartDifference(*chart, before), QString());
+
+        PlanConditions c = w.conditions();
+        setPlanField(c, field, value.toStdString(), kItalian);
+        w.setConditions(c);
+        w.waitForPlan();
+        QTRY_VERIFY(w.chartShows() == w.plan().get());
+        QCOMPARE(qobject_cast<QChartView *>(w.chart())->chart(), chart); // the same chart, updated
+        const gui::ChartData after = gui::planChartData(*w.plan(), w.plan()->years(), kItalian);
+        QVERIFY(chartDifference(*chart, before) != QString());
+        QCOMPARE(chartDifference(*chart, after), QString());
+        auto *debt = qobject_cast<QLineSeries *>(chart->series()[0]);
+        QCOMPARE(debt->count(), points);
+        QCOMPARE(debt->points().back().y(), 0.0); // the loan repaid at the end
+        QCOMPARE(qobject_cast<QStackedBarSeries *>(chart->series()[1])->barSets()[0]->count(), bars);
     }
 
     void comparisonMarksTheCheapest()
