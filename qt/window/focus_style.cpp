@@ -113,9 +113,31 @@ void FocusFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption
 
 QIcon FocusFrameStyle::standardIcon(StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const
 {
-    if (icon == SP_ToolBarHorizontalExtensionButton || icon == SP_ToolBarVerticalExtensionButton)
+    switch (icon) {
+    // Read when first drawn: the menu bar's overflow button (reading it asks
+    // every image plugin) and the file dialog's toolbar and places, whose
+    // images were decoded while the dialog was made, in the one long step
+    // that keeps input waiting before its first frame.
+    case SP_ToolBarHorizontalExtensionButton:
+    case SP_ToolBarVerticalExtensionButton:
+    case SP_FileDialogBack:
+    case SP_ArrowBack:
+    case SP_ArrowForward:
+    case SP_FileDialogToParent:
+    case SP_FileDialogNewFolder:
+    case SP_FileDialogListView:
+    case SP_FileDialogDetailedView:
+    case SP_DirIcon:
+    case SP_DirOpenIcon:
+    case SP_DirClosedIcon:
+    case SP_DirHomeIcon:
+    case SP_DriveHDIcon:
+    case SP_ComputerIcon:
+    case SP_FileIcon:
         return QIcon(new DeferredStyleIcon(baseStyle(), icon));
-    return QProxyStyle::standardIcon(icon, option, widget);
+    default:
+        return QProxyStyle::standardIcon(icon, option, widget);
+    }
 }
 
 void installFocusFrameStyle()
