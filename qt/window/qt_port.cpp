@@ -255,11 +255,12 @@ void QtPort::shown(const Window &window)
     // painted, not at the first question: making it (the buttons' icons
     // looked up in the icon theme above all) took longer than a frame, on
     // top of mapping it. Not at start either, where the program's memory
-    // is measured against a bare window. Its native window is made then too:
-    // made at the first question, it took a millisecond of it.
+    // is measured against a bare window. Its native window is left to the
+    // first question: made here, it brought a second frame of the page
+    // some 70 ms after "Vai", which the millisecond it saves does not pay for.
     if (!prompt_ && !promptQueued_ && !window.def().roles.dataEntry.empty()) {
         promptQueued_ = true;
-        QTimer::singleShot(kPromptDelayMs, &relay_, [this] { promptDialog().winId(); });
+        QTimer::singleShot(kPromptDelayMs, &relay_, [this] { promptDialog(); });
     }
 }
 
