@@ -123,42 +123,12 @@ for k in $(seq "$runs"); do
     fi
 done
 
-# The floor of every new window: the bare window's input dialog opened by a
-# key, from the key to the dialog's first frame (velmora-bench-interact --bare).
-: >"$frames"
-: >"$work/kept"
-LD_PRELOAD=$shim VELMORA_FRAME_LOG=$frames "$launch" --keep "$bare_title" -- "$bare" >"$work/kept" &
-bare_keeper=$!
-for _ in $(seq 600); do
-    [[ -s $work/kept ]] && break
-    kill -0 "$bare_keeper" 2>/dev/null || break
-    sleep 0.1
-done
-if [[ -s $work/kept ]]; then
-    bare_line=$(<"$work/kept")
-    bare_pid=${bare_line#*pid=}
-    bare_pid=${bare_pid%% *}
-    "$interact" --bare "$frames" >>"$out" || echo "startup.sh: the bare dialogs stopped early" >&2
-    kill "$bare_pid" 2>/dev/null || true
-    wait "$bare_keeper" || true
-else
-    echo "fail baredialog" >>"$out"
-fi
-
-((have_velmora)) || exit 0
-
-# Starts velmora to be driven, kept running, with a fresh frame log; sets
+# Starts a program under the shim, kept running, with fresh frame log; sets
 # keeper (the launcher) and pid (the program). False when it did not start.
-start_kept() { # none|100k
+keep_running() { # title program
     : >"$frames"
     : >"$work/kept"
-    rm -rf "$XDG_DATA_HOME"
-    if [[ $1 == 100k ]]; then
-        cp -r "$work/history100k" "$XDG_DATA_HOME"
-    else
-        mkdir -p "$XDG_DATA_HOME"
-    fi
-    LD_PRELOAD=$shim VELMORA_FRAME_LOG=$frames VELMORA_BLOCK_LOG=$blocks "$launch" --keep "$menu_title" -- "$velmora" >"$work/kept" &
+    LD_PRELOAD=$shim VELMORA_FRAME_LOG=$frames VELMORA_BLOCK_LOG=$blocks "$launch" --keep "$1" -- "$2" >"$work/kept" &
     keeper=$!
     for _ in $(seq 600); do
         [[ -s $work/kept ]] && break
@@ -175,6 +145,29 @@ start_kept() { # none|100k
 stop_kept() {
     kill "$pid"
     wait "$keeper" || true
+}
+
+# The floor of every new window: the bare window's input dialog opened by a
+# key, from the key to the dialog's first frame (velmora-bench-interact --bare).
+if keep_running "$bare_title" "$bare"; then
+    "$interact" --bare "$frames" >>"$out" || echo "startup.sh: the bare dialogs stopped early" >&2
+    stop_kept
+else
+    echo "fail baredialog" >>"$out"
+fi
+
+((have_velmora)) || exit 0
+
+# Starts velmora to be driven, with the history given and a fresh data folder;
+# as keep_running.
+start_kept() { # none|100k
+    rm -rf "$XDG_DATA_HOME"
+    if [[ $1 == 100k ]]; then
+        cp -r "$work/history100k" "$XDG_DATA_HOME"
+    else
+        mkdir -p "$XDG_DATA_HOME"
+    fi
+    keep_running "$menu_title" "$velmora"
 }
 
 # A history of 100 000 entries, copied into the data folder of each program

@@ -280,38 +280,39 @@ extern "C" Q_DECL_EXPORT QWidget *velmoraMakeChartView(QWidget *parent)
     return view;
 }
 
-// The chart of a schedule: made the first time, then updated in place, so
-// that a new plan changes only what differs.
-extern "C" Q_DECL_EXPORT void velmoraShowChart(QWidget *widget, const velmora::gui::ChartData *data)
+namespace {
+
+// Shows data in the view's chart called name: the chart shown is updated in
+// place when it is one of these, else one is made, so that new data changes
+// only what differs.
+template <typename Parts, typename Data>
+void showInPlace(QWidget *widget, const Data *data, const QString &name, std::optional<Parts> (*partsOf)(QChart &),
+                 QChart *(*make)(), void (*fill)(const Parts &, const Data &))
 {
     auto *view = qobject_cast<QChartView *>(widget);
     if (!view || !data)
         return;
-    const QString name = QStringLiteral("chartContents");
     if (QChart *shown = shownChart(*view, name))
-        if (const std::optional<ScheduleParts> parts = scheduleParts(*shown)) {
-            fillSchedule(*parts, *data);
+        if (const std::optional<Parts> parts = partsOf(*shown)) {
+            fill(*parts, *data);
             return;
         }
-    QChart *chart = newScheduleChart();
-    fillSchedule(*scheduleParts(*chart), *data);
+    QChart *chart = make();
+    fill(*partsOf(*chart), *data);
     replaceChart(*view, chart);
 }
 
+} // namespace
+
+// The chart of a schedule.
+extern "C" Q_DECL_EXPORT void velmoraShowChart(QWidget *widget, const velmora::gui::ChartData *data)
+{
+    showInPlace(widget, data, QStringLiteral("chartContents"), scheduleParts, newScheduleChart, fillSchedule);
+}
+
 // The NPV profile of a series of cash flows: its line, the zero line and a
-// mark at every root; made once and updated in place, as the schedule's.
+// mark at every root.
 extern "C" Q_DECL_EXPORT void velmoraShowProfile(QWidget *widget, const velmora::gui::ProfileData *data)
 {
-    auto *view = qobject_cast<QChartView *>(widget);
-    if (!view || !data)
-        return;
-    const QString name = QStringLiteral("profileContents");
-    if (QChart *shown = shownChart(*view, name))
-        if (const std::optional<ProfileParts> parts = profileParts(*shown)) {
-            fillProfile(*parts, *data);
-            return;
-        }
-    QChart *chart = newProfileChart();
-    fillProfile(*profileParts(*chart), *data);
-    replaceChart(*view, chart);
+    showInPlace(widget, data, QStringLiteral("profileContents"), profileParts, newProfileChart, fillProfile);
 }
