@@ -166,8 +166,8 @@ struct Run {
     Cents firstInstalment = 0;
     Cents penalties = 0;
     std::int64_t shortFrom = 0;
-    std::int64_t periodsEarly = 0; // the rows the plan ends before its fixed term
-    std::int64_t termRows = 0;     // that term, in instalments
+    std::int64_t periodsEarly = 0;        // the rows the plan ends before its fixed term
+    std::int64_t termRows = 0;            // that term, in instalments
     std::vector<PlanExtraOutcome> extras; // in the order given
     std::optional<Cents> newInstalment;
 };

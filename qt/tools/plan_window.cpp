@@ -329,7 +329,8 @@ void PlanConditionsFrame::showChanges(const PlanConditions &c, const PlanSummary
     for (std::size_t k = 0; k < c.extras.size(); ++k) {
         const PlanExtra &e = c.extras[k];
         const std::string typed = centsText(e.amount, sep_);
-        const std::string_view mode = e.mode == ExtraMode::ShorterTerm ? m::kExtraShorterTerm : m::kExtraLowerInstalment;
+        const std::string_view mode =
+            e.mode == ExtraMode::ShorterTerm ? m::kExtraShorterTerm : m::kExtraLowerInstalment;
         if (!summary) {
             changes_->addItem(fromUtf8(m::extraListLine(e.after, typed, typed, false, mode, {})));
             continue;
@@ -538,8 +539,8 @@ void PlanWindow::copyRows()
     if (text.isEmpty())
         return;
     // Said as it is: a session without a clipboard takes nothing.
-    showStatus(fromUtf8(putOnClipboard(text) ? m::scheduleRowsCopied(text.count(u'\n') - 1)
-                                             : std::string(m::kCopyFailed)));
+    showStatus(
+        fromUtf8(putOnClipboard(text) ? m::scheduleRowsCopied(text.count(u'\n') - 1) : std::string(m::kCopyFailed)));
 }
 
 PlanWindow::~PlanWindow() = default;
@@ -704,6 +705,8 @@ void PlanWindow::printWithDialog()
     QPrinter printer(QPrinter::HighResolution);
     prepareDocumentPrinter(printer, documentName(m::kPlanTitle));
     QPrintDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("printDialog"));
+    dialog.setWindowTitle(fromUtf8(m::kPrintDialogTitle));
     if (dialog.exec() != QDialog::Accepted)
         return;
     const PrintResult result = printPlan(*plan_, sep_, printer);
