@@ -319,13 +319,30 @@ def check_calc(out, facts):
     expect("flows total", cents(sheet[-1][1], ",", "."), sum(cents(a, ",", ".") for _, a, _ in flows))
     f = facts["flussi"]["figures"]
     res = sheet_csv(out, "flussi", "Risultati")
-    got = {r[0]: r[1] for r in res[1:]}
-    expect("flows NPV", cents(got["VAN (il primo flusso al tempo 0, non scontato)"], ",", "."),
-           cents(f["npv"], ",", "."))
-    expect("flows XNPV", cents(got["VAN con le date (giorni/365 dalla prima data)"], ",", "."),
-           cents(f["xnpv"], ",", "."))
-    expect("flows IRR", [r[1] for r in res if r[0] == "TIR"], [v.replace(" %", "%") for v in f["irr"]] + [f["irrSentence"]])
-    expect("flows MIRR", got["TIRM"], f["mirr"].replace(" %", "%"))
+    # Every row of the results as the window has them: the rates, the
+    # amounts to the cent, each root and the sentence after it, the paybacks.
+    def percent(v):
+        return v.replace(" %", "%")
+    amount = "amount"
+    want = [("Voce", "Valore"), ("Tasso di attualizzazione (%)", f["rate"] + "%"),
+            ("Tasso di finanziamento per il TIRM (%)", f["finance"] + "%"),
+            ("Tasso di reinvestimento per il TIRM (%)", f["reinvest"] + "%"),
+            ("VAN (il primo flusso al tempo 0, non scontato)", (amount, f["npv"])),
+            ("VAN come la funzione VAN dei fogli di calcolo (anche il primo flusso scontato di un periodo)",
+             (amount, f["npvSpreadsheet"]))]
+    want += [("TIR", percent(v)) for v in f["irr"]] + [("TIR", f["irrSentence"]), ("TIRM", percent(f["mirr"])),
+                                                       ("VAN con le date (giorni/365 dalla prima data)",
+                                                        (amount, f["xnpv"]))]
+    want += [("TIR con le date", percent(v)) for v in f["xirr"]] + [("TIR con le date", f["xirrSentence"]),
+                                                                   ("Recupero dell'investimento", f["payback"]),
+                                                                   ("Recupero attualizzato", f["discountedPayback"])]
+    expect("flows results rows", len(res), len(want))
+    for k, ((caption, value), got) in enumerate(zip(want, res), 1):
+        if isinstance(value, tuple):
+            expect(f"flows results row {k}", (got[0], shown_amount_pattern(",", ".").match(got[1]) is not None,
+                                              cents(got[1], ",", ".")), (caption, True, cents(value[1], ",", ".")))
+        else:
+            expect(f"flows results row {k}", tuple(got[:2]), (caption, value))
 
     if failures:
         sys.exit("\n".join(failures[:40]))
