@@ -383,8 +383,16 @@ def check_openpyxl(out, facts):
             letter = col[0].column_letter
             width = ws.column_dimensions[letter].width
             def shown(c):
+                """The characters the cell shows in its number format."""
                 if isinstance(c.value, datetime.datetime):
                     return 19 if "hh" in c.number_format else 10
+                fmt = c.number_format
+                if isinstance(c.value, (int, float)) and "0" in fmt:
+                    decimals = len(fmt.split(".")[1].split('"')[0].rstrip("% ")) if "." in fmt else 0
+                    if fmt.endswith("%"):
+                        return len(f"{c.value * 100:.{decimals}f}%")
+                    grouped = f"{c.value:,.{decimals}f}" if "#,##0" in fmt else f"{c.value:.{decimals}f}"
+                    return len(grouped) + (2 if "€" in fmt else 0)
                 return len(str(c.value).split("\n")[0])
             longest = max(shown(c) for c in col if c.value is not None and c.data_type != "f")
             if width < min(longest, 58):
