@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The schedule and history windows from the keyboard, as the program's other
+// The schedule, loan plan and history windows from the keyboard, as the program's other
 // windows: F1 opens the guide, Ctrl+W closes the window, Ctrl+Q ends the
 // program and Ctrl+P prints what the window shows; the table's current cell has a
 // frame that stands out in the default and a dark palette.
 #include "session.h"
 
+#include "calculators/loan/plan_fields.h"
 #include "calculators/loan/schedule.h"
 #include "history/keeper.h"
 #include "history/store.h"
 #include "qt/tools/history_window.h"
+#include "qt/tools/plan_window.h"
 #include "qt/tools/schedule_window.h"
 
 #include <QDialog>
@@ -63,9 +65,18 @@ struct Program {
                 Schedule::build(LoanTerms{ScheduleKind::TermGiven, CalcValue("599,55"), CalcValue("100000"),
                                           CalcValue("6"), CalcValue("12"), CalcValue("30"), "Form16"},
                                 Numbers(Separators{U',', U'.'})));
+        else if (which == QLatin1String("plan"))
+            session.port.showPlan(
+                *planConditionsOf(LoanTerms{ScheduleKind::TermGiven, CalcValue("599,55"), CalcValue("100000"),
+                                            CalcValue("6"), CalcValue("12"), CalcValue("30"), "Form15"},
+                                  Numbers(Separators{U',', U'.'})));
         else
             session.port.openHistory(*session.app.window("Form1"));
-        QWidget *w = which == QLatin1String("schedule") ? session.port.scheduleWindow() : session.port.historyWindow();
+        if (gui::PlanWindow *plan = session.port.planWindow())
+            plan->waitForPlan(); // its keys act on a plan
+        QWidget *w = which == QLatin1String("schedule") ? session.port.scheduleWindow()
+                     : which == QLatin1String("plan")   ? static_cast<QWidget *>(session.port.planWindow())
+                                                        : session.port.historyWindow();
         if (!w || !QTest::qWaitForWindowActive(w))
             return nullptr;
         // The program's window may take the focus back as it comes up
@@ -113,7 +124,7 @@ private slots:
         QTest::addColumn<QString>("which");
         QTest::addColumn<QKeySequence>("keys");
         QTest::addColumn<QString>("effect");
-        for (const char *which : {"schedule", "history"}) {
+        for (const char *which : {"schedule", "plan", "history"}) {
             QTest::newRow(qPrintable(QStringLiteral("%1 F1").arg(which)))
                 << which << QKeySequence(QKeySequence::HelpContents) << "Guide";
             QTest::newRow(qPrintable(QStringLiteral("%1 Ctrl+W").arg(which)))
