@@ -595,6 +595,8 @@ inline constexpr std::string_view kFlowsDown = "Giù";
 inline constexpr std::string_view kFlowsPaste = "Incolla";
 inline constexpr std::string_view kFlowsImport = "Importa CSV…";
 inline constexpr std::string_view kFlowsPasteNotDone = "Non è stato incollato nulla: ";
+// A pasted text that cannot be read: its rows are those of the text, not the table's.
+inline constexpr std::string_view kFlowsPasteNotRead = "Non è stato incollato nulla (righe del testo incollato): ";
 inline constexpr std::string_view kFlowsExportCsv = "Esporta CSV…";
 inline constexpr std::string_view kFlowsCopy = "Copia";
 inline constexpr std::string_view kFlowsClose = "Chiudi";
