@@ -4,11 +4,14 @@
 #include "export/plan_csv.h"
 #include "export/plan_workbook.h"
 #include "messages/messages.h"
+#include "qt/app/appearance.h"
 #include "qt/chart/schedule_chart.h"
 #include "qt/dialogs/dialog_look.h"
 #include "qt/dialogs/files.h"
+#include "qt/dialogs/help_dialogs.h"
 #include "qt/printing/plan_report.h"
 #include "qt/printing/printing.h"
+#include "qt/tools/text_cells.h"
 #include "qt/tools/tool_window_keys.h"
 #include "qt/window/text.h"
 #include "values/amount_text.h"
@@ -265,6 +268,7 @@ PlanConditionsFrame::PlanConditionsFrame(Separators separators, QWidget *parent)
     after->setAccessibleName(fromUtf8(m::kPlanFieldRateAfter));
     auto *value = new QLineEdit(this);
     value->setPlaceholderText(fromUtf8(m::kPlanHintValue));
+    value->setAccessibleName(fromUtf8(m::kPlanChangeValueName));
     auto *keep = new QComboBox(this);
     keep->addItem(fromUtf8(m::kPlanKeepTerm), QStringLiteral("term"));
     keep->addItem(fromUtf8(m::kPlanKeepInstalment), QStringLiteral("instalment"));
@@ -273,9 +277,9 @@ PlanConditionsFrame::PlanConditionsFrame(Separators separators, QWidget *parent)
     changeRow->addWidget(keep);
     layout->addLayout(changeRow);
     auto *buttons = new QHBoxLayout;
-    auto *addRate = new QPushButton(fromUtf8(m::kPlanAddRateChange), this);
-    auto *addExtra = new QPushButton(fromUtf8(m::kPlanAddExtra), this);
-    auto *clear = new QPushButton(fromUtf8(m::kPlanClearChanges), this);
+    auto *addRate = new QPushButton(withMnemonic(m::kPlanAddRateChange, u'v'), this);
+    auto *addExtra = new QPushButton(withMnemonic(m::kPlanAddExtra, u'r'), this);
+    auto *clear = new QPushButton(withMnemonic(m::kPlanClearChanges, u'z'), this);
     buttons->addWidget(addRate);
     buttons->addWidget(addExtra);
     layout->addLayout(buttons);
@@ -290,11 +294,13 @@ PlanConditionsFrame::PlanConditionsFrame(Separators separators, QWidget *parent)
     });
     connect(clear, &QPushButton::clicked, this, &PlanConditionsFrame::changesCleared);
     changes_ = new QListWidget(this);
+    changes_->setAccessibleName(fromUtf8(m::kPlanChangesName));
     changes_->setMaximumHeight(110);
     layout->addWidget(changes_);
     problem_ = new QLabel(this);
     problem_->setWordWrap(true);
-    problem_->setStyleSheet(QStringLiteral("color: #B00000"));
+    problem_->setObjectName(QStringLiteral("problem"));
+    colourAsWarning(*problem_);
     layout->addWidget(problem_);
     layout->addStretch();
 }
@@ -339,16 +345,16 @@ PlanWindow::PlanWindow(Separators separators, std::function<void(const Plan &)> 
     auto *bar = new QMenuBar(this);
     layout->setMenuBar(bar);
     QMenu *file = bar->addMenu(withMnemonic(m::kPlanMenuFile, u'F'));
-    file->addAction(fromUtf8(m::kPlanExportCsv), this, &PlanWindow::exportCsv);
-    file->addAction(fromUtf8(m::kActionExportXlsx), this, &PlanWindow::exportWorkbook);
+    file->addAction(withMnemonic(m::kPlanExportCsv, u'E'), this, &PlanWindow::exportCsv);
+    file->addAction(withMnemonic(m::kActionExportXlsx, u'f'), this, &PlanWindow::exportWorkbook);
     file->addAction(withMnemonic(m::kActionExportPdf, u'P'), this, &PlanWindow::exportPdf);
-    file->addAction(withMnemonic(m::kActionPrint, u'S'), this, &PlanWindow::printWithDialog);
+    // Ctrl+P as in the program's other windows.
+    file->addAction(withMnemonic(m::kActionPrint, u'S'), QKeySequence::Print, this, &PlanWindow::printWithDialog);
     file->addAction(withMnemonic(m::kActionClose, u'C'), this, &QWidget::close);
     QMenu *edit = bar->addMenu(withMnemonic(m::kPlanMenuEdit, u'M'));
-    edit->addAction(withMnemonic(m::kActionCopy, u'C'), this,
-                    [this] { QApplication::clipboard()->setText(QString::fromStdString(copyText())); });
+    edit->addAction(withMnemonic(m::kActionCopy, u'C'), this, &PlanWindow::copyAll);
     QMenu *tools = bar->addMenu(withMnemonic(m::kPlanMenuTools, u't'));
-    tools->addAction(fromUtf8(m::kPlanAddToCompare), this, [this] {
+    tools->addAction(withMnemonic(m::kPlanAddToCompare, u'A'), this, [this] {
         if (plan_ && compare_)
             compare_(*plan_);
     });
@@ -427,12 +433,13 @@ PlanWindow::PlanWindow(Separators separators, std::function<void(const Plan &)> 
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     leaveTableByTab(*table_);
+    // Text cells with a current cell that shows in every theme.
+    table_->setItemDelegate(new TextCellDelegate(table_));
     // Ctrl+C copies as "Copia" does.
     auto *copy = new QAction(table_);
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetShortcut);
-    connect(copy, &QAction::triggered, this,
-            [this] { QApplication::clipboard()->setText(QString::fromStdString(copyText())); });
+    connect(copy, &QAction::triggered, this, &PlanWindow::copyAll);
     table_->addAction(copy);
     tableSplit->addWidget(table_);
     // The chart's place, kept from the start so that the table does not move
@@ -668,6 +675,9 @@ void PlanWindow::printWithDialog()
     QPrinter printer(QPrinter::HighResolution);
     prepareDocumentPrinter(printer, documentName(m::kPlanTitle));
     QPrintDialog dialog(&printer, this);
+    // The program's print dialog, as the schedule's and the history's.
+    dialog.setObjectName(QStringLiteral("printDialog"));
+    dialog.setWindowTitle(fromUtf8(m::kPrintDialogTitle));
     if (dialog.exec() != QDialog::Accepted)
         return;
     const PrintResult result = printPlan(*plan_, sep_, printer);
@@ -685,6 +695,13 @@ std::optional<PrintResult> PlanWindow::printOnDefault()
     // A script reads the outcome from the result: no box to click away.
     showStatus(result.message);
     return result;
+}
+
+void PlanWindow::copyAll()
+{
+    // A session without a clipboard takes nothing: said, never left unsaid.
+    if (!putOnClipboard(QString::fromStdString(copyText())))
+        showStatus(fromUtf8(m::kCopyFailed));
 }
 
 void PlanWindow::showStatus(const QString &message)

@@ -121,6 +121,8 @@ public:
     // OK had been pressed; nullopt while there is no plan.
     std::optional<PrintResult> printOnDefault();
     std::string copyText() const;
+    // Puts copyText() on the clipboard; says so when the clipboard refuses it.
+    void copyAll();
     // The yearly subtotals in the table, and in the CSV and workbook written.
     void setSubtotals(bool on);
     bool subtotals() const;

@@ -448,8 +448,13 @@ private:
 void hideOnClose(QWidget &window)
 {
     new HideOnClose(window);
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), &window);
-    QObject::connect(escape, &QShortcut::activated, &window, &QWidget::close);
+    // Escape and the desktop's Close key (Ctrl+W) close every tool window.
+    for (const QKeySequence &keys : {QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Close)}) {
+        if (keys.isEmpty())
+            continue;
+        auto *key = new QShortcut(keys, &window);
+        QObject::connect(key, &QShortcut::activated, &window, &QWidget::close);
+    }
 }
 
 // F1 and Ctrl+Q in a tool window do what they do in the program's window.

@@ -9,16 +9,16 @@
 #include "calculators/loan/schedule.h"
 #include "program/windows.h"
 #include "qt/app/appearance.h"
-#include "qt/window/form_widget.h"
-#include "qt/window/main_window.h"
-#include "qt/window/qt_port.h"
-#include "qt/window/text.h"
 #include "qt/tools/compare_window.h"
 #include "qt/tools/days_window.h"
 #include "qt/tools/flows_window.h"
 #include "qt/tools/history_window.h"
 #include "qt/tools/plan_window.h"
 #include "qt/tools/schedule_window.h"
+#include "qt/window/form_widget.h"
+#include "qt/window/main_window.h"
+#include "qt/window/qt_port.h"
+#include "qt/window/text.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -109,8 +109,8 @@ inline std::string_view optionFor(std::string_view form)
 // The program's windows of their own, by the names openToolWindow knows.
 inline QStringList toolWindowNames()
 {
-    return {QStringLiteral("schedule"), QStringLiteral("history"), QStringLiteral("plan"),
-            QStringLiteral("comparison"), QStringLiteral("flows"), QStringLiteral("days")};
+    return {QStringLiteral("schedule"),   QStringLiteral("history"), QStringLiteral("plan"),
+            QStringLiteral("comparison"), QStringLiteral("flows"),   QStringLiteral("days")};
 }
 
 // Opens one of them through the port, as the program's menus and windows
@@ -138,6 +138,8 @@ inline QWidget *openToolWindow(Session &s, const QString &which)
     setPlanField(loan, PlanField::Term, "10", italian);
     if (which == QLatin1String("plan")) {
         port.showPlan(loan);
+        if (gui::PlanWindow *plan = port.planWindow())
+            plan->waitForPlan();
         return port.planWindow();
     }
     if (which == QLatin1String("comparison")) {
