@@ -18,6 +18,17 @@
 //
 // Nothing here throws: a failure is kept and commit() reports it, with the
 // Italian sentence to show, and leaves no file behind.
+//
+// Why a writer of the program's own and not libxlsxwriter, which Debian ships
+// (libxlsxwriter-dev) and which this code used first: a workbook of a million
+// rows has to be written in at most three times the CSV's time, and over
+// libxlsxwriter it took 39 times (5.3 s against 136 ms). Its printf for every
+// number, zlib at its default level in one thread, a hash of each cell's
+// format and a temporary file for the rows took the time, and the library
+// lets a caller change none of them. This writer streams the XML with
+// std::to_chars and deflates it on several threads (export/zip_file.h), over
+// zlib, which Qt loads anyway: about 2.3 times the CSV. The figures are in
+// docs/benchmarks.md, "The schedule's workbook".
 #pragma once
 
 #include "export/schedule_csv.h"

@@ -247,11 +247,14 @@ inline constexpr std::string_view kScheduleAmountsTooLarge =
 inline constexpr std::string_view kScheduleDebtGrows =
     "Attenzione: la rata non copre gli interessi, il debito cresce a ogni periodo.";
 // A plan that ends before its term: the periods early, the term in periods,
-// and whether the instalment is the window's rounded result or typed.
-inline std::string repaidEarly(std::int64_t early, std::int64_t term, bool rounded)
+// and what the instalment is (one of the three below).
+inline constexpr std::string_view kInstalmentRounded = ", arrotondata al centesimo,";
+inline constexpr std::string_view kInstalmentTyped = " inserita";
+inline constexpr std::string_view kInstalmentGiven = "";
+inline std::string repaidEarly(std::int64_t early, std::int64_t term, std::string_view instalment)
 {
     return "Il prestito si estingue con " + std::to_string(early) + (early == 1 ? " rata" : " rate") +
-           " di anticipo perché la rata" + (rounded ? ", arrotondata al centesimo," : " inserita") +
+           " di anticipo perché la rata" + std::string(instalment) +
            " è maggiore di quella che lo estingue esattamente in " + std::to_string(term) + " rate.";
 }
 // Form17's plan that ends before the periods asked: its last period and those asked.
@@ -390,6 +393,11 @@ inline constexpr std::string_view kPageOf = "Pagina %1 di %2";
 inline std::string schedulePdfWritten(std::string_view path)
 {
     return "Piano di ammortamento salvato in «" + std::string(path) + "».";
+}
+// The loan plan's window: its CSV or PDF written.
+inline std::string planFileWritten(std::string_view path)
+{
+    return "Piano del prestito salvato in «" + std::string(path) + "».";
 }
 
 // History.

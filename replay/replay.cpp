@@ -512,6 +512,25 @@ void Driver::dumpPlan()
         .with("interestSaved", amount(s.interestSaved, sep))
         .with("rounding",
               s.rounding == PlanRounding::Window ? messages::kPlanRoundingWindow : messages::kPlanRoundingCents);
+    const std::vector<PlanExtra> &given = plan->conditions().extras;
+    if (!given.empty() && s.extras.size() == given.size()) {
+        nlohmann::ordered_json extras = nlohmann::ordered_json::array();
+        for (std::size_t k = 0; k < given.size(); ++k) {
+            nlohmann::ordered_json one;
+            one["after"] = given[k].after;
+            one["amount"] = amount(given[k].amount, sep);
+            one["mode"] = given[k].mode == ExtraMode::ShorterTerm ? "term" : "instalment";
+            one["applied"] = amount(s.extras[k].applied, sep);
+            one["repaysAll"] = s.extras[k].repaysAll;
+            if (s.extras[k].newInstalment)
+                one["instalment"] = amount(*s.extras[k].newInstalment, sep);
+            extras.push_back(std::move(one));
+        }
+        e.with("extras", std::move(extras))
+            .with("extraPaid", amount(s.extraPaid, sep))
+            .with("newInstalment",
+                  s.newInstalment ? std::optional<std::string>(amount(*s.newInstalment, sep)) : std::nullopt);
+    }
     const std::vector<std::string> notes = plan_->notes();
     if (!notes.empty())
         e.with("notes", nlohmann::ordered_json(notes));

@@ -9,7 +9,9 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libqt6svg6
   qt6-charts-dev libqt6opengl6-dev
   nlohmann-json3-dev libsqlite3-dev libgtest-dev libbenchmark-dev
-  # Spreadsheet workbooks (.xlsx): their zip container.
+  # Spreadsheet workbooks (.xlsx): their zip container, deflated by zlib. The
+  # workbooks are written by the program's own writer, not libxlsxwriter,
+  # which was too slow for a million rows (export/workbook.h says why).
   zlib1g-dev
   fonts-liberation fonts-dejavu-core
   xvfb xauth xdotool x11-utils openbox libxcb-xtest0-dev

@@ -166,6 +166,10 @@ struct Run {
     Cents firstInstalment = 0;
     Cents penalties = 0;
     std::int64_t shortFrom = 0;
+    std::int64_t periodsEarly = 0;        // the rows the plan ends before its fixed term
+    std::int64_t termRows = 0;            // that term, in instalments
+    std::vector<PlanExtraOutcome> extras; // in the order given
+    std::optional<Cents> newInstalment;
 };
 
 // Runs the plan of the conditions with arithmetic A; extras as given (the
@@ -199,8 +203,17 @@ Run runPlan(const PlanConditions &c, A a, const std::vector<PlanExtra> &extras, 
 
     std::vector<PlanRateChange> changes = c.rateChanges;
     std::stable_sort(changes.begin(), changes.end(), [](auto &x, auto &y) { return x.after < y.after; });
-    std::vector<PlanExtra> ex = extras;
-    std::stable_sort(ex.begin(), ex.end(), [](auto &x, auto &y) { return x.after < y.after; });
+    // The early repayments by instalment, each with its place in the list given.
+    std::vector<std::size_t> exOrder(extras.size());
+    for (std::size_t k = 0; k < exOrder.size(); ++k)
+        exOrder[k] = k;
+    std::stable_sort(exOrder.begin(), exOrder.end(),
+                     [&](std::size_t x, std::size_t y) { return extras[x].after < extras[y].after; });
+    std::vector<PlanExtra> ex;
+    ex.reserve(extras.size());
+    for (std::size_t k : exOrder)
+        ex.push_back(extras[k]);
+    out.extras.resize(extras.size());
 
     a.setRate(c.tan);
     PlanPercent tan = c.tan;
@@ -299,6 +312,10 @@ Run runPlan(const PlanConditions &c, A a, const std::vector<PlanExtra> &extras, 
                 bal = a.less(bal, a.principalLeft(bal));
                 row.balance = 0;
                 last = true;
+                if (end) {
+                    out.periodsEarly = end - r;
+                    out.termRows = end - pre;
+                }
             } else if (r == end) {
                 row.instalment = a.settle(bal, instalment, interest);
                 row.balance = 0;
@@ -332,6 +349,7 @@ Run runPlan(const PlanConditions &c, A a, const std::vector<PlanExtra> &extras, 
 
         // Early repayments after this row.
         while (nextExtra < ex.size() && ex[nextExtra].after == r) {
+            PlanExtraOutcome &outcome = out.extras[exOrder[nextExtra]];
             const PlanExtra &e = ex[nextExtra++];
             if (last)
                 refuseOutside(messages::kExtraOutsidePlan, e.after, r);
@@ -341,10 +359,12 @@ Run runPlan(const PlanConditions &c, A a, const std::vector<PlanExtra> &extras, 
                 bal = a.less(bal, amount);
                 last = true;
                 row.balance = 0;
+                outcome.repaysAll = true;
             } else {
                 bal = a.less(bal, amount);
                 row.balance = a.shown(bal);
             }
+            outcome.applied = amount;
             row.extra += amount;
             row.instalment += amount;
             row.principal += amount;
@@ -358,10 +378,12 @@ Run runPlan(const PlanConditions &c, A a, const std::vector<PlanExtra> &extras, 
             } else {
                 const std::int64_t remaining = endFrom(bal, r) - r;
                 if (remaining > 0) {
-                    if (french)
+                    if (french) {
                         instalment = a.annuity(bal, remaining);
-                    else
+                        outcome.newInstalment = out.newInstalment = instalment;
+                    } else {
                         part = a.part(bal, remaining);
+                    }
                 }
             }
         }
@@ -506,6 +528,10 @@ Plan Plan::compute(const PlanConditions &c, PlanStorage &&reuse)
     PlanSummary &s = p.sum_;
     s.rounding = c.rounding;
     s.instalmentShortFrom = main.shortFrom;
+    s.periodsEarly = main.periodsEarly;
+    s.termRows = main.termRows;
+    s.extras = std::move(main.extras);
+    s.newInstalment = main.newInstalment;
 
     const Cents tax = percentOf(c.capital, c.taxPercent);
     const Cents withheld = tax + (c.feeWithheld ? c.feeUpfront : 0);
@@ -554,6 +580,23 @@ Plan Plan::compute(const PlanConditions &c, PlanStorage &&reuse)
     }
     s.taeg = computeTaeg(flows, &s.taegEvaluations);
     return p;
+}
+
+std::vector<std::string> planNotes(const Plan &plan)
+{
+    std::vector<std::string> out;
+    const PlanSummary &s = plan.summary();
+    // An instalment of the plan's own is rounded to the cent; one given (a
+    // loan window's) is said as it is.
+    if (s.periodsEarly > 0)
+        out.push_back(messages::repaidEarly(s.periodsEarly, s.termRows,
+                                            plan.conditions().instalment ? messages::kInstalmentGiven
+                                                                         : messages::kInstalmentRounded));
+    if (s.instalmentShortFrom)
+        out.push_back(std::string(messages::kPlanInstalmentShort) + std::to_string(s.instalmentShortFrom) + ".");
+    if (!s.taeg)
+        out.emplace_back(messages::kPlanNoTaeg);
+    return out;
 }
 
 std::vector<PlanYear> Plan::years(std::vector<PlanYear> &&reuse) const

@@ -91,6 +91,14 @@ struct PlanYear {
     std::int64_t rows = 0;
 };
 
+// What an early repayment did: the amount applied (the debt left when more
+// was given, and then repaysAll), and the instalment it lowered to.
+struct PlanExtraOutcome {
+    Cents applied = 0;
+    bool repaysAll = false;
+    std::optional<Cents> newInstalment;
+};
+
 struct PlanSummary {
     std::int64_t rows = 0;
     Cents instalment = 0; // the first instalment of the plan proper
@@ -112,6 +120,14 @@ struct PlanSummary {
     // A rate change that keeps the instalment where it no longer covers the
     // interest: the row it applies from (the term was kept instead); 0: none.
     std::int64_t instalmentShortFrom = 0;
+    // The instalment repays the loan before its term: by this many rows,
+    // of a term of termRows instalments (0: it runs its whole term).
+    std::int64_t periodsEarly = 0;
+    std::int64_t termRows = 0;
+    // One per early repayment of the conditions, in their order.
+    std::vector<PlanExtraOutcome> extras;
+    // The instalment after the last early repayment that lowered it.
+    std::optional<Cents> newInstalment;
 };
 
 // The rows and years of a plan no longer needed, for the next plan to fill
@@ -141,6 +157,11 @@ private:
     std::vector<PlanRow> rows_;
     PlanSummary sum_;
 };
+
+// The sentences shown beside a plan, in both front ends and on its sheet: a
+// plan repaid before its term, an instalment that stopped covering the
+// interest, a TAEG that does not exist.
+std::vector<std::string> planNotes(const Plan &plan);
 
 // The TAEG of payments made at the given times (years from the drawdown)
 // for `paidOut` cents received at time 0: the rate X of

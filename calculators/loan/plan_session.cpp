@@ -90,15 +90,7 @@ std::string PlanSession::replace(PlanConditions conditions)
 
 std::vector<std::string> PlanSession::notes() const
 {
-    std::vector<std::string> out;
-    if (!plan_)
-        return out;
-    const PlanSummary &s = plan_->summary();
-    if (s.instalmentShortFrom)
-        out.push_back(std::string(messages::kPlanInstalmentShort) + std::to_string(s.instalmentShortFrom) + ".");
-    if (!s.taeg)
-        out.emplace_back(messages::kPlanNoTaeg);
-    return out;
+    return plan_ ? planNotes(*plan_) : std::vector<std::string>{};
 }
 
 std::string PlanComparison::add(const Plan &plan)

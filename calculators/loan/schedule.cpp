@@ -92,7 +92,8 @@ std::string repaidEarlyText(const ScheduleSummary &s)
         return {};
     if (s.kind == ScheduleKind::FirstPeriods)
         return messages::repaidBeforeFirstPeriods(s.term - s.periodsEarly, s.term);
-    return messages::repaidEarly(s.periodsEarly, s.term, s.paymentRounded);
+    return messages::repaidEarly(s.periodsEarly, s.term,
+                                 s.paymentRounded ? messages::kInstalmentRounded : messages::kInstalmentTyped);
 }
 
 Schedule Schedule::build(const LoanTerms &terms, const Numbers &n)

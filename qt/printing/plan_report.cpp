@@ -160,12 +160,22 @@ QString planSheetHtml(const Plan &plan, Separators sep)
                  .arg(esc(m::kPlanFieldRateAfter))
                  .arg(ch.after)
                  .arg(esc(percentText(ch.tan, sep)));
-    for (const PlanExtra &e : c.extras)
-        h += QStringLiteral("<tr><td>%1 %2</td><td align=right>%3</td></tr>")
-                 .arg(esc(m::kPlanFieldExtraAfter))
-                 .arg(e.after)
-                 .arg(money(e.amount, sep));
     h += QStringLiteral("</table>");
+    // The early repayments as the window lists them: the amount applied, and
+    // the instalment one lowered.
+    if (!c.extras.empty() && s.extras.size() == c.extras.size()) {
+        h += QStringLiteral("<h3>%1</h3><ul>").arg(esc(m::kSummaryExtraPaid));
+        for (std::size_t k = 0; k < c.extras.size(); ++k) {
+            const PlanExtra &e = c.extras[k];
+            const PlanExtraOutcome &o = s.extras[k];
+            h += QStringLiteral("<li>%1</li>")
+                     .arg(esc(m::extraListLine(
+                         e.after, centsText(e.amount, sep), centsText(o.applied, sep), o.repaysAll,
+                         e.mode == ExtraMode::ShorterTerm ? m::kExtraShorterTerm : m::kExtraLowerInstalment,
+                         o.newInstalment ? centsText(*o.newInstalment, sep) : "")));
+        }
+        h += QStringLiteral("</ul>");
+    }
 
     h +=
         QStringLiteral("<h3>%1: %2</h3>")
@@ -183,6 +193,8 @@ QString planSheetHtml(const Plan &plan, Separators sep)
     line(m::kPlanTotalCost, money(s.totalCost, sep));
     line(m::kPlanTotalDue, money(s.totalDue, sep));
     if (s.extraPaid) {
+        if (s.newInstalment)
+            line(m::kSummaryNewInstalment, money(*s.newInstalment, sep));
         line(m::kSummaryExtraPaid, money(s.extraPaid, sep));
         line(m::kPlanPenalties, money(s.penalties, sep));
         line(m::kSummaryInterestSaved, money(s.interestSaved, sep));
@@ -190,8 +202,10 @@ QString planSheetHtml(const Plan &plan, Separators sep)
     line(m::kPlanRoundingInForce,
          esc(s.rounding == PlanRounding::Window ? m::kPlanRoundingWindow : m::kPlanRoundingCents));
     h += QStringLiteral("</table>");
-    if (s.instalmentShortFrom)
-        h += QStringLiteral("<p>%1%2.</p>").arg(esc(m::kPlanInstalmentShort)).arg(s.instalmentShortFrom);
+    // The notes the window shows beside the plan (the TAEG's, said above).
+    for (const std::string &note : planNotes(plan))
+        if (note != m::kPlanNoTaeg)
+            h += QStringLiteral("<p>%1</p>").arg(esc(note));
 
     const std::string_view columns[] = {m::kColumnPeriod, m::kColumnInstalment, m::kColumnPrincipal, m::kColumnInterest,
                                         m::kColumnCosts,  m::kColumnRate,       m::kColumnExtra,     m::kColumnBalance};

@@ -74,6 +74,7 @@ constexpr SummaryLine kSummary[] = {
     {m::kSummaryLastInstalment},
     {m::kPlanPaidOut},
     {m::kSummaryTotalInterest},
+    {m::kSummaryNewInstalment, true, true},
     {m::kPlanTotalCost, true},
     {m::kPlanTotalDue},
     {m::kSummaryExtraPaid, false, true},
@@ -82,7 +83,9 @@ constexpr SummaryLine kSummary[] = {
     {m::kPlanRoundingInForce},
 };
 constexpr int kSummaryLines = static_cast<int>(std::size(kSummary));
-constexpr int kSummaryRows = 6;
+// The first column's lines: its last, the new instalment, is shown only with
+// early repayments, so that without them both columns have six lines.
+constexpr int kSummaryRows = 7;
 
 // The chart is drawn again when no new plan came for this long.
 constexpr int kChartAfterMs = 80;
@@ -313,6 +316,14 @@ void PlanConditionsFrame::show(const PlanConditions &c)
             edit->setText(fromUtf8(planFieldText(c, field, sep_)));
     for (auto &[field, box] : choices_)
         box->setCurrentIndex(box->findData(fromUtf8(planFieldText(c, field, sep_))));
+    showChanges(c, nullptr);
+    showing_ = false;
+}
+
+void PlanConditionsFrame::showChanges(const PlanConditions &c, const PlanSummary *summary)
+{
+    if (summary && summary->extras.size() != c.extras.size())
+        summary = nullptr;
     changes_->clear();
     for (const PlanRateChange &ch : c.rateChanges)
         changes_->addItem(QStringLiteral("%1 %2: %3 % (%4)")
@@ -320,14 +331,19 @@ void PlanConditionsFrame::show(const PlanConditions &c)
                               .arg(ch.after)
                               .arg(fromUtf8(percentText(ch.tan, sep_)),
                                    fromUtf8(ch.keep == RateKeep::Term ? m::kPlanKeepTerm : m::kPlanKeepInstalment)));
-    for (const PlanExtra &e : c.extras)
-        changes_->addItem(
-            QStringLiteral("%1 %2: %3 (%4)")
-                .arg(fromUtf8(m::kPlanFieldExtraAfter))
-                .arg(e.after)
-                .arg(fromUtf8(centsText(e.amount, sep_)),
-                     fromUtf8(e.mode == ExtraMode::ShorterTerm ? m::kExtraShorterTerm : m::kExtraLowerInstalment)));
-    showing_ = false;
+    for (std::size_t k = 0; k < c.extras.size(); ++k) {
+        const PlanExtra &e = c.extras[k];
+        const std::string typed = centsText(e.amount, sep_);
+        const std::string_view mode =
+            e.mode == ExtraMode::ShorterTerm ? m::kExtraShorterTerm : m::kExtraLowerInstalment;
+        if (!summary) {
+            changes_->addItem(fromUtf8(m::extraListLine(e.after, typed, typed, false, mode, {})));
+            continue;
+        }
+        const PlanExtraOutcome &o = summary->extras[k];
+        changes_->addItem(fromUtf8(m::extraListLine(e.after, typed, centsText(o.applied, sep_), o.repaysAll, mode,
+                                                    o.newInstalment ? centsText(*o.newInstalment, sep_) : "")));
+    }
 }
 
 void PlanConditionsFrame::setProblem(const QString &text)
@@ -345,19 +361,22 @@ PlanWindow::PlanWindow(Separators separators, std::function<void(const Plan &)> 
     auto *bar = new QMenuBar(this);
     layout->setMenuBar(bar);
     QMenu *file = bar->addMenu(withMnemonic(m::kPlanMenuFile, u'F'));
-    file->addAction(withMnemonic(m::kPlanExportCsv, u'E'), this, &PlanWindow::exportCsv);
-    file->addAction(withMnemonic(m::kActionExportXlsx, u'f'), this, &PlanWindow::exportWorkbook);
-    file->addAction(withMnemonic(m::kActionExportPdf, u'P'), this, &PlanWindow::exportPdf);
-    // Ctrl+P as in the program's other windows.
-    file->addAction(withMnemonic(m::kActionPrint, u'S'), QKeySequence::Print, this, &PlanWindow::printWithDialog);
-    file->addAction(withMnemonic(m::kActionClose, u'C'), this, &QWidget::close);
+    planActions_.push_back(file->addAction(withMnemonic(m::kPlanExportCsv, u'E'), this, &PlanWindow::exportCsv));
+    planActions_.push_back(
+        file->addAction(withMnemonic(m::kActionExportXlsx, u'f'), this, &PlanWindow::exportWorkbook));
+    planActions_.push_back(file->addAction(withMnemonic(m::kActionExportPdf, u'P'), this, &PlanWindow::exportPdf));
+    QAction *print = file->addAction(withMnemonic(m::kActionPrint, u'S'), this, &PlanWindow::printWithDialog);
+    print->setShortcuts(QKeySequence::Print);
+    planActions_.push_back(print);
+    QAction *close = file->addAction(withMnemonic(m::kActionClose, u'C'), this, &QWidget::close);
+    close->setShortcuts(QKeySequence::Close);
     QMenu *edit = bar->addMenu(withMnemonic(m::kPlanMenuEdit, u'M'));
-    edit->addAction(withMnemonic(m::kActionCopy, u'C'), this, &PlanWindow::copyAll);
+    planActions_.push_back(edit->addAction(withMnemonic(m::kActionCopy, u'C'), this, &PlanWindow::copyRows));
     QMenu *tools = bar->addMenu(withMnemonic(m::kPlanMenuTools, u't'));
-    tools->addAction(withMnemonic(m::kPlanAddToCompare, u'A'), this, [this] {
+    planActions_.push_back(tools->addAction(withMnemonic(m::kPlanAddToCompare, u'A'), this, [this] {
         if (plan_ && compare_)
             compare_(*plan_);
-    });
+    }));
 
     auto *split = new QSplitter(this);
     layout->addWidget(split);
@@ -439,7 +458,7 @@ PlanWindow::PlanWindow(Separators separators, std::function<void(const Plan &)> 
     auto *copy = new QAction(table_);
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetShortcut);
-    connect(copy, &QAction::triggered, this, &PlanWindow::copyAll);
+    connect(copy, &QAction::triggered, this, &PlanWindow::copyRows);
     table_->addAction(copy);
     tableSplit->addWidget(table_);
     // The chart's place, kept from the start so that the table does not move
@@ -513,6 +532,23 @@ PlanWindow::PlanWindow(Separators separators, std::function<void(const Plan &)> 
         [sep = sep_](const Plan &plan, const std::vector<PlanYear> &years) { return planChartData(plan, years, sep); },
         [this](PlanChart c) { charted(std::move(c)); });
     showSummary();
+    updateActions();
+}
+
+void PlanWindow::updateActions()
+{
+    for (QAction *a : planActions_)
+        a->setEnabled(plan_ != nullptr);
+}
+
+void PlanWindow::copyRows()
+{
+    const QString text = QString::fromStdString(copyText());
+    if (text.isEmpty())
+        return;
+    // Said as it is: a session without a clipboard takes nothing.
+    showStatus(
+        fromUtf8(putOnClipboard(text) ? m::scheduleRowsCopied(text.count(u'\n') - 1) : std::string(m::kCopyFailed)));
 }
 
 PlanWindow::~PlanWindow() = default;
@@ -556,6 +592,7 @@ void PlanWindow::received(PlanOutcome o)
     }
     problem_.clear();
     frame_->setProblem({});
+    frame_->showChanges(o.plan->conditions(), &o.plan->summary());
     // The table lets go of the plan it shows first, so that the last
     // reference to it is freed on the worker's thread.
     model_->setPlan(o.plan, o.years);
@@ -564,6 +601,7 @@ void PlanWindow::received(PlanOutcome o)
     planTicket_ = o.ticket;
     sizeColumns();
     showSummary();
+    updateActions();
     // The chart after the table has been painted, in an event of its own,
     // once the conditions have stopped changing for a moment: redrawing it
     // takes longer than the table, and a plan typed into follows at once.
@@ -602,6 +640,7 @@ void PlanWindow::showSummary()
             money(s.last),
             money(s.paidOut),
             money(s.interest),
+            s.newInstalment ? money(*s.newInstalment) : QString(),
             money(s.totalCost),
             money(s.totalDue),
             money(s.extraPaid),
@@ -610,15 +649,14 @@ void PlanWindow::showSummary()
             fromUtf8(s.rounding == PlanRounding::Window ? m::kPlanRoundingWindow : m::kPlanRoundingCents)};
         for (int k = 0; k < kSummaryLines; ++k) {
             summaryValues_[k]->setText(values[k]);
-            // The early repayments' lines only when there are some.
-            const bool shown = !kSummary[k].withExtras || s.extraPaid != 0;
+            // The early repayments' lines only when there are some (the new
+            // instalment when one lowered it).
+            const bool shown = !kSummary[k].withExtras || (s.extraPaid != 0 && !values[k].isEmpty());
             summaryValues_[k]->setVisible(shown);
             summaryCaptions_[k]->setVisible(shown);
         }
-        if (s.instalmentShortFrom)
-            notes << fromUtf8(m::kPlanInstalmentShort) + QString::number(s.instalmentShortFrom) + u'.';
-        if (!s.taeg)
-            notes << fromUtf8(m::kPlanNoTaeg);
+        for (const std::string &note : planNotes(*plan_))
+            notes << fromUtf8(note);
     }
     const QString text = notes.join(u'\n');
     if (notes_->text() != text)
@@ -675,7 +713,6 @@ void PlanWindow::printWithDialog()
     QPrinter printer(QPrinter::HighResolution);
     prepareDocumentPrinter(printer, documentName(m::kPlanTitle));
     QPrintDialog dialog(&printer, this);
-    // The program's print dialog, as the schedule's and the history's.
     dialog.setObjectName(QStringLiteral("printDialog"));
     dialog.setWindowTitle(fromUtf8(m::kPrintDialogTitle));
     if (dialog.exec() != QDialog::Accepted)
@@ -695,13 +732,6 @@ std::optional<PrintResult> PlanWindow::printOnDefault()
     // A script reads the outcome from the result: no box to click away.
     showStatus(result.message);
     return result;
-}
-
-void PlanWindow::copyAll()
-{
-    // A session without a clipboard takes nothing: said, never left unsaid.
-    if (!putOnClipboard(QString::fromStdString(copyText())))
-        showStatus(fromUtf8(m::kCopyFailed));
 }
 
 void PlanWindow::showStatus(const QString &message)
@@ -819,6 +849,8 @@ void PlanWindow::exportCsv()
     const ExportResult written = writePlanCsv(*plan_, QFile::encodeName(path).toStdString(), sep_, subtotals());
     if (written.status == ExportStatus::Failed)
         showWarning(this, fromUtf8(m::kAppTitle), fromUtf8(written.message));
+    else if (written.status == ExportStatus::Written)
+        showStatus(fromUtf8(m::planFileWritten(path.toStdString())));
 }
 
 void PlanWindow::exportWorkbook()
@@ -833,6 +865,8 @@ void PlanWindow::exportWorkbook()
     const ExportResult written = writePlanWorkbook(*plan_, QFile::encodeName(path).toStdString(), sep_, subtotals());
     if (written.status == ExportStatus::Failed)
         showWarning(this, fromUtf8(m::kAppTitle), fromUtf8(written.message));
+    else if (written.status == ExportStatus::Written)
+        showStatus(fromUtf8(m::workbookWritten(path.toStdString())));
 }
 
 void PlanWindow::exportPdf()
@@ -846,6 +880,8 @@ void PlanWindow::exportPdf()
         return;
     if (const std::string failure = writePdf(path); !failure.empty())
         showWarning(this, fromUtf8(m::kAppTitle), fromUtf8(failure));
+    else
+        showStatus(fromUtf8(m::planFileWritten(path.toStdString())));
 }
 
 } // namespace velmora::gui

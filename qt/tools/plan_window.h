@@ -76,6 +76,9 @@ public:
 
     // Shows conditions in every editor (without telling them as edits).
     void show(const PlanConditions &c);
+    // Lists the rate changes and early repayments of a plan computed: each
+    // repayment with the amount applied and the instalment it lowered to.
+    void showChanges(const PlanConditions &c, const PlanSummary *summary);
     // Says why the last edit was refused, or clears it.
     void setProblem(const QString &text);
 
@@ -121,8 +124,6 @@ public:
     // OK had been pressed; nullopt while there is no plan.
     std::optional<PrintResult> printOnDefault();
     std::string copyText() const;
-    // Puts copyText() on the clipboard; says so when the clipboard refuses it.
-    void copyAll();
     // The yearly subtotals in the table, and in the CSV and workbook written.
     void setSubtotals(bool on);
     bool subtotals() const;
@@ -145,6 +146,9 @@ private:
     void exportCsv();
     void exportWorkbook();
     void exportPdf();
+    void copyRows();
+    // What needs a plan is offered only while there is one.
+    void updateActions();
 
     Separators sep_;
     std::function<void(const Plan &)> record_, compare_;
@@ -159,6 +163,7 @@ private:
     std::vector<QLabel *> summaryCaptions_, summaryValues_;
     QLabel *notes_ = nullptr;
     QLabel *status_ = nullptr;
+    std::vector<QAction *> planActions_; // exports, print, copy, compare
     QCheckBox *subtotals_ = nullptr;
     QTableView *table_ = nullptr;
     PlanModel *model_ = nullptr;

@@ -212,6 +212,82 @@ TEST(PlanExtras, ShorterTermAndLowerInstalmentNetOfPenalty)
     EXPECT_EQ(all.rows().back().extra, plain.rows()[23].balance);
 }
 
+// What each early repayment did, as the window lists it: the amount applied
+// (the debt left when more was given) and the instalment a "riduci la rata"
+// one lowered to, in the order the repayments were given.
+TEST(PlanExtras, EachSaysWhatItApplied)
+{
+    PlanConditions c = conditions({{"capital", "100000"}, {"rate", "4"}, {"perYear", "12"}, {"term", "10"}});
+    c.extras = {readExtra("36", "10000", "instalment", kItalian), readExtra("24", "5000", "term", kItalian),
+                readExtra("60", "1000000", "term", kItalian)};
+    const Plan p = Plan::compute(c);
+    const std::vector<PlanExtraOutcome> &o = p.summary().extras;
+    ASSERT_EQ(o.size(), 3u);
+    EXPECT_EQ(o[0].applied, 1000000);
+    EXPECT_FALSE(o[0].repaysAll);
+    ASSERT_TRUE(o[0].newInstalment.has_value());
+    EXPECT_EQ(*o[0].newInstalment, p.rows()[36].instalment); // the 37th instalment is the new one
+    EXPECT_LT(*o[0].newInstalment, p.rows()[35].instalment - p.rows()[35].extra);
+    EXPECT_EQ(o[1].applied, 500000);
+    EXPECT_FALSE(o[1].newInstalment.has_value());
+    // 1 000 000 asked after the 60th: what was left is applied, and the plan ends.
+    EXPECT_TRUE(o[2].repaysAll);
+    EXPECT_EQ(p.rows().size(), 60u);
+    EXPECT_EQ(o[2].applied, p.rows()[59].extra);
+    EXPECT_EQ(o[2].applied, p.rows()[58].balance - p.rows()[59].principal + p.rows()[59].extra);
+    EXPECT_EQ(p.summary().newInstalment, o[0].newInstalment);
+}
+
+// An instalment larger than the one that repays the loan exactly over its
+// term (a loan window's rounded result, a payment typed, the plan's own
+// instalment rounded to the cent) repays it sooner: the plan ends at the row
+// that clears the debt, no row goes below zero, and one sentence says how
+// many instalments early and why.
+TEST(PlanRepaidEarly, EndsAtTheRowThatClearsTheDebt)
+{
+    const struct {
+        const char *name;
+        const char *capital, *rate, *perYear, *term;
+        const char *instalment; // the window's; nullptr: the plan's own
+        PlanRounding rounding;
+        std::size_t rows;
+        std::int64_t early;
+        std::string note;
+    } cases[] = {
+        {"weekly, the window's 0,98", "1000", "2", "52", "25", "0,98", PlanRounding::Window, 1296, 4,
+         messages::repaidEarly(4, 1300, messages::kInstalmentGiven)},
+        {"daily, the window's 0,03", "100", "1", "365", "10", "0,03", PlanRounding::Window, 3334, 316,
+         messages::repaidEarly(316, 3650, messages::kInstalmentGiven)},
+        {"a payment typed above the debt", "45", "6", "12", "10", "500", PlanRounding::Window, 1, 119,
+         messages::repaidEarly(119, 120, messages::kInstalmentGiven)},
+        {"the plan's own, rounded to the cent", "1000", "2", "52", "25", nullptr, PlanRounding::Cents, 1296, 4,
+         messages::repaidEarly(4, 1300, messages::kInstalmentRounded)},
+        {"one running its term", "100000", "4", "12", "10", nullptr, PlanRounding::Cents, 120, 0, ""},
+    };
+    for (const auto &k : cases) {
+        PlanConditions c =
+            conditions({{"capital", k.capital}, {"rate", k.rate}, {"perYear", k.perYear}, {"term", k.term}});
+        c.rounding = k.rounding;
+        if (k.instalment) {
+            // As a loan window's result opens: its payment over its term.
+            const std::int64_t term = c.termMilli;
+            setPlanField(c, PlanField::Instalment, k.instalment, kItalian);
+            c.termMilli = term;
+            c.windowTerm = true;
+        }
+        const Plan p = Plan::compute(c);
+        EXPECT_EQ(p.rows().size(), k.rows) << k.name;
+        for (const PlanRow &r : p.rows()) {
+            EXPECT_GE(r.balance, 0) << k.name << ", row " << r.number;
+            EXPECT_GT(r.instalment, 0) << k.name << ", row " << r.number;
+        }
+        EXPECT_EQ(p.rows().back().balance, 0) << k.name;
+        EXPECT_EQ(p.summary().periodsEarly, k.early) << k.name;
+        const std::vector<std::string> notes = planNotes(p);
+        EXPECT_EQ(notes.empty() ? std::string() : notes.front(), k.note) << k.name;
+    }
+}
+
 // A loan window's result opened again in the plan keeps the early
 // repayments and the penalty the borrower added to the same loan, and only
 // to the same loan.

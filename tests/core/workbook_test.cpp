@@ -17,6 +17,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -175,6 +177,43 @@ TEST_F(WorkbookFiles, ARefusedOrCancelledWorkbookLeavesTheOldFileAsItWas)
     EXPECT_EQ(written.status, ExportStatus::Written) << written.message;
     EXPECT_EQ(read(target).substr(0, 2), "PK");
     EXPECT_EQ(names(), std::vector<std::string>{"piano.xlsx"});
+}
+
+// A sheet of many deflate chunks, deflated by several threads, that the file
+// system stops taking ("ulimit -f" as a full disk): in the middle of the
+// sheet, and at the very last bytes (the zip's directory). Each time the
+// failure is told, nothing is left beside the old file, and the old file is
+// as it was.
+TEST_F(WorkbookFiles, AWorkbookTheDiskStopsTakingIsToldAndTheOldFileStays)
+{
+    const Schedule large = plan(12, 20000);
+    const fs::path whole = dir_ / "intero.xlsx";
+    ASSERT_EQ(writeScheduleWorkbook(large, whole, kItalian, false).status, ExportStatus::Written);
+    const auto size = static_cast<rlim_t>(fs::file_size(whole));
+    // 240 000 rows: about 50 MB of the sheet's XML, so some fifty chunks.
+    ASSERT_GT(size, rlim_t(1) << 20);
+    fs::remove(whole);
+
+    const fs::path target = dir_ / "piano.xlsx";
+    for (const rlim_t limit : {rlim_t(64 * 1024), size - 1}) {
+        SCOPED_TRACE(limit);
+        put(target, "il file di prima");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            reportOversizedWrites();
+            const rlimit small{limit, limit};
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            const ExportResult r = writeScheduleWorkbook(large, target, kItalian, false);
+            ::_exit(r.status == ExportStatus::Failed && r.message == fileFailureMessage(target, EFBIG) ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "not told as a file too large";
+        EXPECT_EQ(read(target), "il file di prima");
+        EXPECT_EQ(names(), std::vector<std::string>{"piano.xlsx"});
+    }
 }
 
 } // namespace

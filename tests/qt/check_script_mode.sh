@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # velmora --script against the real windows: a session that computes on a solver
 # and a loan window, copies, exports a PDF report and the schedule's CSV, prints
-# the same events as velmora-replay for the same script, and writes real files.
+# the same events as velmora-replay for the same script, and writes real files;
+# every kind of workbook written from a queued path, the same in both drivers.
 # Script mode is part of the program: a program copied without its modules
 # runs the script just the same.
 set -uo pipefail
@@ -117,6 +118,82 @@ rc=0
 (cd "$scratch" && timeout 60 "$scratch/alone/bin/velmora" --script "$scratch/session.txt") >"$scratch/alone.jsonl" 2>/dev/null || rc=$?
 [[ $rc -eq 0 ]] && cmp -s "$scratch/alone.jsonl" "$scratch/real.jsonl" ||
   fail "velmora --script copied alone: exit $rc or other events"
+
+# Every workbook from a queued path, in both drivers: the same events, and
+# the same workbooks but for the moment they were made (the properties'
+# time; a window's "Creato il" and the history's times).
+workbooks() { # FOLDER
+  cat <<SCRIPT
+separators , .
+select Option16
+click Form1 Command1
+answer 599,55
+answer 100000
+answer 6
+answer 12
+answer 30
+click Form16 Command4
+save $1/risultato.xlsx
+menu Form16 xlsx
+menu Form16 schedule
+check Schedule Subtotals 1
+save $1/ammortamento.xlsx
+menu Schedule xlsx
+menu Schedule close
+menu Form16 plan
+plan set feeUpfront 1500
+plan extra 24 5000 term
+save $1/piano.xlsx
+menu Plan xlsx
+menu Plan compare
+plan set rate 5,5
+menu Plan compare
+save $1/confronto.xlsx
+menu Compare xlsx
+menu Plan close
+menu Form16 flows
+flows add 01/01/2026 -1000
+flows add 01/01/2027 1100
+flows rate 10
+save $1/flussi.xlsx
+menu Flows xlsx
+menu Flows close
+menu Form16 history
+save $1/cronologia.xlsx
+menu History xlsx
+menu History close
+save $1/manca/x.xlsx
+menu Form16 xlsx
+SCRIPT
+}
+books=(risultato ammortamento piano confronto flussi cronologia)
+mkdir -p "$scratch/xlsx-real" "$scratch/xlsx-replay"
+workbooks "$scratch/xlsx-real" >"$scratch/xlsx-real.txt"
+workbooks "$scratch/xlsx-replay" >"$scratch/xlsx-replay.txt"
+rc=0
+XDG_DATA_HOME="$scratch/xlsx-data-real" timeout 60 "$velmora" --script "$scratch/xlsx-real.txt" >"$scratch/xlsx-real.jsonl" 2>/dev/null || rc=$?
+[[ $rc -eq 0 ]] || fail "velmora --script of the workbooks: exit $rc"
+rc=0
+XDG_DATA_HOME="$scratch/xlsx-data-replay" timeout 60 "$replay" "$scratch/xlsx-replay.txt" >"$scratch/xlsx-replay.jsonl" 2>/dev/null || rc=$?
+[[ $rc -eq 0 ]] || fail "velmora-replay of the workbooks: exit $rc"
+diff -u <(sed "s#$scratch/xlsx-replay#X#g" "$scratch/xlsx-replay.jsonl") <(sed "s#$scratch/xlsx-real#X#g" "$scratch/xlsx-real.jsonl") \
+  >"$scratch/xlsx.diff" || fail "the workbooks' events differ: $(head -20 "$scratch/xlsx.diff")"
+for book in "${books[@]}"; do
+  grep -qF "\"path\":\"$scratch/xlsx-real/$book.xlsx\",\"kind\":\"xlsx\"" "$scratch/xlsx-real.jsonl" ||
+    fail "no file event for $book.xlsx"
+done
+grep -qF "«$scratch/xlsx-real/manca/x.xlsx» non è stato scritto: la cartella non esiste." "$scratch/xlsx-real.jsonl" ||
+  fail "a workbook in a missing folder gave no message"
+/usr/bin/python3 - "$scratch/xlsx-real" "$scratch/xlsx-replay" "${books[@]}" <<'PYTHON' || fail "the drivers' workbooks differ"
+import sys, zipfile
+real, replay, *books = sys.argv[1:]
+made_when = {"risultato": "xl/worksheets/sheet1.xml", "cronologia": "xl/worksheets/sheet1.xml"}
+for book in books:
+    a, b = (zipfile.ZipFile(f"{d}/{book}.xlsx") for d in (real, replay))
+    assert a.testzip() is None and a.namelist() == b.namelist(), book
+    differ = [n for n in a.namelist() if a.read(n) != b.read(n) and n not in ("docProps/core.xml", made_when.get(book))]
+    assert not differ, f"{book}: {differ}"
+PYTHON
 
 # "Stampa" of the plan in a script prints as the schedule's does: with no
 # print server reachable, both say there is no printer.

@@ -88,7 +88,7 @@ private slots:
     }
 
     // The loan plan's, the cash flows' and the days' "Copia" too: the
-    // failure said in the window, nothing said when the copy was taken.
+    // failure said in the window, and said only when the copy was refused.
     void theOtherToolWindowsSayWhetherTheCopyWasTaken_data()
     {
         QTest::addColumn<QString>("which");
@@ -125,7 +125,7 @@ private slots:
             QVERIFY(!taken);
         auto *label = w->findChild<QLabel *>(said);
         QVERIFY(label);
-        QCOMPARE(label->text(), taken ? QString() : qstr(messages::kCopyFailed));
+        QCOMPARE(label->text() == qstr(messages::kCopyFailed), !taken);
     }
 };
 

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QListWidget>
 #include <QProcess>
 #include <QStackedBarSeries>
 #include <QStandardPaths>
@@ -211,6 +212,100 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.read(2), QByteArray("PK"));
+    }
+
+    // Before there is a plan (an empty plan, or conditions that give none
+    // yet) its exports, print, copy and comparison are not offered; with a
+    // plan they are, and each export ends with a status naming the file.
+    void exportsNeedAPlanAndSayWhereTheyWent_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("starts");
+        QTest::newRow("CSV") << "CSV"
+                             << "piano.csv" << QByteArray("\xEF\xBB\xBF");
+        QTest::newRow("workbook") << ".xlsx"
+                                  << "piano.xlsx" << QByteArray("PK");
+        QTest::newRow("PDF") << "PDF"
+                             << "piano.pdf" << QByteArray("%PDF");
+    }
+    void exportsNeedAPlanAndSayWhereTheyWent()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, starts);
+        PlanWindow w(kItalian, {}, {});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const auto named = [&](const QString &text) {
+            for (QAction *a : w.findChildren<QAction *>())
+                if (a->text().remove(u'&').contains(text))
+                    return a;
+            return static_cast<QAction *>(nullptr);
+        };
+        const QStringList needPlan{"CSV", ".xlsx", "PDF", "Stampa", "Copia", "confronto"};
+        for (const QString &text : needPlan) {
+            QVERIFY2(named(text), qPrintable(text));
+            QVERIFY2(!named(text)->isEnabled(), qPrintable(text));
+        }
+        QVERIFY(named(QStringLiteral("Chiudi"))->isEnabled());
+        w.setConditions(mortgage());
+        w.waitForPlan();
+        for (const QString &text : needPlan)
+            QVERIFY2(named(text)->isEnabled(), qPrintable(text));
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(file);
+        QTimer::singleShot(200, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->selectFile(path);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        named(action)->trigger();
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.read(starts.size()), starts);
+        auto *status = w.findChild<QLabel *>(QStringLiteral("status"));
+        QVERIFY2(status->text().contains(QStringLiteral("«") + path + QStringLiteral("»")), qPrintable(status->text()));
+    }
+
+    // A loan window's rounded instalment that repays the loan before its
+    // term is said beside the plan; each early repayment is listed with the
+    // amount it applied (the debt left, when more was typed), and one that
+    // lowers the instalment names the new instalment, in the list and in the
+    // summary.
+    void theWindowSaysWhatThePlanDid()
+    {
+        PlanConditions c;
+        c.rounding = PlanRounding::Window;
+        setPlanField(c, PlanField::Capital, "1000", kItalian);
+        setPlanField(c, PlanField::Rate, "2", kItalian);
+        setPlanField(c, PlanField::PerYear, "52", kItalian);
+        setPlanField(c, PlanField::Term, "25", kItalian);
+        // Form15's result, 0,98 a week, over its term.
+        c.instalment = 98;
+        c.windowTerm = true;
+        PlanWindow w(kItalian, {}, {});
+        w.setConditions(c);
+        w.show();
+        w.waitForPlan();
+        QCOMPARE(w.plan()->rows().size(), std::size_t(1296));
+        QVERIFY2(w.summaryText().contains(QStringLiteral("si estingue con 4 rate di anticipo")),
+                 qPrintable(w.summaryText()));
+        QVERIFY(!w.summaryText().contains(QStringLiteral("Nuova rata")));
+
+        c.extras = {readExtra("100", "200", "instalment", kItalian), readExtra("1200", "5.000", "term", kItalian)};
+        w.setConditions(c);
+        w.waitForPlan();
+        QStringList listed;
+        for (QListWidget *list : w.findChildren<QListWidget *>())
+            for (int k = 0; k < list->count(); ++k)
+                listed << list->item(k)->text();
+        QCOMPARE(listed, (QStringList{QStringLiteral("Dopo la rata 100: 200,00 (riduci la rata), nuova rata 0,77"),
+                                      QStringLiteral("Dopo la rata 1200: chiesti 5.000,00, applicati 74,38 (il debito "
+                                                     "residuo, che si estingue)")}));
+        QVERIFY2(w.summaryText().contains(QStringLiteral("Nuova rata 0,77")), qPrintable(w.summaryText()));
     }
 
     // With "Subtotali annuali" a bold line "Totale anno Y" follows each

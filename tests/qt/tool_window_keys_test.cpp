@@ -9,10 +9,12 @@
 // and a dark palette.
 #include "session.h"
 
+#include "calculators/loan/plan_fields.h"
 #include "calculators/loan/schedule.h"
 #include "history/keeper.h"
 #include "history/store.h"
 #include "qt/tools/history_window.h"
+#include "qt/tools/plan_window.h"
 #include "qt/tools/schedule_window.h"
 
 #include <QAbstractButton>

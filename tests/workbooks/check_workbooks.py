@@ -17,7 +17,8 @@ history) and tells its own figures in the same run (the schedule's rows as
   --reader zip       the zip container of a sheet large enough to be deflated
                      in many chunks by several threads: every part's CRC and
                      size, its deflate stream whole and ended, and every row
-                     read back by openpyxl as the program has it.
+                     read back by openpyxl and by LibreOffice (its totals
+                     recalculated) as the program has it.
 
 Exits 77 (skipped) only when the reader is not installed.
 """
@@ -172,9 +173,13 @@ def plan_lines(fact):
 # LibreOffice Calc
 
 
-def soffice_convert(out, files):
+def soffice_convert(out, files, required=True):
+    """Each file's sheets as CSV under out/csv; False when LibreOffice is
+    missing and not required (required: skipped)."""
     soffice = shutil.which("soffice") or shutil.which("libreoffice")
     if not soffice:
+        if not required:
+            return False
         print("LibreOffice (soffice) is not installed: skipped")
         sys.exit(SKIP)
     profile = tempfile.mkdtemp(prefix="velmora-lo-")
@@ -200,6 +205,7 @@ def soffice_convert(out, files):
         shutil.rmtree(profile, ignore_errors=True)
     if p.returncode != 0:
         sys.exit(f"soffice failed: {p.stdout}\n{p.stderr}")
+    return True
 
 
 def sheet_csv(out, book, sheet):
@@ -460,6 +466,33 @@ def check_openpyxl(out, facts):
     expect("flows total formula", ws.cell(len(facts["flussi"]["flows"]) + 2, 2).value,
            f"=SUM(B2:B{len(facts['flussi']['flows']) + 1})")
 
+    res = book["Risultati"]
+    header_and_widths("flows results", res, ["Voce", "Valore"])
+    figures = {}
+    for r in res.iter_rows(min_row=2):  # a caption's first row: "TIR" is followed by its sentence
+        figures.setdefault(r[0].value, r[1])
+    for caption, kind in [("VAN (il primo flusso al tempo 0, non scontato)", "euro"), ("TIR", "percent"),
+                          ("TIRM", "percent"), ("Tasso di attualizzazione (%)", "percent")]:
+        cell = figures[caption]
+        expect(f"flows {caption}", (cell.data_type, cell.number_format.startswith("[$-410]"),
+                                    cell.number_format.endswith('"€"' if kind == "euro" else "%")), ("n", True, True))
+
+    book = openpyxl.load_workbook(os.path.join(out, "confronto.xlsx"))
+    ws = book.active
+    expect("comparison titles", (book.properties.title, ws.title), ("Confronto di offerte", "Confronto"))
+    header_and_widths("comparison", ws, ["Offerta", "Capitale", "Rata", "Numero di rate", "TAEG", "Totale interessi",
+                                         "Costo totale del credito", "Importo totale dovuto", "Più conveniente"])
+    for k, offer in enumerate(facts["confronto"], 2):
+        row = ws[k]
+        expect(f"offer row {k} kinds", [(c.data_type, c.number_format) for c in row[:8]],
+               [("n", "[$-410]#,##0")] + [("n", "[$-410]#,##0.00 \"€\"")] * 2 + [("n", "[$-410]#,##0"),
+                                                                              ("n", "[$-410]0.00%")] +
+               [("n", "[$-410]#,##0.00 \"€\"")] * 3)
+        expect(f"offer row {k} values", [row[0].value, row[3].value, round(row[4].value * 100, 6),
+                                         round(row[2].value * 100)],
+               [offer["n"], offer["rows"], float(Decimal(offer["taeg"].replace(",", "."))),
+                cents(offer["instalment"], ",", ".")])
+
     book = openpyxl.load_workbook(os.path.join(out, "cronologia.xlsx"))
     ws = book.active
     expect("history title", (book.properties.title, ws.title), ("Cronologia dei calcoli", "Cronologia"))
@@ -531,6 +564,25 @@ def check_zip(replay, out):
     total = next(got, None)
     expect("total row", total[0] if total else None, "Totale")
     expect("row count", book["Piano"].max_row, LARGE_PERIODS + 2)
+    if failures:
+        sys.exit("\n".join(failures[:40]))
+
+    # LibreOffice reads the same stream: every row as the program has it, and
+    # the totals recalculated over all of them.
+    if not soffice_convert(out, [path], required=False):
+        print("LibreOffice (soffice) is not installed: the large sheet was read by openpyxl only")
+        return
+    shown = sheet_csv(out, "grande", "Piano")
+    expect("LibreOffice rows", len(shown), LARGE_PERIODS + 2)
+    for k, (want, got) in enumerate(zip(rows, shown[1:]), 2):
+        want = want.split("\t")
+        if [got[0].replace(".", "")] + [cents(v, ",", ".") for v in got[1:6]] != \
+                [want[0]] + [cents(v, ",", ".") for v in want[1:6]]:
+            failures.append(f"LibreOffice row {k}: {got!r}, the program has {want!r}")
+            break
+    sums = [sum(cents(r.split("\t")[c], ",", ".") for r in rows) for c in (1, 2, 3, 4)]
+    expect("LibreOffice total", [shown[-1][0]] + [cents(v, ",", ".") for v in shown[-1][1:6]],
+           ["Totale"] + sums + [cents(rows[-1].split("\t")[5], ",", ".")])
     if failures:
         sys.exit("\n".join(failures[:40]))
 
