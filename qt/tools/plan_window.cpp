@@ -429,8 +429,7 @@ PlanWindow::PlanWindow(Separators separators, std::function<void(const Plan &)> 
     summaryArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     summaryArea->setWidget(summary);
     summaryArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    summaryArea->setFixedHeight(summary->sizeHint().height() +
-                                summaryArea->horizontalScrollBar()->sizeHint().height());
+    summaryArea->setFixedHeight(summary->sizeHint().height() + summaryArea->horizontalScrollBar()->sizeHint().height());
     rightLayout->addWidget(summaryArea);
     notes_ = new QLabel(right);
     notes_->setObjectName(QStringLiteral("notes"));
