@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QHeaderView>
+#include <QLabel>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
@@ -121,6 +122,23 @@ private slots:
             const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
             QVERIFY2(available.contains(onScreen), qPrintable(where + QStringLiteral(": ") + button->text()));
         }
+        // Every caption and value whole where it is shown: none cut, none
+        // drawn over another (a pane squeezed below what its content needs).
+        QStringList cut;
+        for (QLabel *label : w->findChildren<QLabel *>()) {
+            if (!label->isVisibleTo(w) || label->text().isEmpty() || label->wordWrap() ||
+                !label->visibleRegion().boundingRect().isValid())
+                continue;
+            const QSize needed = label->minimumSizeHint();
+            if (label->width() < needed.width() || label->height() < needed.height())
+                cut << QStringLiteral("\"%1\" %2x%3 of %4x%5")
+                           .arg(label->text().left(30))
+                           .arg(label->width())
+                           .arg(label->height())
+                           .arg(needed.width())
+                           .arg(needed.height());
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(where + QStringLiteral(": ") + cut.join(QStringLiteral(", "))));
         // In front of the program's window, whatever gets clicked.
         QVERIFY(w->windowHandle());
         QCOMPARE(w->windowHandle()->transientParent(), program.session.port.mainWindow()->windowHandle());
