@@ -3,9 +3,11 @@
 
 #include "qt/window/text.h"
 
+#include <QEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QPixmap>
 #include <QResource>
 
@@ -111,6 +113,59 @@ QColor textColourOn(QColor background, std::optional<Rgb> designed)
     const QColor black(Qt::black);
     const QColor white(Qt::white);
     return contrast(black, background) >= contrast(white, background) ? black : white;
+}
+
+QColor distinctOn(QColor colour, const QColor &background)
+{
+    constexpr double kReadable = 4.5;
+    const bool dark = luminance(background) < 0.18;
+    for (int step = 0; step < 40 && contrast(colour, background) < kReadable; ++step)
+        colour = dark ? colour.lighter(112) : colour.darker(112);
+    return contrast(colour, background) >= kReadable ? colour : textColourOn(background, std::nullopt);
+}
+
+namespace {
+
+// Gives its label the warning's colour for the label's background, now and
+// after each change of palette.
+class WarningColour : public QObject {
+public:
+    explicit WarningColour(QLabel &label) : QObject(&label), label_(label)
+    {
+        label.installEventFilter(this);
+        apply();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &label_ && event->type() == QEvent::PaletteChange && !applying_)
+            apply();
+        return false;
+    }
+
+private:
+    void apply()
+    {
+        applying_ = true;
+        QPalette colours = label_.palette();
+        const QColor text = textColourOn(colours.color(QPalette::Active, label_.backgroundRole()), kWarningRed);
+        if (colours.color(QPalette::WindowText) != text) {
+            colours.setColor(QPalette::WindowText, text);
+            label_.setPalette(colours);
+        }
+        applying_ = false;
+    }
+
+    QLabel &label_;
+    bool applying_ = false;
+};
+
+} // namespace
+
+void colourAsWarning(QLabel &label)
+{
+    new WarningColour(label);
 }
 
 int twipsToPixels(int twips, double scale)

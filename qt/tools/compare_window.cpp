@@ -3,8 +3,10 @@
 
 #include "export/plan_workbook.h"
 #include "messages/messages.h"
+#include "qt/app/appearance.h"
 #include "qt/dialogs/dialog_look.h"
 #include "qt/dialogs/files.h"
+#include "qt/tools/text_cells.h"
 #include "qt/tools/tool_window_keys.h"
 #include "qt/window/text.h"
 
@@ -46,6 +48,11 @@ void BalanceChart::setOffers(const PlanComparison &comparison)
     update();
 }
 
+QColor BalanceChart::lineColour(std::size_t offer) const
+{
+    return distinctOn(kLineColours[offer % std::size(kLineColours)], palette().color(backgroundRole()));
+}
+
 void BalanceChart::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -78,7 +85,7 @@ void BalanceChart::paintEvent(QPaintEvent *)
             else
                 path.lineTo(pt);
         }
-        QPen pen(kLineColours[k % std::size(kLineColours)], cheapest_ && *cheapest_ == k ? 3 : 1.5);
+        QPen pen(lineColour(k), cheapest_ && *cheapest_ == k ? 3 : 1.5);
         p.setPen(pen);
         p.drawPath(path);
         p.drawText(QPointF(area.right() - 90, area.top() + 16 * static_cast<double>(k + 1)),
@@ -97,15 +104,17 @@ CompareWindow::CompareWindow(PlanComparison &comparison, Separators separators, 
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     leaveTableByTab(*table_);
+    table_->setItemDelegate(new TextCellDelegate(table_));
+    table_->setAccessibleName(fromUtf8(m::kCompareTableName));
     layout->addWidget(table_);
     note_ = new QLabel(this);
     layout->addWidget(note_);
     chart_ = new BalanceChart(this);
     layout->addWidget(chart_, 1);
     auto *buttons = new QHBoxLayout;
-    auto *removeLast = new QPushButton(fromUtf8(m::kCompareRemoveLast), this);
-    auto *clear = new QPushButton(fromUtf8(m::kCompareClear), this);
-    exportXlsx_ = new QPushButton(fromUtf8(m::kActionExportXlsx), this);
+    auto *removeLast = new QPushButton(withMnemonic(m::kCompareRemoveLast, u'R'), this);
+    auto *clear = new QPushButton(withMnemonic(m::kCompareClear, u'S'), this);
+    exportXlsx_ = new QPushButton(withMnemonic(m::kActionExportXlsx, u'E'), this);
     buttons->addWidget(exportXlsx_);
     buttons->addStretch();
     buttons->addWidget(removeLast);
