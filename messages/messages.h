@@ -665,6 +665,9 @@ inline constexpr std::string_view kDaysAdd = "Aggiungi alla prima data";
 inline constexpr std::string_view kDaysAdded = "Data risultante";
 inline constexpr std::string_view kDaysUnitDays = "giorni";
 inline constexpr std::string_view kDaysUnitMonths = "mesi";
+// A step of one (or minus one): "1 giorno", "-1 mese".
+inline constexpr std::string_view kDaysUnitDay = "giorno";
+inline constexpr std::string_view kDaysUnitMonth = "mese";
 inline constexpr std::string_view kDaysNotDate =
     " non è una data: scrivila come 25/12/2026 o 2026-12-25 (anni dal 1900 al 9999).";
 inline constexpr std::string_view kDaysNotCount =
