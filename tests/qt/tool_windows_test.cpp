@@ -1,20 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The schedule and history windows on the screen they open on: run on screens
-// from 1024x768 to 1920x1080 and scale factors from 1 to 2, offscreen and
-// under a real window manager. Frame, buttons and minimum size lie within the
-// screen's available area; the schedule uses the screen's height for its
-// rows; both stay in front of the program's window (transient children of
+// The schedule, loan plan and history windows on the screen they open on: run
+// on screens from 1024x768 to 1920x1080 and scale factors from 1 to 2,
+// offscreen and under a real window manager. Frame, buttons and minimum size
+// lie within the screen's available area; the schedule and the plan use the
+// screen's height for their rows; all stay in front of the program's window (transient children of
 // it) and open at the size they were last given, also in the next run.
 #include "session.h"
 
+#include "calculators/loan/plan_fields.h"
 #include "calculators/loan/schedule.h"
 #include "history/keeper.h"
 #include "qt/app/separators.h"
 #include "qt/app/settings.h"
+#include "qt/tools/plan_window.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTableView>
@@ -26,11 +29,20 @@ using namespace velmora::testing;
 
 namespace {
 
+LoanTerms thirtyYearLoan()
+{
+    return LoanTerms{ScheduleKind::TermGiven,
+                     CalcValue("599,55"),
+                     CalcValue("100000"),
+                     CalcValue("6"),
+                     CalcValue("12"),
+                     CalcValue("30"),
+                     "Form16"};
+}
+
 Schedule thirtyYears()
 {
-    return Schedule::build(LoanTerms{ScheduleKind::TermGiven, CalcValue("599,55"), CalcValue("100000"), CalcValue("6"),
-                                     CalcValue("12"), CalcValue("30"), "Form16"},
-                           Numbers(Separators{U',', U'.'}));
+    return Schedule::build(thirtyYearLoan(), Numbers(Separators{U',', U'.'}));
 }
 
 // A running program with a shown page and a history of its own; its settings
@@ -51,9 +63,16 @@ struct Program {
     {
         if (which == QLatin1String("schedule"))
             session.port.showSchedule(thirtyYears());
+        else if (which == QLatin1String("plan"))
+            // What "Piano di ammortamento…" opens on a loan window's result.
+            session.port.showPlan(*planConditionsOf(thirtyYearLoan(), Numbers(Separators{U',', U'.'})));
         else
             session.port.openHistory(*session.app.window("Form1"));
-        QWidget *w = which == QLatin1String("schedule") ? session.port.scheduleWindow() : session.port.historyWindow();
+        QWidget *w = which == QLatin1String("schedule") ? session.port.scheduleWindow()
+                     : which == QLatin1String("plan")   ? static_cast<QWidget *>(session.port.planWindow())
+                                                        : session.port.historyWindow();
+        if (gui::PlanWindow *plan = session.port.planWindow())
+            plan->waitForPlan();
         if (w && QTest::qWaitForWindowExposed(w)) {
             // The window manager's frame and placement arrive after mapping.
             QTest::qWait(200);
@@ -87,6 +106,7 @@ private slots:
     {
         QTest::addColumn<QString>("which");
         QTest::newRow("schedule") << "schedule";
+        QTest::newRow("plan") << "plan";
         QTest::newRow("history") << "history";
     }
 
@@ -119,14 +139,20 @@ private slots:
         for (QAbstractButton *button : w->findChildren<QAbstractButton *>()) {
             if (!button->isVisibleTo(w))
                 continue;
-            const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
+            // A button in a pane that scrolls is reached by scrolling: the
+            // pane is then what must be on the screen.
+            const QWidget *seen = button;
+            for (QWidget *up = button->parentWidget(); up && up != w; up = up->parentWidget())
+                if (auto *area = qobject_cast<QScrollArea *>(up))
+                    seen = area->viewport();
+            const QRect onScreen(seen->mapToGlobal(QPoint(0, 0)), seen->size());
             QVERIFY2(available.contains(onScreen), qPrintable(where + QStringLiteral(": ") + button->text()));
         }
         // In front of the program's window, whatever gets clicked.
         QVERIFY(w->windowHandle());
         QCOMPARE(w->windowHandle()->transientParent(), program.session.port.mainWindow()->windowHandle());
 
-        if (which == QLatin1String("schedule")) {
+        if (which != QLatin1String("history")) {
             // Most of the screen's height goes to the rows (900x720 showed
             // nine on a 1080-pixel screen).
             QVERIFY2(w->frameGeometry().height() >= 0.8 * available.height(),
