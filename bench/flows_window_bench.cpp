@@ -3,7 +3,8 @@
 // series to its figures shown, and how long the GUI thread is kept from its
 // event loop meanwhile. Each run changes the discount rate of the series
 // (every figure is computed again) and, while the figures are being
-// computed, edits a note in the table, as a user would go on typing.
+// computed, edits a note and then an amount in the table, as a user would go
+// on typing: the figures waited for are those of the amount typed.
 //
 //   velmora-bench-flows-window [RUNS]    one line per run:
 //     run <start ns> <end ns> <figures_us>
@@ -14,6 +15,7 @@
 // that end between a run's start and end are the GUI thread's while it
 // computes (bench/run.sh prints the longest). Offscreen unless
 // QT_QPA_PLATFORM says otherwise.
+#include "cashflows/amounts.h"
 #include "qt/app/separators.h"
 #include "qt/tools/flows_window.h"
 
@@ -83,10 +85,16 @@ int main(int argc, char **argv)
         sheet.setRate(run % 2 ? "5" : "6", sep);
         const long long start = nowNs();
         window.setSheet(sheet);
-        // A note typed while the figures are computed.
+        // A note, then an amount typed while the figures are computed.
         QTimer::singleShot(1, &window, [&] {
             QAbstractItemModel *model = table->model();
             model->setData(model->index(run + 1, 2), QStringLiteral("nota %1").arg(run), Qt::EditRole);
+        });
+        QTimer::singleShot(5, &window, [&] {
+            QAbstractItemModel *model = table->model();
+            const std::int64_t cents = window.sheet().flows()[static_cast<std::size_t>(run + 1)].cents + 1;
+            model->setData(model->index(run + 1, 1), QString::fromStdString(cashflows::plainCentsText(cents, sep)),
+                           Qt::EditRole);
         });
         while (window.computing())
             app.processEvents(QEventLoop::WaitForMoreEvents);

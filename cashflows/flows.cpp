@@ -145,6 +145,21 @@ FlowReading readFlow(std::string_view when, std::string_view amount, std::string
     return out;
 }
 
+bool countAlike(const Flow &a, const Flow &b)
+{
+    if (a.when != b.when || a.cents != b.cents)
+        return false;
+    switch (a.when) {
+    case When::Period:
+        return a.period == b.period;
+    case When::Date:
+        return a.date == b.date;
+    case When::Position:
+        return true;
+    }
+    return false;
+}
+
 std::string whenText(const Flow &flow)
 {
     switch (flow.when) {
@@ -179,7 +194,7 @@ std::string checkSeries(const std::vector<Flow> &flows)
     return {};
 }
 
-Figures computeFigures(const std::vector<Flow> &flows, const Rates &rates)
+Figures computeFigures(const std::vector<Flow> &flows, const Rates &rates, std::stop_token stop)
 {
     Figures out;
     out.count = flows.size();
@@ -243,7 +258,9 @@ Figures computeFigures(const std::vector<Flow> &flows, const Rates &rates)
     for (std::size_t k = 0; k < flows.size(); ++k)
         terms[k] = {t[k], static_cast<double>(flows[k].cents)};
     if (out.signChanges)
-        out.irr = findRoots(terms, 1.0);
+        out.irr = findRoots(terms, 1.0, kLowestRate, kHighestRate, stop);
+    if (stop.stop_requested())
+        return out;
 
     if (rates.finance && rates.reinvest && out.signChanges) {
         const auto [lowest, highest] = std::minmax_element(t.begin(), t.end());
@@ -270,6 +287,8 @@ Figures computeFigures(const std::vector<Flow> &flows, const Rates &rates)
         }
     }
 
+    if (stop.stop_requested())
+        return out;
     if (out.dated) {
         if (rates.rate) {
             dayFactors = powersInOrder(days, order, 1.0L + *rates.rate, 365, -1);
@@ -281,7 +300,9 @@ Figures computeFigures(const std::vector<Flow> &flows, const Rates &rates)
         for (std::size_t k = 0; k < flows.size(); ++k)
             terms[k] = {days[k], static_cast<double>(flows[k].cents)};
         if (out.signChanges)
-            out.xirr = findRoots(terms, 365.0);
+            out.xirr = findRoots(terms, 365.0, kLowestRate, kHighestRate, stop);
+        if (stop.stop_requested())
+            return out;
     }
 
     // Paid back at the flow from which the cumulative sum never again falls
@@ -318,7 +339,8 @@ Figures computeFigures(const std::vector<Flow> &flows, const Rates &rates)
     return out;
 }
 
-std::vector<ProfilePoint> valueProfile(const std::vector<Flow> &flows, const Figures &figures, int points)
+std::vector<ProfilePoint> valueProfile(const std::vector<Flow> &flows, const Figures &figures, int points,
+                                       std::stop_token stop)
 {
     std::vector<ProfilePoint> out;
     if (!figures.error.empty() || flows.empty() || points < 2)
@@ -340,7 +362,7 @@ std::vector<ProfilePoint> valueProfile(const std::vector<Flow> &flows, const Fig
     std::vector<double> rates(static_cast<std::size_t>(points));
     for (int k = 0; k < points; ++k)
         rates[static_cast<std::size_t>(k)] = lo + (hi - lo) * k / (points - 1);
-    const std::vector<double> values = valuesAt(terms, figures.dated ? 365.0 : 1.0, rates);
+    const std::vector<double> values = valuesAt(terms, figures.dated ? 365.0 : 1.0, rates, stop);
     out.reserve(rates.size());
     for (std::size_t k = 0; k < rates.size(); ++k)
         if (std::isfinite(values[k]) && std::fabs(values[k]) < 1e300)

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,10 @@ struct FlowReading {
 };
 FlowReading readFlow(std::string_view when, std::string_view amount, std::string_view note, Separators separators,
                      std::size_t row);
+
+// Whether two flows count alike in every figure: the same time and amount
+// (a note changes none of them).
+bool countAlike(const Flow &a, const Flow &b);
 
 // The text a flow's first column shows ("" for a position, "3", "25/12/2026").
 std::string whenText(const Flow &flow);
@@ -86,7 +91,9 @@ struct Rates {
     std::optional<double> reinvest; // MIRR reinvestment rate
 };
 
-Figures computeFigures(const std::vector<Flow> &flows, const Rates &rates);
+// A stop asked for on `stop` ends the computation early (the series changed
+// meanwhile): the figures are then unfinished, for no one to show.
+Figures computeFigures(const std::vector<Flow> &flows, const Rates &rates, std::stop_token stop = {});
 
 // The value of the series over a range of rates, for the chart: the NPV (the
 // XNPV for a dated series) at evenly spaced rates around every root found,
@@ -96,7 +103,8 @@ struct ProfilePoint {
     double ratePercent = 0;
     double value = 0;
 };
-std::vector<ProfilePoint> valueProfile(const std::vector<Flow> &flows, const Figures &figures, int points = 240);
+std::vector<ProfilePoint> valueProfile(const std::vector<Flow> &flows, const Figures &figures, int points = 240,
+                                       std::stop_token stop = {});
 
 // The figures as the window shows them, in the user's number format; every
 // text is what both drivers, the copy, the report and the history carry.

@@ -239,9 +239,18 @@ struct FoundX {
 
 class SideSearch {
 public:
-    SideSearch(const Polynomial &p, std::int64_t &evaluations, bool &complete)
-        : p_(p), evaluations_(evaluations), complete_(complete)
+    SideSearch(const Polynomial &p, std::int64_t &evaluations, bool &complete, std::stop_token stop)
+        : p_(p), evaluations_(evaluations), complete_(complete), stop_(std::move(stop))
     {
+    }
+
+    // Whether the search must end here: too many evaluations, or a stop
+    // asked for. Either leaves it incomplete.
+    bool ending()
+    {
+        if (evaluations_ > kMostEvaluations || stop_.stop_requested())
+            complete_ = false;
+        return !complete_;
     }
 
     Polynomial::Value value(double x)
@@ -258,6 +267,10 @@ public:
         int side = 0;
         double before = b - a;
         for (int iteration = 0; iteration < 200; ++iteration) {
+            if (stop_.stop_requested()) {
+                complete_ = false;
+                break;
+            }
             const double width = b - a;
             // Every third step checks that the last three have at least
             // halved the bracket; if not, this one halves it.
@@ -297,7 +310,7 @@ public:
     std::vector<FoundX> search(double lo, double hi, int signChanges)
     {
         std::vector<FoundX> found;
-        if (signChanges == 0)
+        if (signChanges == 0 || ending())
             return found;
         if (signChanges == 1) {
             // Exactly one positive root, and a simple one: it lies in the
@@ -327,10 +340,8 @@ public:
             stack.push_back({grid[k], grid[k + 1], values[k].f, values[k + 1].f, values[k].error, values[k + 1].error});
         const auto sure = [](double f, double e) { return std::fabs(f) > e; };
         while (!stack.empty()) {
-            if (evaluations_ > kMostEvaluations) {
-                complete_ = false;
+            if (ending())
                 break;
-            }
             const Cell c = stack.back();
             stack.pop_back();
             const double m = 0.5 * (c.a + c.b);
@@ -384,6 +395,7 @@ private:
     const Polynomial &p_;
     std::int64_t &evaluations_;
     bool &complete_;
+    std::stop_token stop_;
 };
 
 int signChanges(const std::vector<double> &coefficients)
@@ -421,7 +433,7 @@ std::pair<std::vector<std::int64_t>, std::vector<double>> summedByExponent(std::
 
 } // namespace
 
-RootSearch findRoots(std::span<const Term> terms, double unit, double lowRate, double highRate)
+RootSearch findRoots(std::span<const Term> terms, double unit, double lowRate, double highRate, std::stop_token stop)
 {
     RootSearch out;
     // The terms summed by exponent, zeros dropped, the lowest exponent made 0
@@ -443,7 +455,7 @@ RootSearch findRoots(std::span<const Term> terms, double unit, double lowRate, d
     // r >= 0: x = (1+r)^(-1/u) in [(1+rmax)^(-1/u), 1].
     if (highRate >= 0) {
         const Polynomial p(exponents, coefficients);
-        SideSearch side(p, out.evaluations, out.complete);
+        SideSearch side(p, out.evaluations, out.complete, stop);
         const double lo = std::exp(-std::log1p(highRate) / unit);
         const auto rate = [&](double x) { return std::expm1(-unit * std::log(x)); };
         for (const FoundX &f : side.search(lo, 1.0, changes))
@@ -460,7 +472,7 @@ RootSearch findRoots(std::span<const Term> terms, double unit, double lowRate, d
             reversedCoefficients[k] = coefficients[coefficients.size() - 1 - k];
         }
         const Polynomial p(reversedExponents, reversedCoefficients);
-        SideSearch side(p, out.evaluations, out.complete);
+        SideSearch side(p, out.evaluations, out.complete, stop);
         const double lo = std::exp(std::log1p(lowRate) / unit);
         const auto rate = [&](double y) { return std::expm1(unit * std::log(y)); };
         for (const FoundX &f : side.search(lo, 1.0, changes))
@@ -484,7 +496,8 @@ RootSearch findRoots(std::span<const Term> terms, double unit, double lowRate, d
     return out;
 }
 
-std::vector<double> valuesAt(std::span<const Term> terms, double unit, std::span<const double> rates)
+std::vector<double> valuesAt(std::span<const Term> terms, double unit, std::span<const double> rates,
+                             std::stop_token stop)
 {
     std::vector<double> out(rates.size(), 0.0);
     auto [exponents, coefficients] = summedByExponent(terms);
@@ -504,7 +517,7 @@ std::vector<double> valuesAt(std::span<const Term> terms, double unit, std::span
     const Polynomial reversedP(reversed, reversedCoefficients);
     for (std::size_t k = 0; k < rates.size(); ++k) {
         const double r = rates[k];
-        if (!(r > -1)) {
+        if (!(r > -1) || stop.stop_requested()) {
             out[k] = std::numeric_limits<double>::quiet_NaN();
             continue;
         }

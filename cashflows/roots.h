@@ -23,11 +23,14 @@
 // - a cluster of roots closer than 10^-11 of x is reported once, as multiple.
 // The search stops after kMostEvaluations evaluations; `complete` then says
 // that the range was not wholly searched (never seen on a series of 100 000
-// terms, but said rather than hidden).
+// terms, but said rather than hidden). It also stops, incomplete, as soon as
+// a stop is asked for on `stop` (the series changed meanwhile: what was found
+// is of no use).
 #pragma once
 
 #include <cstdint>
 #include <span>
+#include <stop_token>
 #include <vector>
 
 namespace velmora::cashflows {
@@ -56,11 +59,13 @@ inline constexpr double kHighestRate = 100.0;
 
 // terms: in any order, exponents repeated allowed (they are summed).
 RootSearch findRoots(std::span<const Term> terms, double unit, double lowRate = kLowestRate,
-                     double highRate = kHighestRate);
+                     double highRate = kHighestRate, std::stop_token stop = {});
 
 // The value, sum of c (1+r)^(-e/u), at each rate (a fraction above -1), as
 // the search evaluates it (in double precision: for drawing, not for the
 // figures shown); too large a value is infinite, a rate at or below -1 NaN.
-std::vector<double> valuesAt(std::span<const Term> terms, double unit, std::span<const double> rates);
+// Once a stop is asked for on `stop`, the values not yet computed are NaN.
+std::vector<double> valuesAt(std::span<const Term> terms, double unit, std::span<const double> rates,
+                             std::stop_token stop = {});
 
 } // namespace velmora::cashflows

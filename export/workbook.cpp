@@ -284,6 +284,8 @@ char *writeNumber(char *out, double x)
 // A date and time as a spreadsheet holds it: days since 30 December 1899
 // and the fraction of the day, in the calendar of Excel's 1900 date system
 // (which counts a 29 February 1900, so days before March 1900 are one less).
+// Excel and openpyxl show those days as written; LibreOffice, which has no
+// 29 February 1900, shows each day of January and February 1900 one earlier.
 double dateSerial(const DateTime &d)
 {
     std::int64_t days = dates::serial(dates::Date{d.year, d.month, d.day}) + 25569;

@@ -37,8 +37,9 @@ namespace m = messages;
 using cashflows::Flow;
 
 FlowsModel::FlowsModel(cashflows::FlowSheet &sheet, Separators separators,
-                       std::function<void(const std::string &)> refused, QObject *parent)
-    : QAbstractTableModel(parent), sheet_(sheet), separators_(separators), refused_(std::move(refused))
+                       std::function<void(const std::string &)> refused, std::function<void()> counted, QObject *parent)
+    : QAbstractTableModel(parent), sheet_(sheet), separators_(separators), refused_(std::move(refused)),
+      counted_(std::move(counted))
 {
 }
 
@@ -97,6 +98,7 @@ bool FlowsModel::setData(const QModelIndex &index, const QVariant &value, int ro
     const std::string amount = index.column() == 1 ? text : cashflows::plainCentsText(f.cents, separators_);
     const std::string note = index.column() == 2 ? text : f.note;
     cashflows::FlowReading r = cashflows::readFlow(when, amount, note, separators_, row + 1);
+    const bool counts = r.flow && !cashflows::countAlike(f, *r.flow);
     std::string failure = r.flow ? sheet_.replace(row, std::move(*r.flow)) : r.error;
     if (!failure.empty()) {
         refused_(failure);
@@ -104,6 +106,8 @@ bool FlowsModel::setData(const QModelIndex &index, const QVariant &value, int ro
     }
     emit dataChanged(this->index(index.row(), 0), this->index(index.row(), 2));
     refused_({});
+    if (counts)
+        counted_();
     return true;
 }
 
@@ -118,8 +122,7 @@ FlowsWindow::FlowsWindow(Separators separators, QWidget *parent) : QWidget(paren
     setObjectName(QStringLiteral("flows"));
     setWindowTitle(fromUtf8(m::kFlowsTitle));
     model_ = new FlowsModel(
-        sheet_, separators_, [this](const std::string &text) { refuse(text); }, this);
-    connect(model_, &QAbstractItemModel::dataChanged, this, &FlowsWindow::changed);
+        sheet_, separators_, [this](const std::string &text) { refuse(text); }, [this] { changed(); }, this);
 
     table_ = new QTableView;
     table_->setObjectName(QStringLiteral("flowsTable"));
@@ -231,7 +234,12 @@ FlowsWindow::FlowsWindow(Separators separators, QWidget *parent) : QWidget(paren
     connect(deleteKey, &QShortcut::activated, this, [this] { removeRow(); });
 
     resize(1100, 700);
-    worker_ = std::make_unique<FlowsWorker>(*this, [this](FlowsOutcome o) { received(std::move(o)); });
+    // An outcome that comes in while a change waits to be asked for is of
+    // the series before it.
+    worker_ = std::make_unique<FlowsWorker>(*this, [this](FlowsOutcome o) {
+        if (!pending_)
+            received(std::move(o));
+    });
     recompute();
 }
 
@@ -292,7 +300,9 @@ QString rootsText(const std::vector<std::string> &roots, const std::string &sent
 void FlowsWindow::recompute()
 {
     computing_ = true;
-    worker_->request({sheet_.flows(), sheet_.rates(), separators_});
+    FlowsRequest request{worker_->storage(), sheet_.rates(), separators_};
+    request.flows.assign(sheet_.flows().begin(), sheet_.flows().end());
+    worker_->request(std::move(request));
     // Said only when it takes long enough to be seen.
     QTimer::singleShot(150, this, [this] { status_->setVisible(computing_); });
 }

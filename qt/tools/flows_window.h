@@ -24,8 +24,11 @@ namespace velmora::gui {
 
 class FlowsModel : public QAbstractTableModel {
 public:
+    // refused is told of each refusal ("" once a cell is taken); counted of
+    // each taken cell that changes a flow's time or amount (a note changes
+    // no figure).
     FlowsModel(cashflows::FlowSheet &sheet, Separators separators, std::function<void(const std::string &)> refused,
-               QObject *parent = nullptr);
+               std::function<void()> counted, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -41,6 +44,7 @@ private:
     cashflows::FlowSheet &sheet_;
     Separators separators_;
     std::function<void(const std::string &)> refused_;
+    std::function<void()> counted_;
 };
 
 class FlowsWindow : public QWidget {

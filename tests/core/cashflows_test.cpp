@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <stop_token>
 
 namespace velmora::cashflows {
 namespace {
@@ -296,6 +297,31 @@ TEST(Roots, DailyExponentsOfLongSeries)
     for (std::int64_t k = 1; k < 100000; ++k)
         sum += std::pow(z, static_cast<double>(k));
     EXPECT_NEAR(sum, 1e4, 1e-4);
+}
+
+// A search asked to stop (its series changed meanwhile) ends at once and
+// says it is incomplete, whether it brackets one root or cuts the range
+// into cells; so do the profile's values it has not reached.
+TEST(Roots, AStoppedSearchEndsIncomplete)
+{
+    std::vector<Term> oneChange, severalChanges;
+    for (std::int64_t k = 0; k < 10000; ++k) {
+        oneChange.push_back({k, k == 0 ? -1e6 : 150.0});
+        severalChanges.push_back({k, k % 7 == 3 ? -900.0 : 170.0});
+    }
+    std::stop_source stopped;
+    stopped.request_stop();
+    for (const std::vector<Term> *terms : {&oneChange, &severalChanges}) {
+        const RootSearch full = findRoots(*terms, 1.0);
+        ASSERT_TRUE(full.complete);
+        ASSERT_FALSE(full.roots.empty());
+        const RootSearch cut = findRoots(*terms, 1.0, kLowestRate, kHighestRate, stopped.get_token());
+        EXPECT_FALSE(cut.complete);
+        EXPECT_LT(cut.evaluations, full.evaluations / 4);
+    }
+    const std::vector<double> rates = {0.05, 0.1};
+    for (double v : valuesAt(oneChange, 1.0, rates, stopped.get_token()))
+        EXPECT_TRUE(std::isnan(v));
 }
 
 TEST(FlowSheet, RefusalsChangeNothing)

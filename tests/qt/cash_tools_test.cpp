@@ -286,6 +286,32 @@ private slots:
         QCOMPARE(w.figures().xirr, before);
     }
 
+    // A note typed changes no figure: the figures shown stay and are the
+    // series' own (nothing is computed again, which on 100 000 flows kept the
+    // figures of an amount typed next waiting for a needless computation);
+    // an amount typed then is valued.
+    void aNoteKeepsTheFigures()
+    {
+        FlowsWindow w(kItalian);
+        present(w);
+        w.paste(QStringLiteral("0\t-1.000,00\tacquisto\n1\t1.100,00\n"));
+        QTRY_VERIFY(!w.computing());
+        QCOMPARE(texts(w.figures().irr), QStringList{QStringLiteral("10,0000 %")});
+        auto *table = child<QTableView>(w, "flowsTable");
+        // Committed as the cell's editor does, and looked at before the
+        // event loop turns (a computation of two flows would be done by then).
+        QVERIFY(table->model()->setData(table->model()->index(1, 2), QStringLiteral("vendita")));
+        QCOMPARE(QString::fromStdString(w.sheet().flows()[1].note), QStringLiteral("vendita"));
+        QVERIFY(!w.computing());
+        QCOMPARE(texts(w.figures().irr), QStringList{QStringLiteral("10,0000 %")});
+        const QModelIndex amount = table->model()->index(1, 1);
+        table->setCurrentIndex(amount);
+        table->edit(amount);
+        typeInCell(*table, QStringLiteral("1.200,00"));
+        QTRY_VERIFY(!w.computing());
+        QCOMPARE(texts(w.figures().irr), QStringList{QStringLiteral("20,0000 %")});
+    }
+
     // "Importa CSV…" on a file that is not a CSV: said, the table unchanged.
     void importRefusesWhatIsNotACsv()
     {

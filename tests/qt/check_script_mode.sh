@@ -119,6 +119,29 @@ rc=0
 [[ $rc -eq 0 ]] && cmp -s "$scratch/alone.jsonl" "$scratch/real.jsonl" ||
   fail "velmora --script copied alone: exit $rc or other events"
 
+# The cash-flow and days windows' script of tests/replay: the same events in
+# both drivers (the same exit too: it ends on a command for a closed window),
+# and the days report written for real.
+flows_script=$(cd "$(dirname "$0")/../replay" && pwd)/flows-and-days.script
+velmora_path=$(realpath "$velmora") replay_path=$(realpath "$replay")
+mkdir -p "$scratch/flows-real" "$scratch/flows-replay"
+real_rc=0
+(cd "$scratch/flows-real" && timeout 60 "$velmora_path" --script "$flows_script") >"$scratch/flows-real.jsonl" 2>/dev/null ||
+  real_rc=$?
+replay_rc=0
+(cd "$scratch/flows-replay" && timeout 60 "$replay_path" "$flows_script") >"$scratch/flows-replay.jsonl" 2>/dev/null ||
+  replay_rc=$?
+[[ $real_rc -eq 2 && $replay_rc -eq 2 ]] ||
+  fail "the flows script exits $real_rc in velmora --script, $replay_rc in velmora-replay (2 wanted)"
+diff -u <(grep -v '"kind":"pdf"' "$scratch/flows-replay.jsonl") <(grep -v '"kind":"pdf"' "$scratch/flows-real.jsonl") \
+  >"$scratch/flows.diff" || fail "the flows script's events differ: $(head -20 "$scratch/flows.diff")"
+grep -q '"event":"flows",.*"irr":\["-76,8895 %","185,4418 %"\]' "$scratch/flows-real.jsonl" ||
+  fail "velmora --script did not find both roots of -50, -100, 600, 300, -100"
+grep -q '"event":"flows",.*"xnpv":"323,02","xirr":\["18,2843 %"\]' "$scratch/flows-real.jsonl" ||
+  fail "velmora --script did not find the XNPV and XIRR of the dated example"
+grep -q "498" <<<"$(pdftotext "$scratch/flows-real/flows-and-days.pdf" - 2>/dev/null)" ||
+  fail "the days report was not written with its counts"
+
 # Every workbook from a queued path, in both drivers: the same events, and
 # the same workbooks but for the moment they were made (the properties'
 # time; a window's "Creato il" and the history's times).

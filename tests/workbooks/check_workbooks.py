@@ -3,8 +3,10 @@
 
 velmora-replay writes each kind of workbook (a schedule with and without
 yearly subtotals, in Italian and English separators; a window's result; the
-history) and tells its own figures in the same run (the schedule's rows as
-"Copia" gives them, its summary, the window's copy text, the history's CSV).
+history; a loan plan with costs and early repayments, with and without its
+yearly subtotals; a comparison of offers; cash flows by date and their
+results) and tells its own figures in the same run (the rows as "Copia" gives
+them, the summaries, the window's copy text, the history's CSV, the dumps).
 
   --reader calc      LibreOffice Calc, headless, recalculates every formula and
                      writes each sheet as CSV as its cells show: every cell
@@ -100,6 +102,15 @@ def make_everything(replay, out):
                       "rows": [r.split("\t") for r in next(e for e in events if e["event"] == "clipboard"
                                                             and e["form"] == "Plan")["text"].splitlines()[1:]]}
     facts["confronto"] = next(e for e in events if e["event"] == "compare")["offers"]
+    # The same loan's plan with its yearly subtotals, an extra repayment in
+    # the second year.
+    lines = ["separators , .", "select Option16", "click Form1 Command1"]
+    lines += ["answer " + a for a in ["599,55", "100000", "6", "12", "30"]]
+    lines += ["click Form16 Command4", "menu Form16 plan", "plan extra 14 5000 term", "check Plan Subtotals 1",
+              "menu Plan copy", f"save {out}/piano-anni.xlsx", "menu Plan xlsx"]
+    events = run_replay(replay, lines, data_home)
+    facts["piano-anni"] = [r.split("\t") for r in next(e for e in events if e["event"] == "clipboard"
+                                                        and e["form"] == "Plan")["text"].splitlines()[1:]]
     # Cash flows by date, and their results.
     flows = [("01/01/2026", "-1000", "investimento"), ("01/07/2026", "300", ""), ("01/01/2027", "400,5", "rata"),
              ("01/01/2028", "500", "")]
@@ -219,7 +230,8 @@ def check_calc(out, facts):
     import_probe = os.path.join(out, "probe.xlsx")
     write_probe(import_probe)
     soffice_convert(out, [os.path.join(out, f"{n}.xlsx") for n in SCHEDULES] +
-                    [os.path.join(out, f"{n}.xlsx") for n in ("risultato", "cronologia", "piano", "confronto", "flussi")] +
+                    [os.path.join(out, f"{n}.xlsx") for n in ("risultato", "cronologia", "piano", "piano-anni", "confronto",
+                                                               "flussi")] +
                     ([import_probe] if os.path.exists(import_probe) else []))
     if os.path.exists(import_probe):
         assert sheet_csv(out, "probe", "Sheet")[0][0] == "42", "LibreOffice did not recalculate the formulas"
@@ -304,6 +316,25 @@ def check_calc(out, facts):
     expect("plan TAEG", cond["TAEG"], s["taeg"] + "%")
     expect("plan instalments", cond["Numero di rate"], str(s["rows"]))
 
+    # With yearly subtotals: each row, then after every twelfth and the last
+    # a line of the year's sums (the balance its last), then the total; the
+    # total counts no subtotal twice.
+    plan = sheet_csv(out, "piano-anni", "Piano")
+    rows = facts["piano-anni"]
+    amounts = (1, 2, 3, 4, 6, 7)
+    lines = []
+    for k in range(0, len(rows), 12):
+        year = rows[k:k + 12]
+        lines += [[r[0]] + [cents(r[c], ",", ".") for c in amounts] for r in year]
+        lines.append([f"Totale anno {k // 12 + 1}"] + [sum(cents(r[c], ",", ".") for r in year) for c in amounts[:-1]] +
+                     [cents(year[-1][7], ",", ".")])
+    lines.append(["Totale"] + [sum(cents(r[c], ",", ".") for r in rows) for c in amounts[:-1]] +
+                 [cents(rows[-1][7], ",", ".")])
+    expect("plan with subtotals lines", len(plan) - 1, len(lines))
+    for k, (want, got) in enumerate(zip(lines, plan[1:]), 2):
+        expect(f"plan with subtotals row {k}", [got[0].replace(".", "")] + [cents(got[c], ",", ".") for c in amounts],
+               want)
+
     compare = sheet_csv(out, "confronto", "Confronto")
     for k, (offer, got) in enumerate(zip(facts["confronto"], compare[1:]), 2):
         expect(f"offer row {k}", [got[0], got[3], got[4], got[8] != ""],
@@ -319,13 +350,30 @@ def check_calc(out, facts):
     expect("flows total", cents(sheet[-1][1], ",", "."), sum(cents(a, ",", ".") for _, a, _ in flows))
     f = facts["flussi"]["figures"]
     res = sheet_csv(out, "flussi", "Risultati")
-    got = {r[0]: r[1] for r in res[1:]}
-    expect("flows NPV", cents(got["VAN (il primo flusso al tempo 0, non scontato)"], ",", "."),
-           cents(f["npv"], ",", "."))
-    expect("flows XNPV", cents(got["VAN con le date (giorni/365 dalla prima data)"], ",", "."),
-           cents(f["xnpv"], ",", "."))
-    expect("flows IRR", [r[1] for r in res if r[0] == "TIR"], [v.replace(" %", "%") for v in f["irr"]] + [f["irrSentence"]])
-    expect("flows MIRR", got["TIRM"], f["mirr"].replace(" %", "%"))
+    # Every row of the results as the window has them: the rates, the
+    # amounts to the cent, each root and the sentence after it, the paybacks.
+    def percent(v):
+        return v.replace(" %", "%")
+    amount = "amount"
+    want = [("Voce", "Valore"), ("Tasso di attualizzazione (%)", f["rate"] + "%"),
+            ("Tasso di finanziamento per il TIRM (%)", f["finance"] + "%"),
+            ("Tasso di reinvestimento per il TIRM (%)", f["reinvest"] + "%"),
+            ("VAN (il primo flusso al tempo 0, non scontato)", (amount, f["npv"])),
+            ("VAN come la funzione VAN dei fogli di calcolo (anche il primo flusso scontato di un periodo)",
+             (amount, f["npvSpreadsheet"]))]
+    want += [("TIR", percent(v)) for v in f["irr"]] + [("TIR", f["irrSentence"]), ("TIRM", percent(f["mirr"])),
+                                                       ("VAN con le date (giorni/365 dalla prima data)",
+                                                        (amount, f["xnpv"]))]
+    want += [("TIR con le date", percent(v)) for v in f["xirr"]] + [("TIR con le date", f["xirrSentence"]),
+                                                                   ("Recupero dell'investimento", f["payback"]),
+                                                                   ("Recupero attualizzato", f["discountedPayback"])]
+    expect("flows results rows", len(res), len(want))
+    for k, ((caption, value), got) in enumerate(zip(want, res), 1):
+        if isinstance(value, tuple):
+            expect(f"flows results row {k}", (got[0], shown_amount_pattern(",", ".").match(got[1]) is not None,
+                                              cents(got[1], ",", ".")), (caption, True, cents(value[1], ",", ".")))
+        else:
+            expect(f"flows results row {k}", tuple(got[:2]), (caption, value))
 
     if failures:
         sys.exit("\n".join(failures[:40]))
@@ -366,8 +414,16 @@ def check_openpyxl(out, facts):
             letter = col[0].column_letter
             width = ws.column_dimensions[letter].width
             def shown(c):
+                """The characters the cell shows in its number format."""
                 if isinstance(c.value, datetime.datetime):
                     return 19 if "hh" in c.number_format else 10
+                fmt = c.number_format
+                if isinstance(c.value, (int, float)) and "0" in fmt:
+                    decimals = len(fmt.split(".")[1].split('"')[0].rstrip("% ")) if "." in fmt else 0
+                    if fmt.endswith("%"):
+                        return len(f"{c.value * 100:.{decimals}f}%")
+                    grouped = f"{c.value:,.{decimals}f}" if "#,##0" in fmt else f"{c.value:.{decimals}f}"
+                    return len(grouped) + (2 if "€" in fmt else 0)
                 return len(str(c.value).split("\n")[0])
             longest = max(shown(c) for c in col if c.value is not None and c.data_type != "f")
             if width < min(longest, 58):
