@@ -136,10 +136,14 @@ inline constexpr std::string_view kPlanFileStem = "piano";
 inline constexpr std::string_view kCompareFileStem = "confronto";
 inline constexpr std::string_view kPlanTableName = "Piano del prestito";
 inline constexpr std::string_view kPlanChartName = "Grafico del piano del prestito";
+// The screen reader's names of the plan window's change row and list.
+inline constexpr std::string_view kPlanChangeValueName = "Nuovo TAN o importo del rimborso anticipato";
+inline constexpr std::string_view kPlanChangesName = "Variazioni di tasso e rimborsi anticipati";
 inline constexpr std::string_view kCompareOffer = "Offerta ";
 inline constexpr std::string_view kCompareRemoveLast = "Rimuovi l'ultima";
 inline constexpr std::string_view kCompareClear = "Svuota";
 inline constexpr std::string_view kCompareBalances = "Debito residuo a fine anno";
+inline constexpr std::string_view kCompareTableName = "Confronto delle offerte";
 inline constexpr std::string_view kPlanOutOfMemory = "Memoria insufficiente per calcolare il piano.";
 inline constexpr std::string_view kPlanNoTaeg =
     "Il TAEG non esiste: le spese iniziali non lasciano nulla dell'importo erogato.";
@@ -598,6 +602,7 @@ inline constexpr std::string_view kFlowsCopy = "Copia";
 inline constexpr std::string_view kFlowsClose = "Chiudi";
 inline constexpr std::string_view kFlowsOpenFilter = "File CSV (*.csv *.txt)";
 inline constexpr std::string_view kFlowsRoots = "Tassi a cui il VAN si annulla";
+inline constexpr std::string_view kFlowsTableName = "Flussi di cassa";
 inline constexpr std::string_view kFlowsCsvWritten = "I flussi di cassa sono stati esportati.";
 inline constexpr std::string_view kFlowsCsvImported = "I flussi di cassa sono stati importati.";
 inline constexpr std::string_view kFlowsHelp =

@@ -3,9 +3,11 @@
 
 #include "qt/window/text.h"
 
+#include <QEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QPixmap>
 #include <QResource>
 
@@ -111,6 +113,50 @@ QColor textColourOn(QColor background, std::optional<Rgb> designed)
     const QColor black(Qt::black);
     const QColor white(Qt::white);
     return contrast(black, background) >= contrast(white, background) ? black : white;
+}
+
+namespace {
+
+// Gives its label the warning's colour for the label's background, now and
+// after each change of palette.
+class WarningColour : public QObject {
+public:
+    explicit WarningColour(QLabel &label) : QObject(&label), label_(label)
+    {
+        label.installEventFilter(this);
+        apply();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &label_ && event->type() == QEvent::PaletteChange && !applying_)
+            apply();
+        return false;
+    }
+
+private:
+    void apply()
+    {
+        applying_ = true;
+        QPalette colours = label_.palette();
+        const QColor text = textColourOn(colours.color(QPalette::Active, label_.backgroundRole()), kWarningRed);
+        if (colours.color(QPalette::WindowText) != text) {
+            colours.setColor(QPalette::WindowText, text);
+            label_.setPalette(colours);
+        }
+        applying_ = false;
+    }
+
+    QLabel &label_;
+    bool applying_ = false;
+};
+
+} // namespace
+
+void colourAsWarning(QLabel &label)
+{
+    new WarningColour(label);
 }
 
 int twipsToPixels(int twips, double scale)

@@ -12,6 +12,8 @@
 
 #include <optional>
 
+class QLabel;
+
 namespace velmora::gui {
 
 // The application id: names the desktop entry, the metainfo and the icon.
@@ -50,6 +52,13 @@ QColor toColor(Rgb rgb);
 // black or white, whichever reads better. Text on a fixed background never
 // takes the theme's text colour, which a dark theme makes light.
 QColor textColourOn(QColor background, std::optional<Rgb> designed);
+
+// The dark red of a warning or a refusal.
+inline constexpr Rgb kWarningRed = 0xB00000;
+// Shows label's text as a warning: dark red where that reads on the label's
+// background, else the black or white that does (a dark theme), chosen again
+// whenever the theme changes.
+void colourAsWarning(QLabel &label);
 
 // A length in twips as device-independent pixels (15 twips a pixel), times
 // scale.

@@ -5,6 +5,7 @@
 #include "messages/messages.h"
 #include "qt/dialogs/dialog_look.h"
 #include "qt/dialogs/files.h"
+#include "qt/tools/text_cells.h"
 #include "qt/tools/tool_window_keys.h"
 #include "qt/window/text.h"
 
@@ -97,15 +98,17 @@ CompareWindow::CompareWindow(PlanComparison &comparison, Separators separators, 
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     leaveTableByTab(*table_);
+    table_->setItemDelegate(new TextCellDelegate(table_));
+    table_->setAccessibleName(fromUtf8(m::kCompareTableName));
     layout->addWidget(table_);
     note_ = new QLabel(this);
     layout->addWidget(note_);
     chart_ = new BalanceChart(this);
     layout->addWidget(chart_, 1);
     auto *buttons = new QHBoxLayout;
-    auto *removeLast = new QPushButton(fromUtf8(m::kCompareRemoveLast), this);
-    auto *clear = new QPushButton(fromUtf8(m::kCompareClear), this);
-    exportXlsx_ = new QPushButton(fromUtf8(m::kActionExportXlsx), this);
+    auto *removeLast = new QPushButton(withMnemonic(m::kCompareRemoveLast, u'R'), this);
+    auto *clear = new QPushButton(withMnemonic(m::kCompareClear, u'S'), this);
+    exportXlsx_ = new QPushButton(withMnemonic(m::kActionExportXlsx, u'E'), this);
     buttons->addWidget(exportXlsx_);
     buttons->addStretch();
     buttons->addWidget(removeLast);

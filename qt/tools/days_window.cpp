@@ -3,8 +3,11 @@
 
 #include "export/days_report.h"
 #include "messages/messages.h"
+#include "qt/app/appearance.h"
 #include "qt/dialogs/files.h"
+#include "qt/dialogs/help_dialogs.h"
 #include "qt/printing/printing.h"
+#include "qt/tools/tool_window_keys.h"
 #include "qt/window/text.h"
 
 #include <QApplication>
@@ -27,6 +30,7 @@ DaysWindow::DaysWindow(Separators separators, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("days"));
     setWindowTitle(fromUtf8(m::kDaysTitle));
+    announceAsWindow(*this);
     auto *title = new QLabel(fromUtf8(m::kDaysTitle));
     QFont bold = title->font();
     bold.setBold(true);
@@ -44,6 +48,8 @@ DaysWindow::DaysWindow(Separators separators, QWidget *parent) : QWidget(parent)
     to_ = edit("to");
     count_ = edit("count");
     count_->setPlaceholderText(QStringLiteral("30"));
+    // Its row's caption is the form's, beside the count and its unit.
+    count_->setAccessibleName(fromUtf8(m::kDaysAdd));
     unit_ = new QComboBox;
     unit_->setObjectName(QStringLiteral("unit"));
     unit_->addItem(fromUtf8(m::kDaysUnitDays));
@@ -64,13 +70,13 @@ DaysWindow::DaysWindow(Separators separators, QWidget *parent) : QWidget(parent)
     refusal_ = new QLabel;
     refusal_->setObjectName(QStringLiteral("refusal"));
     refusal_->setWordWrap(true);
-    refusal_->setStyleSheet(QStringLiteral("color: #B00000"));
-    auto *close = new QPushButton(fromUtf8(m::kFlowsClose));
+    colourAsWarning(*refusal_);
+    auto *close = new QPushButton(withMnemonic(m::kFlowsClose, u'h'));
     connect(close, &QPushButton::clicked, this, &QWidget::close);
-    auto *copy = new QPushButton(fromUtf8(m::kActionCopy));
+    auto *copy = new QPushButton(withMnemonic(m::kActionCopy, u'C'));
     copy->setObjectName(QStringLiteral("copy"));
     connect(copy, &QPushButton::clicked, this, &DaysWindow::copyAll);
-    auto *pdf = new QPushButton(fromUtf8(m::kActionExportPdf));
+    auto *pdf = new QPushButton(withMnemonic(m::kActionExportPdf, u'P'));
     pdf->setObjectName(QStringLiteral("pdf"));
     connect(pdf, &QPushButton::clicked, this, &DaysWindow::exportPdfReport);
 
@@ -142,7 +148,9 @@ void DaysWindow::showFigures(const dates::DayFigures &f)
 
 void DaysWindow::copyAll()
 {
-    QApplication::clipboard()->setText(fromUtf8(copyText(daysReport(sheet_, separators_))));
+    // A session without a clipboard takes nothing: said, never left unsaid.
+    if (!putOnClipboard(fromUtf8(copyText(daysReport(sheet_, separators_)))))
+        refusal_->setText(fromUtf8(m::kCopyFailed));
 }
 
 void DaysWindow::exportPdfReport()

@@ -5,10 +5,14 @@
 #include "export/flows_csv.h"
 #include "export/flows_workbook.h"
 #include "messages/messages.h"
+#include "qt/app/appearance.h"
 #include "qt/chart/profile_chart.h"
 #include "qt/chart/schedule_chart.h"
 #include "qt/dialogs/files.h"
+#include "qt/dialogs/help_dialogs.h"
 #include "qt/printing/printing.h"
+#include "qt/tools/text_cells.h"
+#include "qt/tools/tool_window_keys.h"
 #include "qt/window/text.h"
 #include "values/utf8.h"
 
@@ -121,12 +125,18 @@ FlowsWindow::FlowsWindow(Separators separators, QWidget *parent) : QWidget(paren
 {
     setObjectName(QStringLiteral("flows"));
     setWindowTitle(fromUtf8(m::kFlowsTitle));
+    announceAsWindow(*this);
     model_ = new FlowsModel(
         sheet_, separators_, [this](const std::string &text) { refuse(text); }, [this] { changed(); }, this);
 
     table_ = new QTableView;
     table_->setObjectName(QStringLiteral("flowsTable"));
     table_->setModel(model_);
+    table_->setAccessibleName(fromUtf8(m::kFlowsTableName));
+    // Tab leaves the table, the arrows move in it; the current cell shows in
+    // every theme.
+    leaveTableByTab(*table_);
+    table_->setItemDelegate(new TextCellDelegate(table_));
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     // Rows of one height: nothing is measured row by row, however many.
@@ -134,32 +144,33 @@ FlowsWindow::FlowsWindow(Separators separators, QWidget *parent) : QWidget(paren
     table_->setColumnWidth(0, 130);
     table_->setColumnWidth(1, 150);
 
-    const auto button = [this](std::string_view text, const char *name, auto slot) {
-        auto *b = new QPushButton(fromUtf8(text));
+    // Each with its Alt+letter.
+    const auto button = [this](std::string_view text, QChar key, const char *name, auto slot) {
+        auto *b = new QPushButton(withMnemonic(text, key));
         b->setObjectName(QString::fromLatin1(name));
         connect(b, &QPushButton::clicked, this, slot);
         return b;
     };
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(button(m::kFlowsAdd, "add", [this] { addRow(); }));
-    buttons->addWidget(button(m::kFlowsRemove, "remove", [this] { removeRow(); }));
-    buttons->addWidget(button(m::kFlowsUp, "up", [this] { moveRow(-1); }));
-    buttons->addWidget(button(m::kFlowsDown, "down", [this] { moveRow(1); }));
-    buttons->addWidget(button(m::kFlowsPaste, "paste", [this] { paste(QApplication::clipboard()->text()); }));
-    buttons->addWidget(button(m::kFlowsImport, "import", [this] { importCsv(); }));
-    buttons->addWidget(button(m::kFlowsExportCsv, "export", [this] { exportCsv(); }));
-    buttons->addWidget(button(m::kActionExportXlsx, "xlsx", [this] { exportWorkbook(); }));
-    buttons->addWidget(button(m::kFlowsCopy, "copy", [this] { copyAll(); }));
-    buttons->addWidget(button(m::kActionExportPdf, "pdf", [this] { exportPdfReport(); }));
+    buttons->addWidget(button(m::kFlowsAdd, u'A', "add", [this] { addRow(); }));
+    buttons->addWidget(button(m::kFlowsRemove, u'R', "remove", [this] { removeRow(); }));
+    buttons->addWidget(button(m::kFlowsUp, u'S', "up", [this] { moveRow(-1); }));
+    buttons->addWidget(button(m::kFlowsDown, u'G', "down", [this] { moveRow(1); }));
+    buttons->addWidget(button(m::kFlowsPaste, u'I', "paste", [this] { paste(QApplication::clipboard()->text()); }));
+    buttons->addWidget(button(m::kFlowsImport, u'm', "import", [this] { importCsv(); }));
+    buttons->addWidget(button(m::kFlowsExportCsv, u'E', "export", [this] { exportCsv(); }));
+    buttons->addWidget(button(m::kActionExportXlsx, u'f', "xlsx", [this] { exportWorkbook(); }));
+    buttons->addWidget(button(m::kFlowsCopy, u'C', "copy", [this] { copyAll(); }));
+    buttons->addWidget(button(m::kActionExportPdf, u'P', "pdf", [this] { exportPdfReport(); }));
     buttons->addStretch();
-    buttons->addWidget(button(m::kFlowsClose, "close", [this] { close(); }));
+    buttons->addWidget(button(m::kFlowsClose, u'h', "close", [this] { close(); }));
 
     auto *help = new QLabel(fromUtf8(m::kFlowsHelp));
     help->setWordWrap(true);
     refusal_ = new QLabel;
     refusal_->setObjectName(QStringLiteral("refusal"));
     refusal_->setWordWrap(true);
-    refusal_->setStyleSheet(QStringLiteral("color: #B00000"));
+    colourAsWarning(*refusal_);
 
     auto *rates = new QFormLayout;
     const auto rateEdit = [this](const char *name) {
@@ -204,6 +215,7 @@ FlowsWindow::FlowsWindow(Separators separators, QWidget *parent) : QWidget(paren
     rightLayout->addWidget(results_);
     chart_ = makeChartView(right);
     if (chart_) {
+        chart_->setAccessibleName(fromUtf8(m::kFlowsProfile));
         chart_->setMinimumHeight(260);
         rightLayout->addWidget(chart_, 1);
     } else {
@@ -519,7 +531,9 @@ void FlowsWindow::exportPdfReport()
 
 void FlowsWindow::copyAll()
 {
-    QApplication::clipboard()->setText(fromUtf8(flowsCopyText(sheet_, currentFigures(), separators_)));
+    // A session without a clipboard takes nothing: said, never left unsaid.
+    if (!putOnClipboard(fromUtf8(flowsCopyText(sheet_, currentFigures(), separators_))))
+        refuse(std::string(m::kCopyFailed));
 }
 
 } // namespace velmora::gui

@@ -4,12 +4,14 @@
 #include "export/plan_csv.h"
 #include "export/plan_workbook.h"
 #include "messages/messages.h"
+#include "qt/app/appearance.h"
 #include "qt/chart/schedule_chart.h"
 #include "qt/dialogs/dialog_look.h"
 #include "qt/dialogs/files.h"
 #include "qt/dialogs/help_dialogs.h"
 #include "qt/printing/plan_report.h"
 #include "qt/printing/printing.h"
+#include "qt/tools/text_cells.h"
 #include "qt/tools/tool_window_keys.h"
 #include "qt/window/text.h"
 #include "values/amount_text.h"
@@ -273,6 +275,7 @@ PlanConditionsFrame::PlanConditionsFrame(Separators separators, QWidget *parent)
     after->setAccessibleName(fromUtf8(m::kPlanFieldRateAfter));
     auto *value = new QLineEdit(this);
     value->setPlaceholderText(fromUtf8(m::kPlanHintValue));
+    value->setAccessibleName(fromUtf8(m::kPlanChangeValueName));
     auto *keep = new QComboBox(this);
     keep->addItem(fromUtf8(m::kPlanKeepTerm), QStringLiteral("term"));
     keep->addItem(fromUtf8(m::kPlanKeepInstalment), QStringLiteral("instalment"));
@@ -281,9 +284,9 @@ PlanConditionsFrame::PlanConditionsFrame(Separators separators, QWidget *parent)
     changeRow->addWidget(keep);
     layout->addLayout(changeRow);
     auto *buttons = new QHBoxLayout;
-    auto *addRate = new QPushButton(fromUtf8(m::kPlanAddRateChange), this);
-    auto *addExtra = new QPushButton(fromUtf8(m::kPlanAddExtra), this);
-    auto *clear = new QPushButton(fromUtf8(m::kPlanClearChanges), this);
+    auto *addRate = new QPushButton(withMnemonic(m::kPlanAddRateChange, u'v'), this);
+    auto *addExtra = new QPushButton(withMnemonic(m::kPlanAddExtra, u'r'), this);
+    auto *clear = new QPushButton(withMnemonic(m::kPlanClearChanges, u'z'), this);
     buttons->addWidget(addRate);
     buttons->addWidget(addExtra);
     layout->addLayout(buttons);
@@ -298,6 +301,7 @@ PlanConditionsFrame::PlanConditionsFrame(Separators separators, QWidget *parent)
     });
     connect(clear, &QPushButton::clicked, this, &PlanConditionsFrame::changesCleared);
     changes_ = new QListWidget(this);
+    changes_->setAccessibleName(fromUtf8(m::kPlanChangesName));
     changes_->setMaximumHeight(110);
     // A line longer than the frame is wide goes on to the next one.
     changes_->setWordWrap(true);
@@ -305,7 +309,8 @@ PlanConditionsFrame::PlanConditionsFrame(Separators separators, QWidget *parent)
     layout->addWidget(changes_);
     problem_ = new QLabel(this);
     problem_->setWordWrap(true);
-    problem_->setStyleSheet(QStringLiteral("color: #B00000"));
+    problem_->setObjectName(QStringLiteral("problem"));
+    colourAsWarning(*problem_);
     layout->addWidget(problem_);
     layout->addStretch();
 }
@@ -363,18 +368,19 @@ PlanWindow::PlanWindow(Separators separators, std::function<void(const Plan &)> 
     auto *bar = new QMenuBar(this);
     layout->setMenuBar(bar);
     QMenu *file = bar->addMenu(withMnemonic(m::kPlanMenuFile, u'F'));
-    planActions_.push_back(file->addAction(fromUtf8(m::kPlanExportCsv), this, &PlanWindow::exportCsv));
-    planActions_.push_back(file->addAction(fromUtf8(m::kActionExportXlsx), this, &PlanWindow::exportWorkbook));
+    planActions_.push_back(file->addAction(withMnemonic(m::kPlanExportCsv, u'E'), this, &PlanWindow::exportCsv));
+    planActions_.push_back(
+        file->addAction(withMnemonic(m::kActionExportXlsx, u'f'), this, &PlanWindow::exportWorkbook));
     planActions_.push_back(file->addAction(withMnemonic(m::kActionExportPdf, u'P'), this, &PlanWindow::exportPdf));
     QAction *print = file->addAction(withMnemonic(m::kActionPrint, u'S'), this, &PlanWindow::printWithDialog);
     print->setShortcuts(QKeySequence::Print);
     planActions_.push_back(print);
-    QAction *close = file->addAction(withMnemonic(m::kActionClose, u'C'), this, &QWidget::close);
-    close->setShortcuts(QKeySequence::Close);
+    // Ctrl+W closes it as every tool window (the program gives them the key).
+    file->addAction(withMnemonic(m::kActionClose, u'C'), this, &QWidget::close);
     QMenu *edit = bar->addMenu(withMnemonic(m::kPlanMenuEdit, u'M'));
     planActions_.push_back(edit->addAction(withMnemonic(m::kActionCopy, u'C'), this, &PlanWindow::copyRows));
     QMenu *tools = bar->addMenu(withMnemonic(m::kPlanMenuTools, u't'));
-    planActions_.push_back(tools->addAction(fromUtf8(m::kPlanAddToCompare), this, [this] {
+    planActions_.push_back(tools->addAction(withMnemonic(m::kPlanAddToCompare, u'A'), this, [this] {
         if (plan_ && compare_)
             compare_(*plan_);
     }));
@@ -458,6 +464,8 @@ PlanWindow::PlanWindow(Separators separators, std::function<void(const Plan &)> 
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     leaveTableByTab(*table_);
+    // Text cells with a current cell that shows in every theme.
+    table_->setItemDelegate(new TextCellDelegate(table_));
     // Ctrl+C copies as "Copia" does.
     auto *copy = new QAction(table_);
     copy->setShortcut(QKeySequence::Copy);

@@ -55,9 +55,6 @@ namespace {
 // Above this many rows the export shows its progress.
 constexpr std::int64_t kProgressRows = 100000;
 
-// The warning of a debt that grows, as designed.
-constexpr Rgb kWarningRed = 0xC00000;
-
 } // namespace
 
 ScheduleModel::ScheduleModel(const Schedule &schedule, Separators separators, QObject *parent)
@@ -248,9 +245,10 @@ ScheduleWindow::ScheduleWindow(Schedule schedule, const QLocale &locale, QWidget
 
     warning_ = new QLabel(fromUtf8(messages::kScheduleDebtGrows));
     warning_->setObjectName("debtGrows");
-    // Dark red and bold, from the label's own palette and font: a style
-    // sheet would put a style of its own between the label and the program's.
-    colourWarning();
+    // Dark red (or what reads in the theme) and bold, from the label's own
+    // palette and font: a style sheet would put a style of its own between
+    // the label and the program's.
+    colourAsWarning(*warning_);
     QFont warningFont = warning_->font();
     warningFont.setBold(true);
     warning_->setFont(warningFont);
@@ -297,8 +295,6 @@ ScheduleWindow::ScheduleWindow(Schedule schedule, const QLocale &locale, QWidget
     // As in the program's other windows.
     auto *print = new QShortcut(QKeySequence::Print, this);
     connect(print, &QShortcut::activated, this, &ScheduleWindow::printWithDialog);
-    auto *close = new QShortcut(QKeySequence::Close, this);
-    connect(close, &QShortcut::activated, this, &QWidget::close);
     announceAsWindow(*this);
     layout->addLayout(buttons);
     status_ = new QLabel;
@@ -384,22 +380,6 @@ void ScheduleWindow::resizeEvent(QResizeEvent *event)
     // The panes follow the window until the user sizes them, once the
     // layout has given the splitter its new height.
     QTimer::singleShot(0, this, [this] { sharePanes(); });
-}
-
-void ScheduleWindow::colourWarning()
-{
-    // Dark red where it reads on the theme's window colour, else the black
-    // or white that does (a dark theme).
-    QPalette colours = warning_->palette();
-    colours.setColor(QPalette::WindowText, textColourOn(palette().color(QPalette::Window), kWarningRed));
-    warning_->setPalette(colours);
-}
-
-void ScheduleWindow::changeEvent(QEvent *event)
-{
-    if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) && warning_)
-        colourWarning();
-    QWidget::changeEvent(event);
 }
 
 QString ScheduleWindow::amount(Cents cents) const

@@ -137,11 +137,9 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void colourWarning();
     // Shares the window's height out among summary, table and chart.
     void sharePanes();
     QString showExtras(std::vector<ExtraRepayment> extras);

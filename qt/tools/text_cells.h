@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The cells of the schedule and history tables: text only, one line each.
+// The cells of the tool windows' tables: text only, one line each.
 #pragma once
 
 #include <QStyledItemDelegate>
@@ -11,8 +11,8 @@ namespace velmora::gui {
 // on every background, and lays its text out once. The style's own item
 // painter measures every cell several times over (its check box, icon and text places, then the text again to
 // elide it), which made most of the time a table window took to appear.
-// For models that give text, alignment and font only: no icons, check boxes
-// or editing.
+// For models that give text, alignment and font only: no icons or check
+// boxes; an editable cell is edited as the styled delegate edits it.
 class TextCellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;

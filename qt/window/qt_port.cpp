@@ -28,6 +28,7 @@
 #include "qt/window/text.h"
 #include "qt/window/tool_placement.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -448,8 +449,21 @@ private:
 void hideOnClose(QWidget &window)
 {
     new HideOnClose(window);
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), &window);
-    QObject::connect(escape, &QShortcut::activated, &window, &QWidget::close);
+    // Escape and the desktop's Close key (Ctrl+W) close every tool window,
+    // the latter unless one of its menus has it already (two shortcuts for
+    // one key would leave it doing nothing).
+    const auto taken = [&window](const QKeySequence &keys) {
+        for (const QAction *action : window.findChildren<QAction *>())
+            if (action->shortcuts().contains(keys))
+                return true;
+        return false;
+    };
+    for (const QKeySequence &keys : {QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Close)}) {
+        if (keys.isEmpty() || taken(keys))
+            continue;
+        auto *key = new QShortcut(keys, &window);
+        QObject::connect(key, &QShortcut::activated, &window, &QWidget::close);
+    }
 }
 
 // F1 and Ctrl+Q in a tool window do what they do in the program's window.

@@ -10,8 +10,11 @@
 #include "qt/app/separators.h"
 #include "qt/tools/history_window.h"
 #include "qt/tools/schedule_window.h"
+#include "qt/tools/tool_window_keys.h"
 #include "report/report.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -82,6 +85,47 @@ private slots:
         if (qEnvironmentVariableIsSet("VELMORA_TEST_NO_CLIPBOARD"))
             QVERIFY(!taken);
         QCOMPARE(history.statusText(), taken ? QString() : qstr(messages::kCopyFailed));
+    }
+
+    // The loan plan's, the cash flows' and the days' "Copia" too: the
+    // failure said in the window, and said only when the copy was refused.
+    void theOtherToolWindowsSayWhetherTheCopyWasTaken_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("plan") << "plan"
+                              << "status";
+        QTest::newRow("flows") << "flows"
+                               << "refusal";
+        QTest::newRow("days") << "days"
+                              << "refusal";
+    }
+    void theOtherToolWindowsSayWhetherTheCopyWasTaken()
+    {
+        QFETCH(QString, which);
+        QFETCH(QString, said);
+        Session s;
+        s.app.start();
+        QWidget *w = openToolWindow(s, which);
+        QVERIFY(w);
+        QApplication::clipboard()->clear();
+        // The window's own "Copia", a button or its menu's entry.
+        if (auto *button = w->findChild<QAbstractButton *>(QStringLiteral("copy"))) {
+            button->click();
+        } else {
+            QAction *copy = nullptr;
+            for (QAction *a : w->findChildren<QAction *>())
+                if (a->text() == gui::withMnemonic(messages::kActionCopy, u'C'))
+                    copy = a;
+            QVERIFY(copy);
+            copy->trigger();
+        }
+        const bool taken = !QApplication::clipboard()->text().isEmpty();
+        if (qEnvironmentVariableIsSet("VELMORA_TEST_NO_CLIPBOARD"))
+            QVERIFY(!taken);
+        auto *label = w->findChild<QLabel *>(said);
+        QVERIFY(label);
+        QCOMPARE(label->text() == qstr(messages::kCopyFailed), !taken);
     }
 };
 

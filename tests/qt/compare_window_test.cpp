@@ -24,7 +24,8 @@ constexpr Separators kItalian{U',', U'.'};
 QPushButton *exportButton(QWidget &w)
 {
     for (QPushButton *b : w.findChildren<QPushButton *>())
-        if (b->text() == gui::fromUtf8(messages::kActionExportXlsx))
+        // Its caption, without the mnemonic's '&'.
+        if (b->text().remove(u'&') == gui::fromUtf8(messages::kActionExportXlsx))
             return b;
     return nullptr;
 }

@@ -304,7 +304,7 @@ private slots:
         value->setText(QStringLiteral("5.000"));
         QPushButton *add = nullptr;
         for (QPushButton *b : w.findChildren<QPushButton *>())
-            if (b->text() == QStringLiteral("Aggiungi rimborso anticipato"))
+            if (b->text().remove(u'&') == QStringLiteral("Aggiungi rimborso anticipato"))
                 add = b;
         QVERIFY(add);
         add->click();

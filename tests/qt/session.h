@@ -4,14 +4,24 @@
 #pragma once
 
 #include "app/application.h"
+#include "calculators/loan/plan_fields.h"
+#include "calculators/loan/plan_session.h"
+#include "calculators/loan/schedule.h"
 #include "program/windows.h"
 #include "qt/app/appearance.h"
+#include "qt/tools/compare_window.h"
+#include "qt/tools/days_window.h"
+#include "qt/tools/flows_window.h"
+#include "qt/tools/history_window.h"
+#include "qt/tools/plan_window.h"
+#include "qt/tools/schedule_window.h"
 #include "qt/window/form_widget.h"
 #include "qt/window/main_window.h"
 #include "qt/window/qt_port.h"
 #include "qt/window/text.h"
 
 #include <QApplication>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -94,6 +104,63 @@ inline std::string_view optionFor(std::string_view form)
         if (form == t.form)
             return t.option;
     return {};
+}
+
+// The program's windows of their own, by the names openToolWindow knows.
+inline QStringList toolWindowNames()
+{
+    return {QStringLiteral("schedule"),   QStringLiteral("history"), QStringLiteral("plan"),
+            QStringLiteral("comparison"), QStringLiteral("flows"),   QStringLiteral("days")};
+}
+
+// Opens one of them through the port, as the program's menus and windows
+// do, with something in it: a thirty-year loan's schedule, the history of
+// the keeper the session was given, a plan, two offers compared, two cash
+// flows. The session's application must have started.
+inline QWidget *openToolWindow(Session &s, const QString &which)
+{
+    constexpr Separators italian{U',', U'.'};
+    gui::QtPort &port = s.port;
+    Window &menu = *s.app.window(s.app.menuName());
+    if (which == QLatin1String("schedule")) {
+        port.showSchedule(Schedule::build(LoanTerms{ScheduleKind::TermGiven, CalcValue("599,55"), CalcValue("100000"),
+                                                    CalcValue("6"), CalcValue("12"), CalcValue("30"), "Form16"},
+                                          Numbers(italian)));
+        return port.scheduleWindow();
+    }
+    if (which == QLatin1String("history")) {
+        port.openHistory(menu);
+        return port.historyWindow();
+    }
+    PlanConditions loan;
+    setPlanField(loan, PlanField::Capital, "100.000", italian);
+    setPlanField(loan, PlanField::Rate, "4", italian);
+    setPlanField(loan, PlanField::Term, "10", italian);
+    if (which == QLatin1String("plan")) {
+        port.showPlan(loan);
+        if (gui::PlanWindow *plan = port.planWindow())
+            plan->waitForPlan();
+        return port.planWindow();
+    }
+    if (which == QLatin1String("comparison")) {
+        PlanComparison offers;
+        offers.add(Plan::compute(loan));
+        setPlanField(loan, PlanField::Rate, "3,5", italian);
+        offers.add(Plan::compute(loan));
+        port.showComparison(offers);
+        return port.compareWindow();
+    }
+    if (which == QLatin1String("flows")) {
+        port.openFlows(menu);
+        if (gui::FlowsWindow *flows = port.flowsWindow(); flows && flows->sheet().flows().empty())
+            flows->paste(QStringLiteral("0\t-1.000,00\n1\t1.100,00\n"));
+        return port.flowsWindow();
+    }
+    if (which == QLatin1String("days")) {
+        port.openDays(menu);
+        return port.daysWindow();
+    }
+    return nullptr;
 }
 
 // Runs action on the modal dialog as soon as one is open (from inside its

@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
 #include <QtTest>
 
@@ -135,6 +136,65 @@ private slots:
             QVERIFY(warning && warning->isVisibleTo(&w));
             const QColor text = warning->palette().color(QPalette::Active, QPalette::WindowText);
             const QColor under = w.palette().color(QPalette::Active, QPalette::Window);
+            QVERIFY2(contrastRatio(text, under) >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3:1")
+                                                                       .arg(text.name(), under.name())
+                                                                       .arg(contrastRatio(text, under), 0, 'f', 2)));
+        }
+        QApplication::setPalette(before);
+    }
+
+    // What the loan plan, cash flows and days windows say of a refused entry
+    // reads in every theme, also when the theme changes while it is shown.
+    void aRefusalReads_data()
+    {
+        QTest::addColumn<QPalette>("palette");
+        QTest::addColumn<bool>("changedLater");
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("said");
+        const struct {
+            const char *which, *field, *typed, *said;
+        } refusals[] = {{"plan", "Capitale", "-5", "problem"},
+                        {"flows", "rate", "abc", "refusal"},
+                        {"days", "from", "32/13/2026", "refusal"}};
+        for (const auto &[name, palette] : palettes())
+            for (const auto &r : refusals)
+                for (const bool later : {false, true})
+                    QTest::newRow(qPrintable(QStringLiteral("%1 %2%3").arg(r.which, name, later ? ", changed" : "")))
+                        << palette << later << r.which << r.field << r.typed << r.said;
+    }
+    void aRefusalReads()
+    {
+        QFETCH(QPalette, palette);
+        QFETCH(bool, changedLater);
+        QFETCH(QString, which);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, said);
+        const QPalette before = QApplication::palette();
+        if (!changedLater)
+            QApplication::setPalette(palette);
+        {
+            Session s;
+            s.app.start();
+            QWidget *w = openToolWindow(s, which);
+            QVERIFY(w);
+            QLineEdit *edit = nullptr;
+            for (QLineEdit *e : w->findChildren<QLineEdit *>())
+                if (e->objectName() == field || e->accessibleName() == field)
+                    edit = e;
+            QVERIFY(edit);
+            edit->selectAll();
+            QTest::keyClicks(edit, typed);
+            QTest::keyClick(edit, Qt::Key_Return);
+            auto *label = w->findChild<QLabel *>(said);
+            QVERIFY(label);
+            QTRY_VERIFY(!label->text().isEmpty());
+            if (changedLater)
+                QApplication::setPalette(palette);
+            const QColor text = label->palette().color(QPalette::Active, label->foregroundRole());
+            const QColor under = label->palette().color(QPalette::Active, label->backgroundRole());
             QVERIFY2(contrastRatio(text, under) >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3:1")
                                                                        .arg(text.name(), under.name())
                                                                        .arg(contrastRatio(text, under), 0, 'f', 2)));

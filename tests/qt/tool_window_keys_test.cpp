@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The schedule, loan plan and history windows from the keyboard, as the program's other
-// windows: F1 opens the guide, Ctrl+W closes the window, Ctrl+Q ends the
-// program and Ctrl+P prints what the window shows; the table's current cell has a
-// frame that stands out in the default and a dark palette.
+// The program's windows of its own (schedule, history, loan plan, comparison,
+// cash flows, days) from the keyboard and to a screen reader, as the
+// program's other windows: F1 opens the guide, Ctrl+W closes the window,
+// Ctrl+Q ends the program and Ctrl+P prints what the window shows where it
+// prints; Tab leaves every table, every button has its own mnemonic, each
+// window is a window to a screen reader and each table, field and chart is
+// named; the table's current cell has a frame that stands out in the default
+// and a dark palette.
 #include "session.h"
 
 #include "calculators/loan/plan_fields.h"
@@ -13,7 +17,13 @@
 #include "qt/tools/plan_window.h"
 #include "qt/tools/schedule_window.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QComboBox>
 #include <QDialog>
+#include <QGraphicsView>
+#include <QLineEdit>
+#include <QMap>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -60,23 +70,7 @@ struct Program {
 
     QWidget *open(const QString &which)
     {
-        if (which == QLatin1String("schedule"))
-            session.port.showSchedule(
-                Schedule::build(LoanTerms{ScheduleKind::TermGiven, CalcValue("599,55"), CalcValue("100000"),
-                                          CalcValue("6"), CalcValue("12"), CalcValue("30"), "Form16"},
-                                Numbers(Separators{U',', U'.'})));
-        else if (which == QLatin1String("plan"))
-            session.port.showPlan(
-                *planConditionsOf(LoanTerms{ScheduleKind::TermGiven, CalcValue("599,55"), CalcValue("100000"),
-                                            CalcValue("6"), CalcValue("12"), CalcValue("30"), "Form15"},
-                                  Numbers(Separators{U',', U'.'})));
-        else
-            session.port.openHistory(*session.app.window("Form1"));
-        if (gui::PlanWindow *plan = session.port.planWindow())
-            plan->waitForPlan(); // its keys act on a plan
-        QWidget *w = which == QLatin1String("schedule") ? session.port.scheduleWindow()
-                     : which == QLatin1String("plan")   ? static_cast<QWidget *>(session.port.planWindow())
-                                                        : session.port.historyWindow();
+        QWidget *w = openToolWindow(session, which);
         if (!w || !QTest::qWaitForWindowActive(w))
             return nullptr;
         // The program's window may take the focus back as it comes up
@@ -124,15 +118,18 @@ private slots:
         QTest::addColumn<QString>("which");
         QTest::addColumn<QKeySequence>("keys");
         QTest::addColumn<QString>("effect");
-        for (const char *which : {"schedule", "plan", "history"}) {
+        for (const QString &which : toolWindowNames()) {
             QTest::newRow(qPrintable(QStringLiteral("%1 F1").arg(which)))
                 << which << QKeySequence(QKeySequence::HelpContents) << "Guide";
             QTest::newRow(qPrintable(QStringLiteral("%1 Ctrl+W").arg(which)))
                 << which << QKeySequence(QKeySequence::Close) << "closed";
             QTest::newRow(qPrintable(QStringLiteral("%1 Ctrl+Q").arg(which)))
                 << which << QKeySequence(QKeySequence::Quit) << "quit";
-            QTest::newRow(qPrintable(QStringLiteral("%1 Ctrl+P").arg(which)))
-                << which << QKeySequence(QKeySequence::Print) << "printDialog";
+            // The windows that print.
+            if (which == QLatin1String("schedule") || which == QLatin1String("history") ||
+                which == QLatin1String("plan"))
+                QTest::newRow(qPrintable(QStringLiteral("%1 Ctrl+P").arg(which)))
+                    << which << QKeySequence(QKeySequence::Print) << "printDialog";
         }
     }
     void keysWorkAsInTheOtherWindows()
@@ -160,6 +157,68 @@ private slots:
         }
     }
 
+    void everyControlIsReachedAndNamed_data()
+    {
+        QTest::addColumn<QString>("which");
+        for (const QString &which : toolWindowNames())
+            QTest::newRow(qPrintable(which)) << which;
+    }
+    void everyControlIsReachedAndNamed()
+    {
+        QFETCH(QString, which);
+        Program program;
+        QWidget *w = program.open(which);
+        QVERIFY(w);
+        const auto nameOf = [](QWidget *widget) {
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(widget);
+            return a ? a->text(QAccessible::Name) : QString();
+        };
+        // A window, named by its title.
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(w);
+        QVERIFY(window);
+        QCOMPARE(window->role(), QAccessible::Window);
+        QVERIFY(!w->windowTitle().isEmpty());
+        QCOMPARE(nameOf(w), w->windowTitle());
+
+        QStringList unnamed;
+        for (QWidget *c : w->findChildren<QWidget *>()) {
+            const bool named = qobject_cast<QAbstractItemView *>(c) || qobject_cast<QLineEdit *>(c) ||
+                               qobject_cast<QComboBox *>(c) || qobject_cast<QGraphicsView *>(c);
+            if (named && c->isVisibleTo(w) && !qobject_cast<QAbstractItemView *>(c->parentWidget()) &&
+                nameOf(c).isEmpty())
+                unnamed << QStringLiteral("%1 %2").arg(c->metaObject()->className(), c->objectName());
+        }
+        QVERIFY2(unnamed.isEmpty(), qPrintable(QStringLiteral("unnamed: ") + unnamed.join(QStringLiteral(", "))));
+
+        // Alt+letter for every button, a letter of its own.
+        QMap<QString, QString> keys;
+        for (QAbstractButton *b : w->findChildren<QAbstractButton *>()) {
+            if (!b->isVisibleTo(w) || b->text().isEmpty())
+                continue;
+            const QString key = QKeySequence::mnemonic(b->text()).toString();
+            QVERIFY2(!key.isEmpty(), qPrintable(QStringLiteral("no mnemonic: ") + b->text()));
+            QVERIFY2(!keys.contains(key),
+                     qPrintable(QStringLiteral("%1 for %2 and %3").arg(key, keys[key], b->text())));
+            keys.insert(key, b->text());
+        }
+
+        // Tab and Shift+Tab leave each table (the arrows move inside it).
+        for (QAbstractItemView *table : w->findChildren<QTableView *>()) {
+            if (!table->isVisibleTo(w))
+                continue;
+            for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+                table->setFocus(Qt::TabFocusReason);
+                QTRY_COMPARE(QApplication::focusWidget(), table);
+                table->setCurrentIndex(table->model()->index(0, 0));
+                QTest::keyClick(table, key);
+                QWidget *now = QApplication::focusWidget();
+                QVERIFY2(now && now != table && !table->isAncestorOf(now),
+                         qPrintable(
+                             QStringLiteral("%1 stays in %2").arg(QKeySequence(key).toString(), table->objectName())));
+            }
+        }
+    }
+
     // The current cell in a 2-pixel frame that reads against the cell, the
     // row selected or not, in the default and a dark palette.
     void theFocusedCellStandsOut_data()
@@ -175,7 +234,7 @@ private slots:
             dark.setColor(role, Qt::white);
         dark.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
         dark.setColor(QPalette::HighlightedText, Qt::white);
-        for (const char *which : {"schedule", "history"})
+        for (const char *which : {"schedule", "history", "plan", "comparison", "flows"})
             for (const auto &[name, palette] : {std::pair{"default", QApplication::palette()}, {"dark", dark}})
                 for (bool selected : {true, false})
                     QTest::newRow(

@@ -1,23 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The schedule, loan plan and history windows on the screen they open on: run
-// on screens from 1024x768 to 1920x1080 and scale factors from 1 to 2,
-// offscreen and under a real window manager. Frame, buttons and minimum size
-// lie within the screen's available area; the schedule and the plan use the
-// screen's height for their rows; all stay in front of the program's window (transient children of
-// it) and open at the size they were last given, also in the next run.
+// The program's windows of its own (schedule, history, loan plan, comparison
+// of offers, cash flows, days) on the screen they open on: run on screens
+// from 1024x768 to 3840x2160 and scale factors from 1 to 2, offscreen and
+// under a real window manager. Frame, buttons and minimum size lie within the
+// screen's available area; the schedule and the loan plan use the screen's
+// height for their rows; each stays in front of the program's window (a transient child of
+// it) and opens at the size it was last given, also in the next run.
 #include "session.h"
 
-#include "calculators/loan/plan_fields.h"
 #include "calculators/loan/schedule.h"
 #include "history/keeper.h"
 #include "qt/app/separators.h"
 #include "qt/app/settings.h"
-#include "qt/tools/plan_window.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QHeaderView>
+#include <QLabel>
 #include <QScreen>
-#include <QScrollArea>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTableView>
@@ -28,22 +28,6 @@ using namespace velmora;
 using namespace velmora::testing;
 
 namespace {
-
-LoanTerms thirtyYearLoan()
-{
-    return LoanTerms{ScheduleKind::TermGiven,
-                     CalcValue("599,55"),
-                     CalcValue("100000"),
-                     CalcValue("6"),
-                     CalcValue("12"),
-                     CalcValue("30"),
-                     "Form16"};
-}
-
-Schedule thirtyYears()
-{
-    return Schedule::build(thirtyYearLoan(), Numbers(Separators{U',', U'.'}));
-}
 
 // A running program with a shown page and a history of its own; its settings
 // file is the test's.
@@ -61,18 +45,7 @@ struct Program {
 
     QWidget *open(const QString &which)
     {
-        if (which == QLatin1String("schedule"))
-            session.port.showSchedule(thirtyYears());
-        else if (which == QLatin1String("plan"))
-            // What "Piano di ammortamento…" opens on a loan window's result.
-            session.port.showPlan(*planConditionsOf(thirtyYearLoan(), Numbers(Separators{U',', U'.'})));
-        else
-            session.port.openHistory(*session.app.window("Form1"));
-        QWidget *w = which == QLatin1String("schedule") ? session.port.scheduleWindow()
-                     : which == QLatin1String("plan")   ? static_cast<QWidget *>(session.port.planWindow())
-                                                        : session.port.historyWindow();
-        if (gui::PlanWindow *plan = session.port.planWindow())
-            plan->waitForPlan();
+        QWidget *w = openToolWindow(session, which);
         if (w && QTest::qWaitForWindowExposed(w)) {
             // The window manager's frame and placement arrive after mapping.
             QTest::qWait(200);
@@ -105,9 +78,8 @@ private slots:
     void theWindowFitsTheScreen_data()
     {
         QTest::addColumn<QString>("which");
-        QTest::newRow("schedule") << "schedule";
-        QTest::newRow("plan") << "plan";
-        QTest::newRow("history") << "history";
+        for (const QString &which : toolWindowNames())
+            QTest::newRow(qPrintable(which)) << which;
     }
 
     void theWindowFitsTheScreen()
@@ -136,23 +108,42 @@ private slots:
                 w->minimumSize().height() + frame.height() <= available.height(),
             qPrintable(where +
                        QStringLiteral(": minimum %1x%2").arg(w->minimumSize().width()).arg(w->minimumSize().height())));
+        // Every button on the screen, or scrolled to within its pane (which
+        // is itself within the window).
+        const auto scrolled = [w](const QWidget *button) {
+            for (const QWidget *p = button->parentWidget(); p && p != w; p = p->parentWidget())
+                if (qobject_cast<const QAbstractScrollArea *>(p))
+                    return true;
+            return false;
+        };
         for (QAbstractButton *button : w->findChildren<QAbstractButton *>()) {
-            if (!button->isVisibleTo(w))
+            if (!button->isVisibleTo(w) || scrolled(button))
                 continue;
-            // A button in a pane that scrolls is reached by scrolling: the
-            // pane is then what must be on the screen.
-            const QWidget *seen = button;
-            for (QWidget *up = button->parentWidget(); up && up != w; up = up->parentWidget())
-                if (auto *area = qobject_cast<QScrollArea *>(up))
-                    seen = area->viewport();
-            const QRect onScreen(seen->mapToGlobal(QPoint(0, 0)), seen->size());
+            const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
             QVERIFY2(available.contains(onScreen), qPrintable(where + QStringLiteral(": ") + button->text()));
         }
+        // Every caption and value whole where it is shown: none cut, none
+        // drawn over another (a pane squeezed below what its content needs).
+        QStringList cut;
+        for (QLabel *label : w->findChildren<QLabel *>()) {
+            if (!label->isVisibleTo(w) || label->text().isEmpty() || label->wordWrap() ||
+                !label->visibleRegion().boundingRect().isValid())
+                continue;
+            const QSize needed = label->minimumSizeHint();
+            if (label->width() < needed.width() || label->height() < needed.height())
+                cut << QStringLiteral("\"%1\" %2x%3 of %4x%5")
+                           .arg(label->text().left(30))
+                           .arg(label->width())
+                           .arg(label->height())
+                           .arg(needed.width())
+                           .arg(needed.height());
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(where + QStringLiteral(": ") + cut.join(QStringLiteral(", "))));
         // In front of the program's window, whatever gets clicked.
         QVERIFY(w->windowHandle());
         QCOMPARE(w->windowHandle()->transientParent(), program.session.port.mainWindow()->windowHandle());
 
-        if (which != QLatin1String("history")) {
+        if (which == QLatin1String("schedule") || which == QLatin1String("plan")) {
             // Most of the screen's height goes to the rows (900x720 showed
             // nine on a 1080-pixel screen).
             QVERIFY2(w->frameGeometry().height() >= 0.8 * available.height(),
