@@ -430,7 +430,18 @@ PlanWindow::PlanWindow(Separators separators, std::function<void(const Plan &)> 
         summaryValues_.push_back(value);
     }
     grid->setColumnStretch(4, 1);
-    rightLayout->addWidget(summary);
+    // In a pane narrower than the summary (a small screen, a large scale)
+    // the summary scrolls sideways: no caption is cut or drawn over another.
+    auto *summaryArea = new QScrollArea(right);
+    summaryArea->setObjectName(QStringLiteral("summaryArea"));
+    summaryArea->setFrameShape(QFrame::NoFrame);
+    summaryArea->setWidgetResizable(true);
+    summaryArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    summaryArea->setWidget(summary);
+    summaryArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    summaryArea->setFixedHeight(summary->sizeHint().height() +
+                                summaryArea->horizontalScrollBar()->sizeHint().height());
+    rightLayout->addWidget(summaryArea);
     notes_ = new QLabel(right);
     notes_->setObjectName(QStringLiteral("notes"));
     notes_->setTextFormat(Qt::PlainText);

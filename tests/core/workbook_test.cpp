@@ -181,9 +181,10 @@ TEST_F(WorkbookFiles, ARefusedOrCancelledWorkbookLeavesTheOldFileAsItWas)
 
 // A sheet of many deflate chunks, deflated by several threads, that the file
 // system stops taking ("ulimit -f" as a full disk): in the middle of the
-// sheet, and at the very last bytes (the zip's directory). Each time the
-// failure is told, nothing is left beside the old file, and the old file is
-// as it was.
+// sheet, and in the last bytes (the zip's directory, some 600 bytes; the
+// size moves by a byte or so with the time in the document's properties).
+// Each time the failure is told, nothing is left beside the old file, and
+// the old file is as it was.
 TEST_F(WorkbookFiles, AWorkbookTheDiskStopsTakingIsToldAndTheOldFileStays)
 {
     const Schedule large = plan(12, 20000);
@@ -195,7 +196,7 @@ TEST_F(WorkbookFiles, AWorkbookTheDiskStopsTakingIsToldAndTheOldFileStays)
     fs::remove(whole);
 
     const fs::path target = dir_ / "piano.xlsx";
-    for (const rlim_t limit : {rlim_t(64 * 1024), size - 1}) {
+    for (const rlim_t limit : {rlim_t(64 * 1024), size - 100}) {
         SCOPED_TRACE(limit);
         put(target, "il file di prima");
         const pid_t child = ::fork();

@@ -90,6 +90,13 @@ def make_everything(replay, out):
               f"save {out}/cronologia.xlsx", "menu History xlsx"]
     events = run_replay(replay, lines, data_home)
     facts["risultato"] = next(e for e in events if e["event"] == "clipboard")["text"]
+    # A rate window, whose result shows its unit ("5,11619299403683 %").
+    lines = ["separators , .", "select Option8", "click Form1 Command1"]
+    lines += ["answer " + a for a in ["1000", "1647,01", "10"]]
+    lines += ["click Form9 Command4", "menu Form9 copy", f"save {out}/tasso.xlsx", "menu Form9 xlsx"]
+    events = run_replay(replay, lines, data_home)
+    facts["tasso"] = next(e for e in events if e["event"] == "clipboard")["text"]
+    assert facts["tasso"].splitlines()[1].endswith(" %"), facts["tasso"]
     # A loan plan with costs and an early repayment, and two offers compared.
     lines = ["separators , .", "select Option16", "click Form1 Command1"]
     lines += ["answer " + a for a in ["599,55", "100000", "6", "12", "30"]]
@@ -230,7 +237,7 @@ def check_calc(out, facts):
     import_probe = os.path.join(out, "probe.xlsx")
     write_probe(import_probe)
     soffice_convert(out, [os.path.join(out, f"{n}.xlsx") for n in SCHEDULES] +
-                    [os.path.join(out, f"{n}.xlsx") for n in ("risultato", "cronologia", "piano", "piano-anni", "confronto",
+                    [os.path.join(out, f"{n}.xlsx") for n in ("risultato", "tasso", "cronologia", "piano", "piano-anni", "confronto",
                                                                "flussi")] +
                     ([import_probe] if os.path.exists(import_probe) else []))
     if os.path.exists(import_probe):
@@ -271,17 +278,20 @@ def check_calc(out, facts):
         expect(f"{name} TAN", cond["TAN (tasso annuo nominale)"], s["rate"] + "%")
         expect(f"{name} Calcolato da", cond["Calcolato da"], s["from"])
 
-    # The window's result: every value of its copy text, as it shows them.
-    report = sheet_csv(out, "risultato", "Risultato")
-    copied = [line.split("\t") for line in facts["risultato"].splitlines()[1:]]
-    for k, (want, got) in enumerate(zip(copied, report[1:]), 2):
-        expect(f"result row {k} caption", got[0], want[0])
-        if want[0] == "Formula applicata":
-            expect(f"result row {k}", got[1], want[1])
-        else:
-            # With grouping, which the window's labels may leave out.
-            expect(f"result row {k}", shown_number(got[1]), recorded_number(want[1]))
-    expect("result made", bool(re.match(r"^\d\d/\d\d/\d{4} \d\d:\d\d:\d\d$", report[-1][1])), True)
+    # A window's result: every value of its copy text, as it shows them.
+    for name in ("risultato", "tasso"):
+        report = sheet_csv(out, name, "Risultato")
+        copied = [line.split("\t") for line in facts[name].splitlines()[1:]]
+        for k, (want, got) in enumerate(zip(copied, report[1:]), 2):
+            expect(f"{name} row {k} caption", got[0], want[0])
+            if want[0] == "Formula applicata":
+                expect(f"{name} row {k}", got[1], want[1])
+            elif want[1].endswith(" %"):
+                expect(f"{name} row {k}", got[1], want[1].replace(" %", "%"))
+            else:
+                # With grouping, which the window's labels may leave out.
+                expect(f"{name} row {k}", shown_number(got[1]), recorded_number(want[1]))
+        expect(f"{name} made", bool(re.match(r"^\d\d/\d\d/\d{4} \d\d:\d\d:\d\d$", report[-1][1])), True)
 
     # The history: each record as its own CSV has it, the time as a date.
     history = sheet_csv(out, "cronologia", "Cronologia")
@@ -477,21 +487,28 @@ def check_openpyxl(out, facts):
                float(Decimal(fact["summary"]["rate"].replace(dec, "."))))
         expect(f"{name} total formula", cond["Totale pagato"].value, f"='Piano'!B{len(lines) + 1}")
 
-    book = openpyxl.load_workbook(os.path.join(out, "risultato.xlsx"))
-    ws = book.active
-    header_and_widths("result", ws, ["Voce", "Valore"])
-    copied = [line.split("\t") for line in facts["risultato"].splitlines()[1:]]
-    for k, (caption, value) in enumerate(copied, 2):
-        cell = ws.cell(k, 2)
-        if caption == "Formula applicata":
-            expect("formula text", (cell.value, cell.data_type), (value, "s"))
-            continue
-        number = recorded_number(value)
-        decimals = len(value.split(",")[1]) if "," in value else 0
-        expect(f"result {caption}", (cell.data_type, cell.value == float(number)), ("n", True))
-        expect(f"result {caption} format", cell.number_format, "[$-410]#,##0" + ("." + "0" * decimals if decimals else ""))
-    expect("result made", isinstance(ws.cell(ws.max_row, 2).value, datetime.datetime), True)
-    expect("result title", book.properties.title, facts["risultato"].splitlines()[0])
+    for name in ("risultato", "tasso"):
+        book = openpyxl.load_workbook(os.path.join(out, f"{name}.xlsx"))
+        ws = book.active
+        header_and_widths(name, ws, ["Voce", "Valore"])
+        copied = [line.split("\t") for line in facts[name].splitlines()[1:]]
+        for k, (caption, value) in enumerate(copied, 2):
+            cell = ws.cell(k, 2)
+            if caption == "Formula applicata":
+                expect(f"{name} formula text", (cell.value, cell.data_type), (value, "s"))
+                continue
+            # A percentage (the unit "%" after it) as a fraction in a percent
+            # format, to the digits shown; any other number as itself.
+            percent = value.endswith(" %")
+            shown = value.removesuffix(" %")
+            number = recorded_number(shown) / (100 if percent else 1)
+            decimals = len(shown.split(",")[1]) if "," in shown else 0
+            expect(f"{name} {caption}", (cell.data_type, cell.value == float(number)), ("n", True))
+            digits = "." + "0" * decimals if decimals else ""
+            expect(f"{name} {caption} format", cell.number_format,
+                   "[$-410]0" + digits + "%" if percent else "[$-410]#,##0" + digits)
+        expect(f"{name} made", isinstance(ws.cell(ws.max_row, 2).value, datetime.datetime), True)
+        expect(f"{name} title", book.properties.title, facts[name].splitlines()[0])
 
     book = openpyxl.load_workbook(os.path.join(out, "piano.xlsx"))
     cached = openpyxl.load_workbook(os.path.join(out, "piano.xlsx"), data_only=True)
