@@ -417,9 +417,6 @@ PlanWindow::PlanWindow(Separators separators, std::function<void(const Plan &)> 
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         value->setTextFormat(Qt::PlainText);
-        // Wide enough for the amounts of a mortgage, so that typing does not
-        // move the columns; larger ones widen it.
-        value->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("-1.000.000,00")) + 8);
         if (line.strong) {
             QFont bold = value->font();
             bold.setBold(true);
@@ -429,6 +426,10 @@ PlanWindow::PlanWindow(Separators separators, std::function<void(const Plan &)> 
         summaryCaptions_.push_back(caption);
         summaryValues_.push_back(value);
     }
+    // The values' columns wide enough for the amounts of a mortgage, so that
+    // typing does not move them; a longer value widens its column.
+    for (const int column : {1, 3})
+        grid->setColumnMinimumWidth(column, fm.horizontalAdvance(QStringLiteral("-1.000.000,00")) + 8);
     grid->setColumnStretch(4, 1);
     // In a pane narrower than the summary (a small screen, a large scale)
     // the summary scrolls sideways: no caption is cut or drawn over another.
@@ -439,8 +440,8 @@ PlanWindow::PlanWindow(Separators separators, std::function<void(const Plan &)> 
     summaryArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     summaryArea->setWidget(summary);
     summaryArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    summaryArea->setFixedHeight(summary->sizeHint().height() +
-                                summaryArea->horizontalScrollBar()->sizeHint().height());
+    summaryArea_ = summaryArea;
+    summaryArea->installEventFilter(this);
     rightLayout->addWidget(summaryArea);
     notes_ = new QLabel(right);
     notes_->setObjectName(QStringLiteral("notes"));
@@ -571,6 +572,8 @@ PlanWindow::PlanWindow(Separators separators, std::function<void(const Plan &)> 
 
 bool PlanWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == summaryArea_ && event->type() == QEvent::Resize)
+        QTimer::singleShot(0, this, &PlanWindow::fitSummaryArea);
     if (watched == tableSplit_ && event->type() == QEvent::Resize && !splitMoved_)
         QTimer::singleShot(0, this, &PlanWindow::shareTableAndChart);
     return QWidget::eventFilter(watched, event);
@@ -770,6 +773,22 @@ void PlanWindow::placeSummary(unsigned shown)
         ++at;
     }
     summaryGrid_->addWidget(subtotals_, at % rows, 2 * (at / rows), 1, 2);
+    fitSummaryArea();
+}
+
+void PlanWindow::fitSummaryArea()
+{
+    if (!summaryArea_)
+        return;
+    // As high as the summary's lines, and its scroll bar only where the
+    // pane is narrower than the summary.
+    QWidget *summary = summaryArea_->widget();
+    summary->layout()->activate();
+    const bool narrow = summary->minimumSizeHint().width() > summaryArea_->width();
+    const int height =
+        summary->sizeHint().height() + (narrow ? summaryArea_->horizontalScrollBar()->sizeHint().height() : 0);
+    if (summaryArea_->height() != height)
+        summaryArea_->setFixedHeight(height);
 }
 
 QString PlanWindow::summaryText() const

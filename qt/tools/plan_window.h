@@ -27,6 +27,7 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QScrollArea;
 class QSplitter;
 class QTableView;
 class QTimer;
@@ -152,6 +153,8 @@ private:
     // Lays out the summary's lines whose bits are set (~0u: those of a plan
     // without early repayments), when they are not the ones laid out.
     void placeSummary(unsigned shown);
+    // The summary's pane as high as its lines (and a scroll bar when narrow).
+    void fitSummaryArea();
     void sizeColumns();
     void fillChart();
     void showStatus(const QString &message);
@@ -177,6 +180,7 @@ private:
     std::shared_ptr<const std::vector<PlanYear>> years_;
     std::vector<QLabel *> summaryCaptions_, summaryValues_;
     QGridLayout *summaryGrid_ = nullptr;
+    QScrollArea *summaryArea_ = nullptr;
     unsigned summaryShown_ = 0; // the lines laid out, a bit each
     QLabel *notes_ = nullptr;
     QLabel *status_ = nullptr;
