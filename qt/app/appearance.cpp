@@ -115,6 +115,15 @@ QColor textColourOn(QColor background, std::optional<Rgb> designed)
     return contrast(black, background) >= contrast(white, background) ? black : white;
 }
 
+QColor distinctOn(QColor colour, const QColor &background)
+{
+    constexpr double kReadable = 4.5;
+    const bool dark = luminance(background) < 0.18;
+    for (int step = 0; step < 40 && contrast(colour, background) < kReadable; ++step)
+        colour = dark ? colour.lighter(112) : colour.darker(112);
+    return contrast(colour, background) >= kReadable ? colour : textColourOn(background, std::nullopt);
+}
+
 namespace {
 
 // Gives its label the warning's colour for the label's background, now and

@@ -53,6 +53,12 @@ QColor toColor(Rgb rgb);
 // takes the theme's text colour, which a dark theme makes light.
 QColor textColourOn(QColor background, std::optional<Rgb> designed);
 
+// colour made lighter (on a dark background) or darker (on a light one),
+// its hue kept, just enough to have a contrast of at least 4.5:1 with
+// background: a line or legend in a colour of its own that reads in every
+// theme.
+QColor distinctOn(QColor colour, const QColor &background);
+
 // The dark red of a warning or a refusal.
 inline constexpr Rgb kWarningRed = 0xB00000;
 // Shows label's text as a warning: dark red where that reads on the label's

@@ -3,6 +3,7 @@
 
 #include "export/plan_workbook.h"
 #include "messages/messages.h"
+#include "qt/app/appearance.h"
 #include "qt/dialogs/dialog_look.h"
 #include "qt/dialogs/files.h"
 #include "qt/tools/text_cells.h"
@@ -47,6 +48,11 @@ void BalanceChart::setOffers(const PlanComparison &comparison)
     update();
 }
 
+QColor BalanceChart::lineColour(std::size_t offer) const
+{
+    return distinctOn(kLineColours[offer % std::size(kLineColours)], palette().color(backgroundRole()));
+}
+
 void BalanceChart::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -79,7 +85,7 @@ void BalanceChart::paintEvent(QPaintEvent *)
             else
                 path.lineTo(pt);
         }
-        QPen pen(kLineColours[k % std::size(kLineColours)], cheapest_ && *cheapest_ == k ? 3 : 1.5);
+        QPen pen(lineColour(k), cheapest_ && *cheapest_ == k ? 3 : 1.5);
         p.setPen(pen);
         p.drawPath(path);
         p.drawText(QPointF(area.right() - 90, area.top() + 16 * static_cast<double>(k + 1)),

@@ -20,6 +20,9 @@ class BalanceChart : public QWidget {
 public:
     explicit BalanceChart(QWidget *parent = nullptr);
     void setOffers(const PlanComparison &comparison);
+    // The colour of an offer's line and legend, readable on the chart's
+    // background in the theme in use.
+    QColor lineColour(std::size_t offer) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

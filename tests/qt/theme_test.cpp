@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QSet>
 #include <QtTest>
 
 #include <cmath>
@@ -139,6 +140,40 @@ private slots:
             QVERIFY2(contrastRatio(text, under) >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3:1")
                                                                        .arg(text.name(), under.name())
                                                                        .arg(contrastRatio(text, under), 0, 'f', 2)));
+        }
+        QApplication::setPalette(before);
+    }
+
+    // The comparison's chart: each offer's line and legend, in a colour of
+    // its own, reads on the chart in every theme.
+    void theComparisonLinesRead_data()
+    {
+        QTest::addColumn<QPalette>("palette");
+        for (const auto &[name, palette] : palettes())
+            QTest::newRow(name) << palette;
+    }
+    void theComparisonLinesRead()
+    {
+        QFETCH(QPalette, palette);
+        const QPalette before = QApplication::palette();
+        QApplication::setPalette(palette);
+        {
+            gui::BalanceChart chart;
+            const QColor under = chart.palette().color(QPalette::Active, chart.backgroundRole());
+            QStringList unreadable;
+            QSet<QRgb> colours;
+            for (std::size_t offer = 0; offer < 4; ++offer) {
+                const QColor line = chart.lineColour(offer);
+                colours.insert(line.rgb());
+                if (contrastRatio(line, under) < 4.5)
+                    unreadable << QStringLiteral("offer %1: %2 on %3, %4:1")
+                                      .arg(offer + 1)
+                                      .arg(line.name(), under.name())
+                                      .arg(contrastRatio(line, under), 0, 'f', 2);
+            }
+            QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QStringLiteral("; "))));
+            // Still told apart from one another.
+            QCOMPARE(colours.size(), 4);
         }
         QApplication::setPalette(before);
     }
