@@ -121,6 +121,12 @@ private slots:
                 continue;
             const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
             QVERIFY2(available.contains(onScreen), qPrintable(where + QStringLiteral(": ") + button->text()));
+            // Its whole caption on it.
+            QVERIFY2(button->width() >= button->minimumSizeHint().width(),
+                     qPrintable(where + QStringLiteral(": %1 %2 wide of %3")
+                                            .arg(button->text())
+                                            .arg(button->width())
+                                            .arg(button->minimumSizeHint().width())));
         }
         // Every caption and value whole where it is shown: none cut, none
         // drawn over another (a pane squeezed below what its content needs).
