@@ -13,6 +13,7 @@
 #include "qt/printing/printing.h"
 #include "qt/tools/text_cells.h"
 #include "qt/tools/tool_window_keys.h"
+#include "qt/window/flow_layout.h"
 #include "qt/window/text.h"
 #include "values/utf8.h"
 
@@ -151,18 +152,20 @@ FlowsWindow::FlowsWindow(Separators separators, QWidget *parent) : QWidget(paren
         connect(b, &QPushButton::clicked, this, slot);
         return b;
     };
+    // On as many lines as the window's width needs, "Chiudi" on the right.
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(button(m::kFlowsAdd, u'A', "add", [this] { addRow(); }));
-    buttons->addWidget(button(m::kFlowsRemove, u'R', "remove", [this] { removeRow(); }));
-    buttons->addWidget(button(m::kFlowsUp, u'S', "up", [this] { moveRow(-1); }));
-    buttons->addWidget(button(m::kFlowsDown, u'G', "down", [this] { moveRow(1); }));
-    buttons->addWidget(button(m::kFlowsPaste, u'I', "paste", [this] { paste(QApplication::clipboard()->text()); }));
-    buttons->addWidget(button(m::kFlowsImport, u'm', "import", [this] { importCsv(); }));
-    buttons->addWidget(button(m::kFlowsExportCsv, u'E', "export", [this] { exportCsv(); }));
-    buttons->addWidget(button(m::kActionExportXlsx, u'f', "xlsx", [this] { exportWorkbook(); }));
-    buttons->addWidget(button(m::kFlowsCopy, u'C', "copy", [this] { copyAll(); }));
-    buttons->addWidget(button(m::kActionExportPdf, u'P', "pdf", [this] { exportPdfReport(); }));
-    buttons->addStretch();
+    auto *actions = new FlowLayout;
+    buttons->addLayout(actions, 1);
+    actions->addWidget(button(m::kFlowsAdd, u'A', "add", [this] { addRow(); }));
+    actions->addWidget(button(m::kFlowsRemove, u'R', "remove", [this] { removeRow(); }));
+    actions->addWidget(button(m::kFlowsUp, u'S', "up", [this] { moveRow(-1); }));
+    actions->addWidget(button(m::kFlowsDown, u'G', "down", [this] { moveRow(1); }));
+    actions->addWidget(button(m::kFlowsPaste, u'I', "paste", [this] { paste(QApplication::clipboard()->text()); }));
+    actions->addWidget(button(m::kFlowsImport, u'm', "import", [this] { importCsv(); }));
+    actions->addWidget(button(m::kFlowsExportCsv, u'E', "export", [this] { exportCsv(); }));
+    actions->addWidget(button(m::kActionExportXlsx, u'f', "xlsx", [this] { exportWorkbook(); }));
+    actions->addWidget(button(m::kFlowsCopy, u'C', "copy", [this] { copyAll(); }));
+    actions->addWidget(button(m::kActionExportPdf, u'P', "pdf", [this] { exportPdfReport(); }));
     buttons->addWidget(button(m::kFlowsClose, u'h', "close", [this] { close(); }));
 
     auto *help = new QLabel(fromUtf8(m::kFlowsHelp));

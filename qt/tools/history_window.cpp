@@ -42,6 +42,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace velmora::gui {
 namespace {
@@ -303,6 +304,8 @@ void HistoryWindow::attachInSteps()
             steps_ = Steps::None;
             if (!store_)
                 showNote();
+            else if (std::exchange(refreshAfterSteps_, false))
+                refresh();
             return;
         }
         QTimer::singleShot(0, this, [this] {
@@ -319,6 +322,9 @@ void HistoryWindow::attachInSteps()
             QTimer::singleShot(0, this, [this] {
                 finishTable();
                 steps_ = Steps::None;
+                // What was recorded while the table was being made.
+                if (std::exchange(refreshAfterSteps_, false))
+                    refresh();
             });
         });
     });
@@ -765,6 +771,8 @@ void HistoryWindow::warn(const QString &sentence)
 
 void HistoryWindow::refresh()
 {
+    if (steps_ == Steps::Running)
+        refreshAfterSteps_ = true;
     if (steps_ != Steps::None)
         return;
     // Opened before the writer had the file ready: asked again each time,

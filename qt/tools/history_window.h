@@ -207,6 +207,8 @@ private:
     // Reading the store waits for the window's first frame, then goes on
     // step by step; refresh waits for it.
     enum class Steps { None, WaitingForShow, WaitingForFrame, Running } steps_ = Steps::None;
+    // A change told while the steps were reading: looked at once they end.
+    bool refreshAfterSteps_ = false;
 };
 
 } // namespace velmora::gui

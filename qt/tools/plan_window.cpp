@@ -49,6 +49,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <utility>
 
@@ -61,7 +62,8 @@ constexpr std::string_view kColumns[] = {m::kColumnPeriod,   m::kColumnInstalmen
                                          m::kColumnInterest, m::kColumnCosts,      m::kColumnRate,
                                          m::kColumnExtra,    m::kColumnBalance};
 
-// The summary's lines, in two columns of kSummaryRows.
+// The summary's lines, in two columns, the first one the longer, the shown
+// ones in this order, then "Subtotali annuali".
 struct SummaryLine {
     std::string_view caption;
     bool strong = false;
@@ -83,9 +85,11 @@ constexpr SummaryLine kSummary[] = {
     {m::kPlanRoundingInForce},
 };
 constexpr int kSummaryLines = static_cast<int>(std::size(kSummary));
-// The first column's lines: its last, the new instalment, is shown only with
-// early repayments, so that without them both columns have six lines.
-constexpr int kSummaryRows = 7;
+
+// The rows the table shows before the chart has more than its minimum
+// height, and those it keeps before the chart gives way.
+constexpr int kRowsFirst = 12;
+constexpr int kRowsAtLeast = 8;
 
 // The chart is drawn again when no new plan came for this long.
 constexpr int kChartAfterMs = 80;
@@ -299,6 +303,9 @@ PlanConditionsFrame::PlanConditionsFrame(Separators separators, QWidget *parent)
     changes_ = new QListWidget(this);
     changes_->setAccessibleName(fromUtf8(m::kPlanChangesName));
     changes_->setMaximumHeight(110);
+    // A line longer than the frame is wide goes on to the next one.
+    changes_->setWordWrap(true);
+    changes_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(changes_);
     problem_ = new QLabel(this);
     problem_->setWordWrap(true);
@@ -368,8 +375,8 @@ PlanWindow::PlanWindow(Separators separators, std::function<void(const Plan &)> 
     QAction *print = file->addAction(withMnemonic(m::kActionPrint, u'S'), this, &PlanWindow::printWithDialog);
     print->setShortcuts(QKeySequence::Print);
     planActions_.push_back(print);
-    QAction *close = file->addAction(withMnemonic(m::kActionClose, u'C'), this, &QWidget::close);
-    close->setShortcuts(QKeySequence::Close);
+    // Ctrl+W closes it as every tool window (the program gives them the key).
+    file->addAction(withMnemonic(m::kActionClose, u'C'), this, &QWidget::close);
     QMenu *edit = bar->addMenu(withMnemonic(m::kPlanMenuEdit, u'M'));
     planActions_.push_back(edit->addAction(withMnemonic(m::kActionCopy, u'C'), this, &PlanWindow::copyRows));
     QMenu *tools = bar->addMenu(withMnemonic(m::kPlanMenuTools, u't'));
@@ -390,12 +397,15 @@ PlanWindow::PlanWindow(Separators separators, std::function<void(const Plan &)> 
     split->addWidget(scroll);
     auto *right = new QWidget(this);
     auto *rightLayout = new QVBoxLayout(right);
+    // The window's own margins are enough: the height goes to the rows.
+    rightLayout->setContentsMargins(0, 0, 0, 0);
     // The summary: a caption and a value on each line, plain text updated
     // in place (a change of condition only changes the values), and the
     // notes below.
     auto *summary = new QWidget(right);
     summary->setObjectName(QStringLiteral("summary"));
     auto *grid = new QGridLayout(summary);
+    summaryGrid_ = grid;
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(16);
     const QFontMetrics fm(font());
@@ -407,18 +417,19 @@ PlanWindow::PlanWindow(Separators separators, std::function<void(const Plan &)> 
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         value->setTextFormat(Qt::PlainText);
-        value->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("-1.000.000.000,00")) + 8);
         if (line.strong) {
             QFont bold = value->font();
             bold.setBold(true);
             value->setFont(bold);
             caption->setFont(bold);
         }
-        grid->addWidget(caption, k % kSummaryRows, 2 * (k / kSummaryRows));
-        grid->addWidget(value, k % kSummaryRows, 2 * (k / kSummaryRows) + 1);
         summaryCaptions_.push_back(caption);
         summaryValues_.push_back(value);
     }
+    // The values' columns wide enough for the amounts of a mortgage, so that
+    // typing does not move them; a longer value widens its column.
+    for (const int column : {1, 3})
+        grid->setColumnMinimumWidth(column, fm.horizontalAdvance(QStringLiteral("-1.000.000,00")) + 8);
     grid->setColumnStretch(4, 1);
     // In a pane narrower than the summary (a small screen, a large scale)
     // the summary scrolls sideways: no caption is cut or drawn over another.
@@ -429,7 +440,8 @@ PlanWindow::PlanWindow(Separators separators, std::function<void(const Plan &)> 
     summaryArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     summaryArea->setWidget(summary);
     summaryArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    summaryArea->setFixedHeight(summary->sizeHint().height() + summaryArea->horizontalScrollBar()->sizeHint().height());
+    summaryArea_ = summaryArea;
+    summaryArea->installEventFilter(this);
     rightLayout->addWidget(summaryArea);
     notes_ = new QLabel(right);
     notes_->setObjectName(QStringLiteral("notes"));
@@ -437,15 +449,17 @@ PlanWindow::PlanWindow(Separators separators, std::function<void(const Plan &)> 
     notes_->setWordWrap(true);
     notes_->hide();
     rightLayout->addWidget(notes_);
-    auto *options = new QHBoxLayout;
-    subtotals_ = new QCheckBox(withMnemonic(m::kActionSubtotals, u'u'), right);
+    // "Subtotali annuali" in the summary's free place, and what was just done
+    // (a file written, rows copied) beside the menus: no line of their own.
+    subtotals_ = new QCheckBox(withMnemonic(m::kActionSubtotals, u'u'), summary);
     subtotals_->setObjectName(QStringLiteral("subtotals"));
     connect(subtotals_, &QCheckBox::toggled, this, &PlanWindow::setSubtotals);
-    options->addWidget(subtotals_);
-    status_ = new QLabel(right);
+    placeSummary(~0u);
+    status_ = new QLabel(bar);
     status_->setObjectName(QStringLiteral("status"));
-    options->addWidget(status_, 1);
-    rightLayout->addLayout(options);
+    status_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    status_->setContentsMargins(0, 0, 6, 0);
+    bar->setCornerWidget(status_, Qt::TopRightCorner);
     auto *tableSplit = new QSplitter(Qt::Vertical, right);
     table_ = new QTableView(tableSplit);
     table_->setObjectName(QStringLiteral("table"));
@@ -481,6 +495,13 @@ PlanWindow::PlanWindow(Separators separators, std::function<void(const Plan &)> 
     tableSplit->addWidget(chartPlace_);
     tableSplit->setStretchFactor(0, 3);
     tableSplit->setStretchFactor(1, 2);
+    // On a short window the rows come first: the chart gives way (its
+    // divider brings it back), until the user moves the divider.
+    tableSplit->setCollapsible(0, false);
+    tableSplit->setCollapsible(1, true);
+    tableSplit_ = tableSplit;
+    tableSplit->installEventFilter(this);
+    connect(tableSplit, &QSplitter::splitterMoved, this, [this] { splitMoved_ = true; });
     rightLayout->addWidget(tableSplit, 1);
     split->addWidget(right);
     split->setStretchFactor(1, 1);
@@ -499,8 +520,11 @@ PlanWindow::PlanWindow(Separators separators, std::function<void(const Plan &)> 
         conditions_ = std::move(c);
         request(final);
     });
+    // A rate change or early repayment the plan refuses (after its last
+    // instalment) is said and taken back: the conditions stay as they were.
     connect(frame_, &PlanConditionsFrame::rateChangeAdded, this,
             [this](const QString &after, const QString &tan, const QString &keep) {
+                PlanConditions before = conditions_;
                 try {
                     conditions_.rateChanges.push_back(
                         readRateChange(after.toStdString(), tan.toStdString(), keep.toStdString(), sep_));
@@ -509,10 +533,11 @@ PlanWindow::PlanWindow(Separators separators, std::function<void(const Plan &)> 
                     return;
                 }
                 frame_->show(conditions_);
-                request(true);
+                takeBackIfRefused_ = {request(true), std::move(before)};
             });
     connect(frame_, &PlanConditionsFrame::extraAdded, this,
             [this](const QString &after, const QString &amount, const QString &reduce) {
+                PlanConditions before = conditions_;
                 try {
                     conditions_.extras.push_back(
                         readExtra(after.toStdString(), amount.toStdString(), reduce.toStdString(), sep_));
@@ -521,7 +546,7 @@ PlanWindow::PlanWindow(Separators separators, std::function<void(const Plan &)> 
                     return;
                 }
                 frame_->show(conditions_);
-                request(true);
+                takeBackIfRefused_ = {request(true), std::move(before)};
             });
     connect(frame_, &PlanConditionsFrame::changesCleared, this, [this] {
         conditions_.rateChanges.clear();
@@ -543,6 +568,39 @@ PlanWindow::PlanWindow(Separators separators, std::function<void(const Plan &)> 
         [this](PlanChart c) { charted(std::move(c)); });
     showSummary();
     updateActions();
+}
+
+bool PlanWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == summaryArea_ && event->type() == QEvent::Resize)
+        QTimer::singleShot(0, this, &PlanWindow::fitSummaryArea);
+    if (watched == tableSplit_ && event->type() == QEvent::Resize && !splitMoved_)
+        QTimer::singleShot(0, this, &PlanWindow::shareTableAndChart);
+    return QWidget::eventFilter(watched, event);
+}
+
+void PlanWindow::shareTableAndChart()
+{
+    if (splitMoved_)
+        return;
+    const int total = tableSplit_->height() - tableSplit_->handleWidth();
+    const int chartLeast = chartPlace_->minimumHeight();
+    // The height of n rows, the header and a scroll bar.
+    const auto rowsHeight = [this](int n) {
+        return table_->horizontalHeader()->sizeHint().height() + 2 * table_->frameWidth() +
+               n * table_->verticalHeader()->defaultSectionSize() + table_->horizontalScrollBar()->sizeHint().height();
+    };
+    // Two thirds to the table, and at least kRowsFirst rows; where that
+    // leaves the chart less than its minimum, the chart has its minimum
+    // while the table keeps kRowsAtLeast rows, else it gives way.
+    int tableHeight = std::max(total * 2 / 3, rowsHeight(kRowsFirst));
+    int chart = total - tableHeight;
+    if (chart < chartLeast) {
+        chart = total - rowsHeight(kRowsAtLeast) >= chartLeast ? chartLeast : 0;
+        tableHeight = total - chart;
+    }
+    if (tableSplit_->sizes() != QList<int>{tableHeight, chart})
+        tableSplit_->setSizes({tableHeight, chart});
 }
 
 void PlanWindow::updateActions()
@@ -571,8 +629,9 @@ void PlanWindow::setConditions(const PlanConditions &c)
     request(false);
 }
 
-void PlanWindow::request(bool record)
+std::uint64_t PlanWindow::request(bool record)
 {
+    takeBackIfRefused_.reset();
     recordNext_ = recordNext_ || record;
     const std::uint64_t ticket = worker_->request(conditions_);
     // Said only for a plan that keeps the user waiting.
@@ -580,6 +639,7 @@ void PlanWindow::request(bool record)
         if (shownTicket_ < ticket && worker_->latest() == ticket)
             status_->setText(fromUtf8(m::kPlanComputing));
     });
+    return ticket;
 }
 
 void PlanWindow::waitForPlan()
@@ -592,6 +652,11 @@ void PlanWindow::waitForPlan()
 void PlanWindow::received(PlanOutcome o)
 {
     shownTicket_ = o.ticket;
+    if (!o.plan && takeBackIfRefused_ && takeBackIfRefused_->first == o.ticket) {
+        conditions_ = std::move(takeBackIfRefused_->second);
+        takeBackIfRefused_.reset();
+        frame_->show(conditions_);
+    }
     if (!o.plan) {
         // A change the plan cannot follow is said beside the conditions; the
         // last plan stays in the table until the conditions give one again.
@@ -657,14 +722,15 @@ void PlanWindow::showSummary()
             money(s.penalties),
             money(s.interestSaved),
             fromUtf8(s.rounding == PlanRounding::Window ? m::kPlanRoundingWindow : m::kPlanRoundingCents)};
+        unsigned shown = 0;
         for (int k = 0; k < kSummaryLines; ++k) {
             summaryValues_[k]->setText(values[k]);
             // The early repayments' lines only when there are some (the new
             // instalment when one lowered it).
-            const bool shown = !kSummary[k].withExtras || (s.extraPaid != 0 && !values[k].isEmpty());
-            summaryValues_[k]->setVisible(shown);
-            summaryCaptions_[k]->setVisible(shown);
+            if (!kSummary[k].withExtras || (s.extraPaid != 0 && !values[k].isEmpty()))
+                shown |= 1u << k;
         }
+        placeSummary(shown);
         for (const std::string &note : planNotes(*plan_))
             notes << fromUtf8(note);
     }
@@ -672,6 +738,57 @@ void PlanWindow::showSummary()
     if (notes_->text() != text)
         notes_->setText(text);
     notes_->setVisible(!text.isEmpty());
+}
+
+void PlanWindow::placeSummary(unsigned shown)
+{
+    // Before the first plan: the lines of a plan without early repayments.
+    if (shown == ~0u) {
+        shown = 0;
+        for (int k = 0; k < kSummaryLines; ++k)
+            if (!kSummary[k].withExtras)
+                shown |= 1u << k;
+    }
+    if (shown == summaryShown_)
+        return;
+    summaryShown_ = shown;
+    for (int k = 0; k < kSummaryLines; ++k) {
+        summaryGrid_->removeWidget(summaryCaptions_[k]);
+        summaryGrid_->removeWidget(summaryValues_[k]);
+    }
+    summaryGrid_->removeWidget(subtotals_);
+    // The lines shown and the check box, down the first column and then the
+    // second: as few rows as two columns allow.
+    const int items = std::popcount(shown) + 1;
+    const int rows = (items + 1) / 2;
+    int at = 0;
+    for (int k = 0; k < kSummaryLines; ++k) {
+        const bool on = shown & (1u << k);
+        summaryCaptions_[k]->setVisible(on);
+        summaryValues_[k]->setVisible(on);
+        if (!on)
+            continue;
+        summaryGrid_->addWidget(summaryCaptions_[k], at % rows, 2 * (at / rows));
+        summaryGrid_->addWidget(summaryValues_[k], at % rows, 2 * (at / rows) + 1);
+        ++at;
+    }
+    summaryGrid_->addWidget(subtotals_, at % rows, 2 * (at / rows), 1, 2);
+    fitSummaryArea();
+}
+
+void PlanWindow::fitSummaryArea()
+{
+    if (!summaryArea_)
+        return;
+    // As high as the summary's lines, and its scroll bar only where the
+    // pane is narrower than the summary.
+    QWidget *summary = summaryArea_->widget();
+    summary->layout()->activate();
+    const bool narrow = summary->minimumSizeHint().width() > summaryArea_->width();
+    const int height =
+        summary->sizeHint().height() + (narrow ? summaryArea_->horizontalScrollBar()->sizeHint().height() : 0);
+    if (summaryArea_->height() != height)
+        summaryArea_->setFixedHeight(height);
 }
 
 QString PlanWindow::summaryText() const

@@ -18,13 +18,17 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QScrollArea;
+class QSplitter;
 class QTableView;
 class QTimer;
 class QWidget;
@@ -135,11 +139,22 @@ public:
     // The plan the chart was last drawn from.
     const Plan *chartShows() const { return chartShows_; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
-    void request(bool record);
+    // The table's and the chart's shares of the height (see the constructor).
+    void shareTableAndChart();
+    // Asks for the plan of the conditions; its ticket.
+    std::uint64_t request(bool record);
     void received(PlanOutcome outcome);
     void charted(PlanChart chart);
     void showSummary();
+    // Lays out the summary's lines whose bits are set (~0u: those of a plan
+    // without early repayments), when they are not the ones laid out.
+    void placeSummary(unsigned shown);
+    // The summary's pane as high as its lines (and a scroll bar when narrow).
+    void fitSummaryArea();
     void sizeColumns();
     void fillChart();
     void showStatus(const QString &message);
@@ -156,17 +171,25 @@ private:
     std::shared_ptr<const Plan> plan_;
     std::string problem_;
     bool recordNext_ = false;
+    // The conditions before a rate change or early repayment was added, and
+    // the ticket of the plan that adds it.
+    std::optional<std::pair<std::uint64_t, PlanConditions>> takeBackIfRefused_;
     std::uint64_t shownTicket_ = 0;
     std::vector<std::string> recorded_; // the conditions last recorded
     PlanConditionsFrame *frame_ = nullptr;
     std::shared_ptr<const std::vector<PlanYear>> years_;
     std::vector<QLabel *> summaryCaptions_, summaryValues_;
+    QGridLayout *summaryGrid_ = nullptr;
+    QScrollArea *summaryArea_ = nullptr;
+    unsigned summaryShown_ = 0; // the lines laid out, a bit each
     QLabel *notes_ = nullptr;
     QLabel *status_ = nullptr;
     std::vector<QAction *> planActions_; // exports, print, copy, compare
     QCheckBox *subtotals_ = nullptr;
     QTableView *table_ = nullptr;
     PlanModel *model_ = nullptr;
+    QSplitter *tableSplit_ = nullptr;
+    bool splitMoved_ = false; // the user moved the divider: the shares are theirs
     QWidget *chartPlace_ = nullptr;
     QWidget *chart_ = nullptr;
     QTimer *chartTimer_ = nullptr;

@@ -14,6 +14,7 @@
 #include "qt/printing/schedule_report.h"
 #include "qt/tools/text_cells.h"
 #include "qt/tools/tool_window_keys.h"
+#include "qt/window/flow_layout.h"
 #include "qt/window/text.h"
 
 #include <QApplication>
@@ -271,13 +272,17 @@ ScheduleWindow::ScheduleWindow(Schedule schedule, const QLocale &locale, QWidget
     layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
 
+    // On as many lines as the window's width needs, "Chiudi" on the right.
     auto *buttons = new QHBoxLayout;
+    auto *actions = new FlowLayout;
+    buttons->addLayout(actions, 1);
     // Every button has its Alt+letter.
+    QLayout *row = actions;
     const auto button = [&](const char *name, std::string_view caption, QChar key, auto slot) {
         auto *b = new QPushButton(withMnemonic(caption, key));
         b->setObjectName(name);
         connect(b, &QPushButton::clicked, this, slot);
-        buttons->addWidget(b);
+        row->addWidget(b);
         return b;
     };
     button("exportCsv", messages::kActionExportCsv, u'C', &ScheduleWindow::exportCsvWithDialog);
@@ -289,8 +294,8 @@ ScheduleWindow::ScheduleWindow(Schedule schedule, const QLocale &locale, QWidget
     subtotals_ = new QCheckBox(withMnemonic(messages::kActionSubtotals, u'u'));
     subtotals_->setObjectName("subtotals");
     connect(subtotals_, &QCheckBox::toggled, this, &ScheduleWindow::setSubtotals);
-    buttons->addWidget(subtotals_);
-    buttons->addStretch(1);
+    actions->addWidget(subtotals_);
+    row = buttons;
     button("close", messages::kActionClose, u'h', &QWidget::close);
     // As in the program's other windows.
     auto *print = new QShortcut(QKeySequence::Print, this);

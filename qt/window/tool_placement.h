@@ -25,7 +25,7 @@ inline constexpr ToolWindow kScheduleWindow{"schedule", 900, 0.9};
 inline constexpr ToolWindow kHistoryWindow{"history", 900, 0.7};
 inline constexpr ToolWindow kFlowsWindow{"flows", 900, 0.7};
 inline constexpr ToolWindow kDaysWindow{"days", 900, 0.7};
-inline constexpr ToolWindow kPlanWindow{"plan", 900, 0.9};
+inline constexpr ToolWindow kPlanWindow{"plan", 1200, 0.9};
 inline constexpr ToolWindow kComparisonWindow{"comparison", 900, 0.7};
 
 // Sizes and places window for the screen of over and keeps its minimum size

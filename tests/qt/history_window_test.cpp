@@ -28,6 +28,9 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <functional>
+#include <utility>
+
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/file.h>
@@ -35,9 +38,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace velmora;
@@ -257,6 +262,47 @@ private slots:
         }
         QCOMPARE(w.rowCount(), 3);
         QCOMPARE(w.findChild<QLabel *>("count")->text(), QString("Risultati: 3"));
+    }
+
+    // A result written while the window, opened after its first frame, is
+    // still making its table (the program tells it as the writer finishes)
+    // shows once the table is made: the window is not left one result behind.
+    void aResultWrittenWhileTheTableIsMadeShows()
+    {
+        Fixture f;
+        recordAll(f.dir, {fewEntries()[0]});
+        HistoryWindow &w = f.open(HistoryWindow::Opening::AfterFirstFrame);
+        // The window makes its table in three passes of the event loop after
+        // its first frame; the result is written, and told, in the third,
+        // after the table has read the file.
+        struct AtFirstPaint : QObject {
+            std::function<void()> then;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint && then)
+                    std::exchange(then, {})();
+                return false;
+            }
+        } atFirstPaint;
+        bool told = false;
+        atFirstPaint.then = [&] {
+            QTimer::singleShot(0, [&] {
+                QTimer::singleShot(0, [&] {
+                    QTimer::singleShot(0, [&] {
+                        recordAll(f.dir, {fewEntries()[1]});
+                        w.refresh();
+                        told = true;
+                    });
+                });
+            });
+        };
+        w.installEventFilter(&atFirstPaint);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_VERIFY(told);
+        QTRY_COMPARE(w.rowCount(), 2);
+        QTRY_COMPARE(w.findChild<QLabel *>("count")->text(), QString("Risultati: 2"));
+        w.removeEventFilter(&atFirstPaint);
     }
 
     // Keyboard only: Tab leaves the table and reaches every button, each of

@@ -25,6 +25,7 @@
 #include <QLineSeries>
 #include <QListWidget>
 #include <QProcess>
+#include <QPushButton>
 #include <QStackedBarSeries>
 #include <QStandardPaths>
 #include <QStyle>
@@ -268,6 +269,62 @@ private slots:
         QCOMPARE(written.read(starts.size()), starts);
         auto *status = w.findChild<QLabel *>(QStringLiteral("status"));
         QVERIFY2(status->text().contains(QStringLiteral("«") + path + QStringLiteral("»")), qPrintable(status->text()));
+    }
+
+    // "Dopo la rata n." past the plan's last instalment, or not a number, is
+    // said beside the conditions and changes nothing: not cut to fit, not
+    // kept in the list to spoil the changes that follow.
+    void aRepaymentOutsideThePlanIsSaidAndTakenBack_data()
+    {
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("past the end") << "2000"
+                                      << "Il rimborso anticipato dopo la rata 2000 non è possibile: il piano va "
+                                         "dalla rata 1 alla rata 120.";
+        QTest::newRow("not a number") << "20OO"
+                                      << "Il campo «Rimborso anticipato: dopo la rata n.» non contiene un numero.";
+    }
+    void aRepaymentOutsideThePlanIsSaidAndTakenBack()
+    {
+        QFETCH(QString, after);
+        QFETCH(QString, said);
+        PlanWindow w(kItalian, {}, {});
+        w.setConditions(mortgage());
+        w.show();
+        w.waitForPlan();
+        QLineEdit *n = nullptr, *value = nullptr;
+        for (QLineEdit *e : w.findChildren<QLineEdit *>()) {
+            if (e->placeholderText() == QStringLiteral("n."))
+                n = e;
+            if (e->placeholderText() == QStringLiteral("TAN / importo"))
+                value = e;
+        }
+        QVERIFY(n && value);
+        n->setText(after);
+        value->setText(QStringLiteral("5.000"));
+        QPushButton *add = nullptr;
+        for (QPushButton *b : w.findChildren<QPushButton *>())
+            if (b->text().remove(u'&') == QStringLiteral("Aggiungi rimborso anticipato"))
+                add = b;
+        QVERIFY(add);
+        add->click();
+        w.waitForPlan();
+        const auto saying = [&] {
+            for (QLabel *l : w.findChildren<QLabel *>())
+                if (l->text() == said)
+                    return true;
+            return false;
+        };
+        QVERIFY(saying());
+        QVERIFY(w.conditions().extras.empty());
+        QCOMPARE(w.findChild<QListWidget *>()->count(), 0);
+        QCOMPARE(w.plan()->rows().size(), std::size_t(120));
+        // The next change gives its plan.
+        PlanConditions c = w.conditions();
+        setPlanField(c, PlanField::Term, "5", kItalian);
+        w.setConditions(c);
+        w.waitForPlan();
+        QCOMPARE(w.plan()->rows().size(), std::size_t(60));
     }
 
     // A loan window's rounded instalment that repays the loan before its

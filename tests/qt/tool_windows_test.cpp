@@ -3,8 +3,8 @@
 // of offers, cash flows, days) on the screen they open on: run on screens
 // from 1024x768 to 3840x2160 and scale factors from 1 to 2, offscreen and
 // under a real window manager. Frame, buttons and minimum size lie within the
-// screen's available area; the schedule uses the screen's height for its
-// rows; each stays in front of the program's window (a transient child of
+// screen's available area; the schedule and the loan plan use the screen's
+// height for their rows; each stays in front of the program's window (a transient child of
 // it) and opens at the size it was last given, also in the next run.
 #include "session.h"
 
@@ -121,6 +121,12 @@ private slots:
                 continue;
             const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
             QVERIFY2(available.contains(onScreen), qPrintable(where + QStringLiteral(": ") + button->text()));
+            // Its whole caption on it.
+            QVERIFY2(button->width() >= button->minimumSizeHint().width(),
+                     qPrintable(where + QStringLiteral(": %1 %2 wide of %3")
+                                            .arg(button->text())
+                                            .arg(button->width())
+                                            .arg(button->minimumSizeHint().width())));
         }
         // Every caption and value whole where it is shown: none cut, none
         // drawn over another (a pane squeezed below what its content needs).
@@ -143,7 +149,7 @@ private slots:
         QVERIFY(w->windowHandle());
         QCOMPARE(w->windowHandle()->transientParent(), program.session.port.mainWindow()->windowHandle());
 
-        if (which == QLatin1String("schedule")) {
+        if (which == QLatin1String("schedule") || which == QLatin1String("plan")) {
             // Most of the screen's height goes to the rows (900x720 showed
             // nine on a 1080-pixel screen).
             QVERIFY2(w->frameGeometry().height() >= 0.8 * available.height(),
