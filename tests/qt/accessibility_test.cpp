@@ -60,12 +60,19 @@ void answerPrompts(QObject *scope, QStringList answers)
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible() || modal->property("answered").toBool())
             return;
+        // Answered as a person answers: once the question's field has the
+        // keyboard, which is when a screen reader reads the question. A
+        // window manager slow to hand the keyboard to the dialog would
+        // otherwise have a question answered before it was ever heard.
+        auto *prompt = qobject_cast<QInputDialog *>(modal);
+        const QWidget *focused = QApplication::focusWidget();
+        if (prompt && (!focused || focused->window() != prompt))
+            return;
         modal->setProperty("answered", true);
         auto *dialog = qobject_cast<QDialog *>(modal);
         QObject::connect(
             dialog, &QDialog::finished, dialog, [dialog] { dialog->setProperty("answered", false); },
             Qt::SingleShotConnection);
-        auto *prompt = qobject_cast<QInputDialog *>(modal);
         if (prompt && !answers.isEmpty() && !answers.front().isEmpty()) {
             prompt->setTextValue(answers.takeFirst());
             prompt->accept();

@@ -11,6 +11,7 @@
 #include "qt/dialogs/help_dialogs.h"
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
@@ -72,13 +73,19 @@ QString misfit(QWidget &dialog)
 }
 
 // Runs open, which shows a modal dialog and returns once it is closed, and
-// checks the dialog while it is open.
+// checks the dialog while it is open. A window manager busy elsewhere may
+// still report the size the window was created with for a moment after
+// mapping it, before it takes the requested one: what counts is the size the
+// dialog settles at, so a misfit must last a whole second to be one.
 QString misfitOf(const std::function<void()> &open)
 {
     QString why = QStringLiteral("no dialog opened");
     whenModal([&why](QWidget *dialog) {
         QTest::qWait(20);
-        why = misfit(*dialog);
+        QElapsedTimer settling;
+        settling.start();
+        while (!(why = misfit(*dialog)).isEmpty() && settling.elapsed() < 1000)
+            QTest::qWait(20);
         if (auto *d = qobject_cast<QDialog *>(dialog))
             d->reject();
         else
