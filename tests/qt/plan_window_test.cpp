@@ -167,7 +167,10 @@ private slots:
             QSKIP("pdftotext is not installed");
         PlanConditions c = mortgage();
         c.rateChanges = {readRateChange("12", "4,5", "term", kItalian)};
+        c.extras = {readExtra("60", "10.000", "instalment", kItalian)};
         const Plan plan = Plan::compute(c);
+        QVERIFY(plan.summary().newInstalment);
+        const QString lowered = QString::fromStdString(centsText(*plan.summary().newInstalment, kItalian));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("piano.pdf"));
         QCOMPARE(gui::writePlanPdf(plan, kItalian, path), QString());
@@ -178,8 +181,10 @@ private slots:
         for (const QString &want :
              {QStringLiteral("PIANO DI UN PRESTITO"), QStringLiteral("100.000,00"),
               QStringLiteral("TAEG: ") + QString::fromStdString(taegText(plan.summary().taeg, kItalian)),
-              QStringLiteral("Costo totale del credito"), QStringLiteral("1.034,15"),
-              QStringLiteral("Totali per anno")})
+              QStringLiteral("Costo totale del credito"), QStringLiteral("1.034,15"), QStringLiteral("Totali per anno"),
+              // The early repayment as the window lists it, and the instalment it lowered.
+              QStringLiteral("Dopo la rata 60: 10.000,00 (riduci la rata), nuova rata ") + lowered,
+              QStringLiteral("Nuova rata")})
             QVERIFY2(text.contains(want), qPrintable(want));
         // The chart on a page of its own, where the chart module is found
         // ("Grafico" may come out of the PDF with its "fi" as one ligature).
