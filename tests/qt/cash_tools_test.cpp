@@ -358,6 +358,32 @@ private slots:
         QCOMPARE(file.read(2), QByteArray("PK"));
     }
 
+    // "Copia" puts every flow with its note and every figure on the
+    // clipboard; "Esporta PDF…" writes the report of the same where the save
+    // dialog was told.
+    void flowsCopyAndPdf()
+    {
+        FlowsWindow w(kItalian);
+        present(w);
+        w.paste(QStringLiteral("01/01/2001\t-10.000,00\tacquisto\n01/02/2001\t2.000,00\tfebbraio\n"
+                               "15/03/2001\t2.500,00\n12/05/2001\t5.000,00\n10/08/2001\t1.000,00\n"));
+        typeIn(child<QLineEdit>(w, "rate"), QStringLiteral("6"));
+        QTest::mouseClick(child<QPushButton>(w, "copy"), Qt::LeftButton);
+        const QString copied = QApplication::clipboard()->text();
+        for (const QString &want :
+             {QStringLiteral("01/02/2001\t2000,00\tfebbraio"), text(messages::kFlowsNpv) + QStringLiteral("\t-898,03"),
+              text(messages::kFlowsXirr) + QStringLiteral("\t18,2843 %")})
+            QVERIFY2(copied.contains(want), qPrintable(copied));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("flussi.pdf"));
+        answerFileDialog(path);
+        QTest::mouseClick(child<QPushButton>(w, "pdf"), Qt::LeftButton);
+        QVERIFY2(w.refusal().isEmpty(), qPrintable(w.refusal()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.read(4), QByteArray("%PDF"));
+    }
+
     // Two dates typed: every count between them.
     void everyDayCount_data()
     {
