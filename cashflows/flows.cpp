@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <future>
 #include <numeric>
 
 namespace velmora::cashflows {
@@ -199,6 +200,13 @@ std::string checkSeries(const std::vector<Flow> &flows)
     return {};
 }
 
+namespace {
+
+// From how many dated flows the two root searches run side by side.
+constexpr std::size_t kFlowsSearchedApart = 20000;
+
+} // namespace
+
 Figures computeFigures(const std::vector<Flow> &flows, const Rates &rates, std::stop_token stop)
 {
     Figures out;
@@ -262,8 +270,18 @@ Figures computeFigures(const std::vector<Flow> &flows, const Rates &rates, std::
     std::vector<Term> terms(flows.size());
     for (std::size_t k = 0; k < flows.size(); ++k)
         terms[k] = {t[k], static_cast<double>(flows[k].cents)};
-    if (out.signChanges)
-        out.irr = findRoots(terms, 1.0, kLowestRate, kHighestRate, stop);
+    // A long dated series searches the roots of its periods on a thread of
+    // their own while those of its dates are searched here (the search of
+    // one is a third of the time of all the figures). The thread is joined
+    // on every way out (a future of std::async waits when it is destroyed).
+    std::future<RootSearch> periodRoots;
+    if (out.signChanges) {
+        if (out.dated && flows.size() >= kFlowsSearchedApart)
+            periodRoots = std::async(std::launch::async,
+                                     [&terms, stop] { return findRoots(terms, 1.0, kLowestRate, kHighestRate, stop); });
+        else
+            out.irr = findRoots(terms, 1.0, kLowestRate, kHighestRate, stop);
+    }
     if (stop.stop_requested())
         return out;
 
@@ -302,10 +320,13 @@ Figures computeFigures(const std::vector<Flow> &flows, const Rates &rates, std::
                 sum += static_cast<long double>(flows[k].cents) / 100.0L * dayFactors[k];
             out.xnpv = finite(sum);
         }
+        std::vector<Term> dayTerms(flows.size());
         for (std::size_t k = 0; k < flows.size(); ++k)
-            terms[k] = {days[k], static_cast<double>(flows[k].cents)};
+            dayTerms[k] = {days[k], static_cast<double>(flows[k].cents)};
         if (out.signChanges)
-            out.xirr = findRoots(terms, 365.0, kLowestRate, kHighestRate, stop);
+            out.xirr = findRoots(dayTerms, 365.0, kLowestRate, kHighestRate, stop);
+        if (periodRoots.valid())
+            out.irr = periodRoots.get();
         if (stop.stop_requested())
             return out;
     }

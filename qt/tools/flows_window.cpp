@@ -219,7 +219,7 @@ FlowsWindow::FlowsWindow(Separators separators, QWidget *parent) : QWidget(paren
     chart_ = makeChartView(right);
     if (chart_) {
         chart_->setAccessibleName(fromUtf8(m::kFlowsProfile));
-        chart_->setMinimumHeight(260);
+        chart_->setMinimumHeight(200);
         rightLayout->addWidget(chart_, 1);
     } else {
         rightLayout->addStretch(1);

@@ -324,6 +324,41 @@ TEST(Roots, AStoppedSearchEndsIncomplete)
         EXPECT_TRUE(std::isnan(v));
 }
 
+// A long dated series (its two searches run side by side): the roots of its
+// periods and of its dates are those each search finds on its own, and a
+// stop asked for ends both.
+TEST(Roots, LongDatedSeriesSearchedSideBySide)
+{
+    std::vector<Flow> flows(30000);
+    std::vector<Term> byRow, byDay;
+    std::int64_t day = dates::serial(dates::Date{2000, 1, 1});
+    const std::int64_t first = day;
+    for (std::size_t k = 0; k < flows.size(); ++k) {
+        flows[k].when = When::Date;
+        flows[k].date = dates::fromSerial(day);
+        flows[k].cents = k == 0 ? -30000000000 : (k % 997 == 0 ? -50000000 : 1500000 + std::int64_t(k % 7) * 1000);
+        byRow.push_back({static_cast<std::int64_t>(k), static_cast<double>(flows[k].cents)});
+        byDay.push_back({day - first, static_cast<double>(flows[k].cents)});
+        day += 1 + static_cast<std::int64_t>(k % 3 == 0);
+    }
+    const Figures f = computeFigures(flows, Rates{0.05, std::nullopt, std::nullopt});
+    ASSERT_TRUE(f.error.empty());
+    const auto rates = [](const RootSearch &r) {
+        std::vector<double> out;
+        for (const Root &root : r.roots)
+            out.push_back(root.rate);
+        return out;
+    };
+    ASSERT_FALSE(f.irr.roots.empty());
+    EXPECT_EQ(rates(f.irr), rates(findRoots(byRow, 1.0)));
+    EXPECT_EQ(rates(f.xirr), rates(findRoots(byDay, 365.0)));
+    EXPECT_NE(rates(f.irr), rates(f.xirr));
+    std::stop_source stopped;
+    stopped.request_stop();
+    const Figures cut = computeFigures(flows, Rates{0.05, std::nullopt, std::nullopt}, stopped.get_token());
+    EXPECT_TRUE(cut.irr.roots.empty() && cut.xirr.roots.empty());
+}
+
 TEST(FlowSheet, RefusalsChangeNothing)
 {
     FlowSheet s;
