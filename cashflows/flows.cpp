@@ -173,6 +173,11 @@ std::string whenText(const Flow &flow)
     return {};
 }
 
+std::string tooMany(std::size_t row, int column)
+{
+    return m::flowsAt(row, column) + std::string(m::kFlowsTooMany);
+}
+
 std::string checkAgainstFirst(const Flow &first, const Flow &f, std::size_t row)
 {
     if (f.when != first.when)
@@ -187,7 +192,7 @@ std::string checkAgainstFirst(const Flow &first, const Flow &f, std::size_t row)
 std::string checkSeries(const std::vector<Flow> &flows)
 {
     if (flows.size() > kMostFlows)
-        return std::string(m::kFlowsTooMany);
+        return tooMany(kMostFlows + 1);
     for (std::size_t k = 1; k < flows.size(); ++k)
         if (std::string fault = checkAgainstFirst(flows.front(), flows[k], k + 1); !fault.empty())
             return fault;
@@ -458,7 +463,7 @@ std::string FlowSheet::tryChange(std::vector<Flow> changed)
 std::string FlowSheet::add(Flow flow)
 {
     if (flows_.size() >= kMostFlows)
-        return std::string(m::kFlowsTooMany);
+        return tooMany(flows_.size() + 1);
     // Only the new row can be at fault.
     if (!flows_.empty())
         if (std::string fault = checkAgainstFirst(flows_.front(), flow, flows_.size() + 1); !fault.empty())
@@ -472,7 +477,7 @@ std::string FlowSheet::insert(std::size_t row, Flow flow)
     if (row > flows_.size())
         return std::string(m::kFlowsNoSuchRow);
     if (flows_.size() >= kMostFlows)
-        return std::string(m::kFlowsTooMany);
+        return tooMany(row + 1);
     std::vector<Flow> changed = flows_;
     changed.insert(changed.begin() + static_cast<std::ptrdiff_t>(row), std::move(flow));
     return tryChange(std::move(changed));

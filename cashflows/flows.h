@@ -58,6 +58,9 @@ std::string whenText(const Flow &flow);
 // dated series never before its first date, at most kMostFlows rows. "" or
 // the sentence for the first row at fault.
 std::string checkSeries(const std::vector<Flow> &flows);
+// The sentence for a row (1-based) beyond the kMostFlows a series may have,
+// naming the column its amount is in.
+std::string tooMany(std::size_t row, int column = kColumnAmount);
 // The same for one row (1-based, as the message names it) against the first.
 std::string checkAgainstFirst(const Flow &first, const Flow &flow, std::size_t row);
 

@@ -26,10 +26,14 @@ Report daysReport(const dates::DaySheet &sheet, Separators separators)
         r.results.push_back({std::string(m::kDaysAdded), f.added});
     const auto date = [](const std::optional<dates::Date> &d) { return d ? dates::formatDate(*d) : std::string(); };
     r.data = {{std::string(m::kDaysFrom), date(sheet.from())}, {std::string(m::kDaysTo), date(sheet.to())}};
-    if (sheet.stepCount())
-        r.data.push_back({std::string(m::kDaysAdd),
-                          std::to_string(*sheet.stepCount()) + " " +
-                              std::string(sheet.step() == dates::Step::Days ? m::kDaysUnitDays : m::kDaysUnitMonths)});
+    if (sheet.stepCount()) {
+        const std::int64_t n = *sheet.stepCount();
+        const bool one = n == 1 || n == -1;
+        const bool days = sheet.step() == dates::Step::Days;
+        const std::string_view unit =
+            days ? (one ? m::kDaysUnitDay : m::kDaysUnitDays) : (one ? m::kDaysUnitMonth : m::kDaysUnitMonths);
+        r.data.push_back({std::string(m::kDaysAdd), std::to_string(n) + " " + std::string(unit)});
+    }
     return r;
 }
 

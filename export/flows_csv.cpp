@@ -6,6 +6,7 @@
 #include "messages/messages.h"
 #include "values/utf8.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace velmora {
@@ -145,15 +146,17 @@ ExportResult writeFlowsCsv(const std::vector<Flow> &flows, const std::filesystem
 
 namespace {
 
-bool validUtf8(std::string_view text)
+// Where the first byte that is not text lies (an invalid UTF-8 sequence or
+// a NUL), or npos.
+std::size_t firstNotText(std::string_view text)
 {
-    while (!text.empty()) {
-        const utf8::Decoded d = utf8::decodeFront(text);
+    for (std::size_t at = 0; at < text.size();) {
+        const utf8::Decoded d = utf8::decodeFront(text.substr(at));
         if (!d.valid || d.code == 0)
-            return false;
-        text.remove_prefix(d.length);
+            return at;
+        at += d.length;
     }
-    return true;
+    return std::string_view::npos;
 }
 
 FlowsImport failed(std::string reason)
@@ -204,9 +207,16 @@ FlowsImport readFlowsCsvText(std::string_view text, Separators separators)
         return failed(std::string(m::kFlowsCsvTooBig));
     if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
         text.remove_prefix(kByteOrderMark.size());
-    if (!validUtf8(text))
-        return failed(std::string(m::kFlowsCsvNotText));
     const char separator = detectSeparator(text, separators);
+    if (const std::size_t bad = firstNotText(text); bad != std::string_view::npos) {
+        // Its row, and its field counted by the separators before it on its line.
+        const std::string_view before = text.substr(0, bad);
+        const std::size_t lineStart = before.find_last_of('\n') + 1; // npos + 1 is 0
+        const std::size_t row = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+        const int column = 1 + static_cast<int>(std::count(before.begin() + static_cast<std::ptrdiff_t>(lineStart),
+                                                           before.end(), separator));
+        return failed(m::flowsAt(row, column) + std::string(m::kFlowsCsvNotText));
+    }
 
     FlowsImport out;
     std::vector<std::string> fields;
@@ -274,7 +284,7 @@ FlowsImport readFlowsCsvText(std::string_view text, Separators separators)
             const std::string_view note = fields.size() == 3 ? std::string_view(fields[2]) : std::string_view();
             if (!(first && !hasDigit(amount))) {
                 if (out.flows.size() >= cashflows::kMostFlows)
-                    return failed(std::string(m::kFlowsCsvTooMany));
+                    return failed(cashflows::tooMany(recordRow, single ? 1 : cashflows::kColumnAmount));
                 cashflows::FlowReading r = cashflows::readFlow(when, amount, note, separators, recordRow);
                 if (!r.flow) {
                     // One column: the amount is the file's first.

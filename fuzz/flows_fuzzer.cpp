@@ -8,19 +8,25 @@
 // - every figure is text: no "nan" or "inf", every root within the range
 //   searched and ascending;
 // - a refused command or file changes nothing (the dump before and after is
-//   the same).
+//   the same);
+// - the flows written as CSV by the window's menu and imported again are the
+//   same series: the same figures, amounts and notes;
+// - the copy and the PDF report of any series are made.
 //
 // Encoding: the first byte chooses the mode (even: CSV, odd: script) and the
 // separators; in script mode each line is the bytes up to a newline, made a
-// flows or days command by its first byte.
+// flows or days command by its first byte (from 0xF0 on, one of the cash-flow
+// window's menu actions).
 #include "cashflows/flows.h"
 #include "export/flows_csv.h"
 #include "replay/replay.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +68,63 @@ void checkFigures(const cashflows::FlowSheet &sheet, Separators sep)
         checkText(s);
 }
 
+// The table of a "Copia" event but for its first column (a row's place is
+// written to the CSV as its period number).
+std::string amountsAndNotes(const std::string &event)
+{
+    const std::string text = nlohmann::json::parse(event).at("text").get<std::string>();
+    std::string out;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        const std::string_view row(text.data() + at, end - at);
+        if (row.empty())
+            break; // the figures follow
+        out += row.substr(std::min(row.find('\t'), row.size()));
+        out += '\n';
+        at = end + 1;
+    }
+    return out;
+}
+
+// One of the cash-flow window's menu actions, by its byte; returns the next
+// line number. The round trip through a CSV file must give back the same
+// table and figures.
+int menu(replay::Driver &driver, std::string &last, std::uint8_t which, int line)
+{
+    static const std::string path = (std::filesystem::temp_directory_path() / "velmora-fuzz-flows.csv").string();
+    static const std::string report = (std::filesystem::temp_directory_path() / "velmora-fuzz-flows.pdf").string();
+    switch (which % 3) {
+    case 0: {
+        driver.execute("dump Flows", line++);
+        const std::string figures = last;
+        driver.execute("menu Flows copy", line++);
+        const std::string table = amountsAndNotes(last);
+        driver.execute("save " + path, line++);
+        driver.execute("menu Flows csv", line++);
+        const bool written = last.find("\"event\":\"file\"") != std::string::npos;
+        driver.execute("save " + path, line++);
+        driver.execute("menu Flows import", line++);
+        driver.execute("dump Flows", line++);
+        if (written)
+            require(last == figures);
+        driver.execute("menu Flows copy", line++);
+        if (written)
+            require(amountsAndNotes(last) == table);
+        break;
+    }
+    case 1:
+        driver.execute("menu Flows copy", line++);
+        require(last.find("\"event\":\"clipboard\"") != std::string::npos);
+        break;
+    default:
+        driver.execute("save " + report, line++);
+        driver.execute("menu Flows pdf", line++);
+        require(last.find("\"event\":\"print\"") != std::string::npos);
+        break;
+    }
+    return line;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -99,6 +162,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         i = end + 1;
         if (text.empty())
             continue;
+        if (static_cast<std::uint8_t>(text[0]) >= 0xF0) {
+            line = menu(driver, last, static_cast<std::uint8_t>(text[0]), line);
+            continue;
+        }
         const std::string_view verb = kVerbs[static_cast<std::uint8_t>(text[0]) % std::size(kVerbs)];
         text.remove_prefix(1);
         const bool flows = verb.substr(0, 5) == "flows";

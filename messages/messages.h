@@ -588,7 +588,9 @@ inline constexpr std::string_view kFlowsPeriod = "periodo ";
 inline constexpr std::string_view kFlowsTooLarge = "troppo grande per essere calcolato";
 inline constexpr std::string_view kFlowsOutOfMemory = "Memoria insufficiente per calcolare i flussi di cassa.";
 inline constexpr std::string_view kFlowsComputing = "Calcolo in corso…";
-inline constexpr std::string_view kFlowsTooMany = "Troppi flussi: una serie ne può avere al massimo 100.000.";
+// After flowsAt: the row beyond the most a series may have.
+inline constexpr std::string_view kFlowsTooMany =
+    "una serie può avere al massimo 100.000 flussi: questa riga è di troppo.";
 inline constexpr std::string_view kFlowsNoSuchRow = "Quella riga non c'è nella tabella dei flussi.";
 inline constexpr std::string_view kFlowsAdd = "Aggiungi";
 inline constexpr std::string_view kFlowsRemove = "Rimuovi";
@@ -597,6 +599,8 @@ inline constexpr std::string_view kFlowsDown = "Giù";
 inline constexpr std::string_view kFlowsPaste = "Incolla";
 inline constexpr std::string_view kFlowsImport = "Importa CSV…";
 inline constexpr std::string_view kFlowsPasteNotDone = "Non è stato incollato nulla: ";
+// A pasted text that cannot be read: its rows are those of the text, not the table's.
+inline constexpr std::string_view kFlowsPasteNotRead = "Non è stato incollato nulla (righe del testo incollato): ";
 inline constexpr std::string_view kFlowsExportCsv = "Esporta CSV…";
 inline constexpr std::string_view kFlowsCopy = "Copia";
 inline constexpr std::string_view kFlowsClose = "Chiudi";
@@ -638,10 +642,10 @@ inline constexpr std::string_view kFlowsDateBeforeFirst =
     "vecchia.";
 // Reading a CSV of flows: the file name quoted, then one reason.
 inline constexpr std::string_view kFlowsCsvNotRead = "Il file non è stato importato: ";
+// After flowsAt: where the first byte that is not text lies.
 inline constexpr std::string_view kFlowsCsvNotText = "non è un file di testo CSV (contiene byte non validi in UTF-8).";
 inline constexpr std::string_view kFlowsCsvTooBig = "è più grande di 64 MB.";
 inline constexpr std::string_view kFlowsCsvEmpty = "non contiene nessun flusso.";
-inline constexpr std::string_view kFlowsCsvTooMany = "contiene più di 100.000 flussi (il massimo).";
 inline constexpr std::string_view kFlowsCsvUnreadable = "non si può leggere.";
 inline constexpr std::string_view kFlowsCsvQuote = "le virgolette aperte non sono chiuse.";
 inline constexpr std::string_view kFlowsCsvFields = "una riga ha più di tre colonne.";
@@ -661,6 +665,9 @@ inline constexpr std::string_view kDaysAdd = "Aggiungi alla prima data";
 inline constexpr std::string_view kDaysAdded = "Data risultante";
 inline constexpr std::string_view kDaysUnitDays = "giorni";
 inline constexpr std::string_view kDaysUnitMonths = "mesi";
+// A step of one (or minus one): "1 giorno", "-1 mese".
+inline constexpr std::string_view kDaysUnitDay = "giorno";
+inline constexpr std::string_view kDaysUnitMonth = "mese";
 inline constexpr std::string_view kDaysNotDate =
     " non è una data: scrivila come 25/12/2026 o 2026-12-25 (anni dal 1900 al 9999).";
 inline constexpr std::string_view kDaysNotCount =

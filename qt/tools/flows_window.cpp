@@ -470,7 +470,7 @@ void FlowsWindow::paste(const QString &text)
     FlowsImport read = readFlowsCsvText(text.toStdString(), separators_);
     if (!read.error.empty()) {
         std::string reason = read.error.substr(m::kFlowsCsvNotRead.size());
-        refuse(std::string(m::kFlowsPasteNotDone) + reason);
+        refuse(std::string(m::kFlowsPasteNotRead) + reason);
         return;
     }
     std::vector<Flow> all = sheet_.flows();

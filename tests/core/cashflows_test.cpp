@@ -372,9 +372,12 @@ TEST(FlowSheet, AtMostOneHundredThousandFlows)
     FlowSheet s;
     std::vector<Flow> many(kMostFlows, Flow{When::Position, 0, {}, 1, ""});
     EXPECT_EQ(s.replaceAll(many), "");
-    EXPECT_EQ(s.add(Flow{}), messages::kFlowsTooMany);
+    // The row that is one too many is named.
+    const std::string tooMany = "Riga 100001, colonna 2 (Importo): " + std::string(messages::kFlowsTooMany);
+    EXPECT_EQ(s.add(Flow{}), tooMany);
+    EXPECT_EQ(s.insert(5, Flow{}), "Riga 6, colonna 2 (Importo): " + std::string(messages::kFlowsTooMany));
     many.push_back(Flow{});
-    EXPECT_EQ(s.replaceAll(many), messages::kFlowsTooMany);
+    EXPECT_EQ(s.replaceAll(many), tooMany);
     EXPECT_EQ(s.flows().size(), kMostFlows);
 }
 
@@ -439,8 +442,13 @@ TEST_F(FlowsCsv, RefusalsNameTheRowAndColumn)
         {"0;-100\n1;\"100\n", prefix + "Riga 2, colonna 2 (Importo): " + std::string(messages::kFlowsCsvQuote)},
         {"0;-100;a;b\n", prefix + "Riga 1, colonna 4: " + std::string(messages::kFlowsCsvFields)},
         {"Periodo;Importo\n", prefix + std::string(messages::kFlowsCsvEmpty)},
-        {std::string("0;-100\n\xFF;1\n"), prefix + std::string(messages::kFlowsCsvNotText)},
-        {std::string("0;-1\0000\n", 8), prefix + std::string(messages::kFlowsCsvNotText)},
+        // The first byte that is not text, by its row and field.
+        {std::string("0;-100\n\xFF;1\n"),
+         prefix + "Riga 2, colonna 1 (Periodo o data): " + std::string(messages::kFlowsCsvNotText)},
+        {std::string("0;-1\0000\n", 8),
+         prefix + "Riga 1, colonna 2 (Importo): " + std::string(messages::kFlowsCsvNotText)},
+        {std::string("Periodo;Importo;Nota\n0;-100;caff\xE8\n"),
+         prefix + "Riga 2, colonna 3 (Nota): " + std::string(messages::kFlowsCsvNotText)},
         {"01/01/2026;-100\n2025-12-31;50\n",
          prefix + "Riga 2, colonna 1 (Periodo o data): la data 31/12/2025 viene prima di quella della prima riga "
                   "(01/01/2026): con le date, la prima riga deve avere la data più vecchia."},
@@ -453,7 +461,13 @@ TEST_F(FlowsCsv, RefusalsNameTheRowAndColumn)
     std::string many;
     for (std::size_t k = 0; k <= kMostFlows; ++k)
         many += "1\n";
-    EXPECT_EQ(readFlowsCsvText(many, kItalian).error, prefix + std::string(messages::kFlowsCsvTooMany));
+    EXPECT_EQ(readFlowsCsvText(many, kItalian).error,
+              prefix + "Riga 100001, colonna 1 (Periodo o data): " + std::string(messages::kFlowsTooMany));
+    std::string manyWithHeader = "Periodo;Importo\n";
+    for (std::size_t k = 0; k <= kMostFlows; ++k)
+        manyWithHeader += std::to_string(k) + ";1\n";
+    EXPECT_EQ(readFlowsCsvText(manyWithHeader, kItalian).error,
+              prefix + "Riga 100002, colonna 2 (Importo): " + std::string(messages::kFlowsTooMany));
     EXPECT_EQ(readFlowsCsv(dir / "missing.csv", kItalian).error, prefix + std::string(messages::kFlowsCsvUnreadable));
 }
 

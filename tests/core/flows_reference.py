@@ -16,8 +16,8 @@ bisection, on series built so that their roots lie far apart on that grid.
 
 The series: the worked examples of the facts the window is built on, and
 seeded random series with several roots, negative returns, roots at near-zero
-slopes (two roots 10^-5 apart, and exact double roots), 10 000 flows and
-dated flows.
+slopes (two roots 10^-5 apart, and exact double roots), 10 000 flows (one
+root, a negative one, two) and dated flows.
 
 usage: flows_reference.py --replay PATH [--print]
 """
@@ -320,6 +320,10 @@ def cases(seed):
     # A negative return on 10 000 flows.
     flows = [-(10**9)] + [rng.randint(5000, 10000) for _ in range(9999)]
     out.append(Case("10 000 flows, negative return", flows, "-1"))
+    # Two roots on 10 000 flows: a large cost at the end (a site to restore)
+    # after the receipts, one root a little below 0 % and one near 5 %.
+    flows = [-(10**9)] + [rng.randint(4 * 10**7, 6 * 10**7) for _ in range(9998)] + [-(4 * 10**11)]
+    out.append(Case("10 000 flows, two roots", flows, "2", "4", "3"))
     for k in range(5):
         n = rng.randint(3, 25)
         start = datetime.date(rng.randint(1990, 2030), rng.randint(1, 12), rng.randint(1, 28))

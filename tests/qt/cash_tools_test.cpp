@@ -175,26 +175,34 @@ private slots:
     // column, and leaves the table as it was.
     void pastedColumns_data()
     {
+        QTest::addColumn<QString>("before"); // pasted first, into the empty table
         QTest::addColumn<QString>("clipboard");
         QTest::addColumn<int>("rows");
         QTest::addColumn<QString>("firstAmount");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("amounts only") << QStringLiteral("-1.000,50\n1.100,55\n") << 2 << QStringLiteral("-1.000,50")
-                                      << QString();
+        QTest::newRow("amounts only") << QString() << QStringLiteral("-1.000,50\n1.100,55\n") << 2
+                                      << QStringLiteral("-1.000,50") << QString();
         QTest::newRow("periods, amounts, notes")
-            << QStringLiteral("0\t-10.000,00\tacquisto\n1\t3.500,00\taffitto\n2\t7.600,00\tvendita\n") << 3
+            << QString() << QStringLiteral("0\t-10.000,00\tacquisto\n1\t3.500,00\taffitto\n2\t7.600,00\tvendita\n") << 3
             << QStringLiteral("-10.000,00") << QString();
-        QTest::newRow("dates both ways") << QStringLiteral("25/12/2026\t-1.000,00\n2027-12-25\t1.100,00\n") << 2
-                                         << QStringLiteral("-1.000,00") << QString();
+        QTest::newRow("dates both ways") << QString() << QStringLiteral("25/12/2026\t-1.000,00\n2027-12-25\t1.100,00\n")
+                                         << 2 << QStringLiteral("-1.000,00") << QString();
+        // The rows of a text that cannot be read are the text's.
         QTest::newRow("malformed amount")
-            << QStringLiteral("0\t-1.000,00\n1\t1.1x0,00\n") << 0 << QString()
-            << text(messages::kFlowsPasteNotDone) + QString::fromStdString(messages::flowsAt(2, 2));
-        QTest::newRow("malformed date") << QStringLiteral("31/02/2026\t-1.000,00\n") << 0 << QString()
-                                        << text(messages::kFlowsPasteNotDone) +
+            << QString() << QStringLiteral("0\t-1.000,00\n1\t1.1x0,00\n") << 0 << QString()
+            << text(messages::kFlowsPasteNotRead) + QString::fromStdString(messages::flowsAt(2, 2));
+        QTest::newRow("malformed date") << QString() << QStringLiteral("31/02/2026\t-1.000,00\n") << 0 << QString()
+                                        << text(messages::kFlowsPasteNotRead) +
                                                QString::fromStdString(messages::flowsAt(1, 1));
+        // Rows that do not fit those of the table: the table's row is named.
+        QTest::newRow("dates after periods")
+            << QStringLiteral("0\t-1.000,00\n1\t500,00\n") << QStringLiteral("25/12/2026\t600,00\n") << 2
+            << QStringLiteral("-1.000,00")
+            << text(messages::kFlowsPasteNotDone) + QString::fromStdString(messages::flowsAt(3, 1));
     }
     void pastedColumns()
     {
+        QFETCH(QString, before);
         QFETCH(QString, clipboard);
         QFETCH(int, rows);
         QFETCH(QString, firstAmount);
@@ -202,6 +210,8 @@ private slots:
         FlowsWindow w(kItalian);
         present(w);
         auto *table = child<QTableView>(w, "flowsTable");
+        if (!before.isEmpty())
+            w.paste(before);
         QApplication::clipboard()->setText(clipboard);
         table->setFocus();
         QTest::keySequence(table, QKeySequence::Paste);
@@ -346,6 +356,32 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.read(2), QByteArray("PK"));
+    }
+
+    // "Copia" puts every flow with its note and every figure on the
+    // clipboard; "Esporta PDF…" writes the report of the same where the save
+    // dialog was told.
+    void flowsCopyAndPdf()
+    {
+        FlowsWindow w(kItalian);
+        present(w);
+        w.paste(QStringLiteral("01/01/2001\t-10.000,00\tacquisto\n01/02/2001\t2.000,00\tfebbraio\n"
+                               "15/03/2001\t2.500,00\n12/05/2001\t5.000,00\n10/08/2001\t1.000,00\n"));
+        typeIn(child<QLineEdit>(w, "rate"), QStringLiteral("6"));
+        QTest::mouseClick(child<QPushButton>(w, "copy"), Qt::LeftButton);
+        const QString copied = QApplication::clipboard()->text();
+        for (const QString &want :
+             {QStringLiteral("01/02/2001\t2000,00\tfebbraio"), text(messages::kFlowsNpv) + QStringLiteral("\t-898,03"),
+              text(messages::kFlowsXirr) + QStringLiteral("\t18,2843 %")})
+            QVERIFY2(copied.contains(want), qPrintable(copied));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("flussi.pdf"));
+        answerFileDialog(path);
+        QTest::mouseClick(child<QPushButton>(w, "pdf"), Qt::LeftButton);
+        QVERIFY2(w.refusal().isEmpty(), qPrintable(w.refusal()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.read(4), QByteArray("%PDF"));
     }
 
     // Two dates typed: every count between them.

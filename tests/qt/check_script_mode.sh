@@ -121,7 +121,7 @@ rc=0
 
 # The cash-flow and days windows' script of tests/replay: the same events in
 # both drivers (the same exit too: it ends on a command for a closed window),
-# and the days report written for real.
+# and the cash-flow and days reports written for real.
 flows_script=$(cd "$(dirname "$0")/../replay" && pwd)/flows-and-days.script
 velmora_path=$(realpath "$velmora") replay_path=$(realpath "$replay")
 mkdir -p "$scratch/flows-real" "$scratch/flows-replay"
@@ -141,6 +141,10 @@ grep -q '"event":"flows",.*"xnpv":"323,02","xirr":\["18,2843 %"\]' "$scratch/flo
   fail "velmora --script did not find the XNPV and XIRR of the dated example"
 grep -q "498" <<<"$(pdftotext "$scratch/flows-real/flows-and-days.pdf" - 2>/dev/null)" ||
   fail "the days report was not written with its counts"
+flows_report=$(pdftotext "$scratch/flows-real/flows-and-days-flussi.pdf" - 2>/dev/null)
+for want in "FLUSSI DI CASSA" "323,02" "18,2843 %" "febbraio" "10/08/2001"; do
+  grep -qF "$want" <<<"$flows_report" || fail "the cash-flow report lacks «$want»"
+done
 
 # Every workbook from a queued path, in both drivers: the same events, and
 # the same workbooks but for the moment they were made (the properties'
