@@ -136,7 +136,7 @@ Schedule Schedule::make(const LoanTerms &terms, const Numbers &n, std::int64_t m
     s.perYearCount_ = perYear >= 1 ? static_cast<std::int64_t>(std::min(std::floor(perYear), kMaxPeriods)) : 1;
     // Every kind ends at the period that clears the debt: an instalment larger
     // than the one that repays the loan exactly over its term repays it sooner.
-    s.first_ = State{principal, payment, roundedCents(payment), true};
+    s.first_ = State{principal, payment, roundedCents(payment), roundedCents(principal), true};
 
     ScheduleSummary &sum = s.summary_;
     sum.form = terms.form;
@@ -273,6 +273,7 @@ bool Schedule::step(State &s, std::int64_t k, ScheduleRow &row, std::int64_t las
             row.principal = row.instalment - row.interest;
             row.balance = 0;
             s.balance = 0;
+            s.shownBalance = 0;
             return true;
         }
     }
@@ -285,12 +286,19 @@ bool Schedule::step(State &s, std::int64_t k, ScheduleRow &row, std::int64_t las
         row.principal = row.instalment - row.interest;
         row.balance = 0;
         s.balance = 0;
+        s.shownBalance = 0;
         return true;
     }
     s.balance = balance.storedNumber();
-    row.instalment = s.paymentCents;
-    row.principal = row.instalment - row.interest;
     row.balance = roundedCents(s.balance);
+    // The principal is what the shown debt went down by, so that every row
+    // adds up in cents as a reader checks it: with an instalment in cents it
+    // is the instalment less the interest; with one typed to a fraction of a
+    // cent (599,555) the debt falls by 100,05 or 100,06 in turn, and the row
+    // shows the cents that paid.
+    row.principal = s.shownBalance - row.balance;
+    row.instalment = row.principal + row.interest;
+    s.shownBalance = row.balance;
     return k == last;
 }
 
@@ -299,17 +307,24 @@ bool Schedule::applyExtras(State &s, std::int64_t k, ScheduleRow &row, std::size
     bool ended = false;
     while (next < applied_.size() && applied_[next].afterPeriod == k) {
         const Applied &a = applied_[next++];
-        row.extra += a.amountCents;
-        row.instalment += a.amountCents;
-        row.principal += a.amountCents;
         if (a.repaysAll) {
+            row.extra += a.amountCents;
+            row.instalment += a.amountCents;
+            row.principal += a.amountCents;
             s.balance = 0;
+            s.shownBalance = 0;
             row.balance = 0;
             ended = true;
             continue;
         }
         s.balance = n_.sub(CalcValue(s.balance), CalcValue(a.amount)).storedNumber();
         row.balance = roundedCents(s.balance);
+        // As for the instalment: the shown debt falls by what the row shows.
+        const Cents applied = s.shownBalance - row.balance;
+        row.extra += applied;
+        row.instalment += applied;
+        row.principal += applied;
+        s.shownBalance = row.balance;
         if (a.newPayment) {
             s.payment = *a.newPayment;
             s.paymentCents = centsOf(*a.newPayment);

@@ -178,7 +178,8 @@ private:
         double balance = 0;
         double payment = 0;
         Cents paymentCents = 0;
-        bool closes = false; // a period whose debt plus interest is at most the payment pays that and ends
+        Cents shownBalance = 0; // the debt as the last row shows it, in cents
+        bool closes = false;    // a period whose debt plus interest is at most the payment pays that and ends
     };
     struct Applied {
         std::int64_t afterPeriod = 0;

@@ -111,6 +111,7 @@ TEST(Schedule, LastRowIsForm16sLastPaymentAndForm17sBalance)
         {"599.55", "100000", "6", "12", "30", false}, // 360 periods, a residue of 0.42
         {"599,55", "100.000", "6,5", "12", "30", true}, // the debt not repaid: a larger last payment
         {"3672.09", "10000", "5", "1", "2.5", false}, // a fractional count of periods
+        {"599,555", "100.000", "6", "12", "30", true}, // an instalment typed to half a cent
     };
     // clang-format on
     for (const Loan &l : loans) {
@@ -396,6 +397,51 @@ TEST(Schedule, ExtraRepaymentsAreCheckedAndCanRepayEverything)
     EXPECT_EQ(two.row(2).extra, 10000);
     EXPECT_EQ(two.extras().size(), 2u);
 }
+
+// Every row adds up in cents as a reader checks it by hand: the instalment is
+// its principal plus its interest, the debt falls by the principal, and the
+// principal paid over the plan is the capital. An instalment or an extra
+// repayment typed to a fraction of a cent is carried exactly by the loop,
+// which shows the cents each row paid.
+struct AddsUpCase {
+    const char *what;
+    const char *R;
+    std::vector<ExtraRepayment> extras;
+};
+
+class ScheduleAddsUp : public ::testing::TestWithParam<AddsUpCase> {};
+
+TEST_P(ScheduleAddsUp, EveryRowInCents)
+{
+    const AddsUpCase &c = GetParam();
+    const Schedule s = Schedule::build(terms(ScheduleKind::TermGiven, c.R, "100000", "6", "12", "30"), Numbers(kPoint))
+                           .withExtras(c.extras);
+    Cents debt = s.summary().capital;
+    Cents principal = 0, paid = 0;
+    for (const ScheduleRow &r : allRows(s)) {
+        SCOPED_TRACE("period " + std::to_string(r.period));
+        EXPECT_EQ(r.instalment, r.principal + r.interest);
+        EXPECT_EQ(r.balance, debt - r.principal);
+        EXPECT_GE(r.balance, 0);
+        debt = r.balance;
+        principal += r.principal;
+        paid += r.instalment;
+    }
+    EXPECT_EQ(debt, 0);
+    EXPECT_EQ(principal, s.summary().capital);
+    EXPECT_EQ(s.summary().totalPrincipal, principal);
+    EXPECT_EQ(s.summary().totalPaid, paid);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Schedule, ScheduleAddsUp, ::testing::Values(
+    AddsUpCase{"InstalmentInCents", "599.55", {}},
+    AddsUpCase{"InstalmentToAHalfCent", "599.555", {}},
+    AddsUpCase{"InstalmentToATenthOfACent", "599.5512", {}},
+    AddsUpCase{"ExtraToAFractionOfACent", "599.55", {{60, CalcValue("10000.004"), ExtraMode::ShorterTerm}}},
+    AddsUpCase{"LowerInstalmentThenHalfCents", "599.555", {{24, CalcValue("5000"), ExtraMode::LowerInstalment}}}),
+    [](const auto &info) { return std::string(info.param.what); });
+// clang-format on
 
 // A million periods: any row, computed from the nearest checkpoint, is the
 // row a plain loop over every period gives.
