@@ -336,7 +336,7 @@ inline constexpr std::string_view kExtraListTitle = "Rimborsi anticipati:";
 inline constexpr std::string_view kChartDebt = "Debito residuo";
 inline constexpr std::string_view kChartYearAxis = "Anno";
 inline constexpr std::string_view kChartPeriodAxis = "Rata";
-inline constexpr std::string_view kChartDebtAxis = "Debito residuo (€)";
+inline constexpr std::string_view kChartDebtAxis = "Debito (€)";
 inline constexpr std::string_view kChartBarsAxis = "Per anno (€)";
 // The chart told to a screen reader: its name, then what it shows.
 inline constexpr std::string_view kChartName = "Grafico del piano di ammortamento";

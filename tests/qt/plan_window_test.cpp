@@ -18,6 +18,7 @@
 #include <QChartView>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -518,6 +519,29 @@ private slots:
         QCOMPARE(debt->count(), points);
         QCOMPARE(debt->points().back().y(), 0.0); // the loan repaid at the end
         QCOMPARE(qobject_cast<QStackedBarSeries *>(chart->series()[1])->barSets()[0]->count(), bars);
+    }
+
+    // On the smallest screen the chart is short: each axis's title still
+    // reads whole along its axis (Qt Charts cuts a longer one with "…").
+    void axisTitlesFitAlongTheirAxes()
+    {
+        if (!gui::chartModuleLoads())
+            QSKIP("the chart module is not found");
+        PlanWindow w(kItalian, {}, {});
+        w.setConditions(mortgage());
+        w.resize(1000, 700); // what a 1024x768 screen leaves it
+        w.show();
+        w.waitForPlan();
+        QTRY_VERIFY(w.chart() && w.chartShows() == w.plan().get());
+        QChart *chart = qobject_cast<QChartView *>(w.chart())->chart();
+        QTRY_VERIFY(chart->plotArea().height() > 0);
+        for (QAbstractAxis *axis : chart->axes()) {
+            const bool vertical = axis->orientation() == Qt::Vertical;
+            const qreal room = vertical ? chart->plotArea().height() : chart->plotArea().width();
+            const int needed = QFontMetrics(axis->titleFont()).horizontalAdvance(axis->titleText());
+            QVERIFY2(needed <= room,
+                     qPrintable(QStringLiteral("\"%1\" needs %2 of %3").arg(axis->titleText()).arg(needed).arg(room)));
+        }
     }
 
     void comparisonMarksTheCheapest()

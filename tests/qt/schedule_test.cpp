@@ -692,7 +692,7 @@ private slots:
         };
         QCOMPARE(labels(chart->axes(Qt::Horizontal, chart->series()[0]).front()), yearTicks);
         QAbstractAxis *debt = chart->axes(Qt::Vertical, chart->series()[0]).front();
-        QCOMPARE(debt->titleText(), QString("Debito residuo (€)"));
+        QCOMPARE(debt->titleText(), QString("Debito (€)"));
         QCOMPARE(labels(debt), (QStringList{"0", "50.000", "100.000"}));
         QAbstractAxis *bars = chart->axes(Qt::Vertical, chart->series()[1]).front();
         QCOMPARE(bars->titleText(), QString("Per anno (€)"));
