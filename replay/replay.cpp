@@ -396,8 +396,12 @@ Driver::Status Driver::planMenu(std::string_view action, int n)
         return Status::Continue;
     }
     if (!plan) {
-        planMessage(plan_->problem());
-        return Status::Continue;
+        // As in the window, whose actions wait for a plan: a script cannot
+        // pick one there either.
+        for (std::string_view known : {"csv", "xlsx", "pdf", "print", "copy", "compare"})
+            if (action == known)
+                return error(n, "the menu action " + std::string(action) + " of Plan is not enabled");
+        return error(n, "no menu action " + std::string(action) + " on the plan");
     }
     if (action == "csv" || action == "xlsx" || (action == "pdf" && frontEnd_)) {
         const std::optional<std::string> queued = takeSavePath();

@@ -131,6 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
                                       "the menu action pdf of Form14 is not enabled"},
                       ScriptErrorCase{"ScheduleOffALoan", "select Option3\nclick Form1 Command1\nmenu Form4 schedule\n",
                                       "no menu action schedule on a visible Form4"},
+                      ScriptErrorCase{"PlanCsvBeforeAPlan", "menu Form1 plan\nmenu Plan csv\n",
+                                      "the menu action csv of Plan is not enabled"},
+                      ScriptErrorCase{"PlanCompareBeforeAPlan", "menu Form1 plan\nmenu Plan compare\n",
+                                      "the menu action compare of Plan is not enabled"},
                       ScriptErrorCase{"BadWait", "wait soon\n", "wait needs a number of milliseconds from 0 to 600000"},
                       ScriptErrorCase{"BadConfirm", "confirm maybe\n", "a confirmation is yes or no"}),
     [](const auto &info) { return std::string(info.param.name); });
