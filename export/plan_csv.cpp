@@ -31,7 +31,7 @@ void appendRow(std::string &out, const PlanRow &row, const AmountFormat &amounts
                std::string_view end)
 {
     out += std::to_string(row.number);
-    for (Cents c : {row.instalment, row.principal, row.interest, row.costs}) {
+    for (Cents c : {exportedInstalment(row), exportedPrincipal(row), row.interest, row.costs}) {
         out += field;
         amounts.append(out, c);
     }
@@ -48,7 +48,7 @@ void appendSubtotal(std::string &out, const PlanYear &y, const AmountFormat &amo
 {
     out += messages::kSubtotalYear;
     out += std::to_string(y.year);
-    for (Cents c : {y.instalments, y.principal, y.interest, y.costs}) {
+    for (Cents c : {exportedInstalment(y), exportedPrincipal(y), y.interest, y.costs}) {
         out += field;
         amounts.append(out, c);
     }

@@ -2,6 +2,7 @@
 #include "export/plan_workbook.h"
 
 #include "export/atomic_file.h"
+#include "export/plan_csv.h"
 #include "export/workbook.h"
 #include "messages/messages.h"
 
@@ -41,11 +42,13 @@ ExportResult writePlanWorkbook(const Plan &plan, const std::filesystem::path &pa
     if (totalRow + 1 > kSheetMaxRows)
         return {ExportStatus::Failed, fileFailureMessage(path, msg::kWorkbookTooManyRows)};
 
-    // The sums of the rows, as the total row's formulas give them.
+    // The sums of the rows, as the total row's formulas give them. An early
+    // repayment has a column of its own, as in the plan's CSV: "Rata" and
+    // "Quota capitale" leave it out.
     Cents instalments = 0, principal = 0, interest = 0, costs = 0, extra = 0;
     for (const PlanRow &r : rows) {
-        instalments += r.instalment;
-        principal += r.principal;
+        instalments += exportedInstalment(r);
+        principal += exportedPrincipal(r);
         interest += r.interest;
         costs += r.costs;
         extra += r.extra;
@@ -56,6 +59,12 @@ ExportResult writePlanWorkbook(const Plan &plan, const std::filesystem::path &pa
     const std::string planSheet(msg::kSheetPlan);
     const auto planTotal = [&](int column, Cents cached) {
         return Cell::formula("=" + cellReference(totalRow, column, planSheet), Cell::euros(cached));
+    };
+    // What was paid in all: the column's total and the early repayments'.
+    const auto planTotalWithExtra = [&](int column, Cents cached) {
+        return Cell::formula("=" + cellReference(totalRow, column, planSheet) + "+" +
+                                 cellReference(totalRow, kExtra, planSheet),
+                             Cell::euros(cached));
     };
     Sheet &conditions = book.addSheet(msg::kSheetConditions, {{std::string(msg::kColumnItem), CellKind::Text},
                                                               {std::string(msg::kColumnValue), CellKind::Decimal}});
@@ -75,8 +84,8 @@ ExportResult writePlanWorkbook(const Plan &plan, const std::filesystem::path &pa
     item(msg::kSummaryInstalment, Cell::euros(s.instalment));
     item(msg::kSummaryLastInstalment, Cell::euros(s.last));
     item(msg::kPlanTaeg, taegCell(s.taeg));
-    item(msg::kSummaryTotalPaid, planTotal(kInstalment, instalments));
-    item(msg::kSummaryTotalPrincipal, planTotal(kPrincipal, principal));
+    item(msg::kSummaryTotalPaid, planTotalWithExtra(kInstalment, instalments + extra));
+    item(msg::kSummaryTotalPrincipal, planTotalWithExtra(kPrincipal, principal + extra));
     item(msg::kSummaryTotalInterest, planTotal(kInterest, interest));
     item(msg::kSummaryTotalCosts, planTotal(kCosts, costs));
     if (extra != 0)
@@ -101,14 +110,15 @@ ExportResult writePlanWorkbook(const Plan &plan, const std::filesystem::path &pa
     std::size_t year = 0;
     std::int64_t leftInYear = years.empty() ? -1 : years[0].rows;
     for (const PlanRow &r : rows) {
-        sheet.addRow({Cell::integer(r.number), Cell::euros(r.instalment), Cell::euros(r.principal),
+        sheet.addRow({Cell::integer(r.number), Cell::euros(exportedInstalment(r)), Cell::euros(exportedPrincipal(r)),
                       Cell::euros(r.interest), Cell::euros(r.costs), percentCell(r.tan), Cell::euros(r.extra),
                       Cell::euros(r.balance)});
         if (leftInYear > 0 && --leftInYear == 0) {
             const PlanYear &y = years[year];
             sheet.addSubtotal(std::string(msg::kSubtotalYear) + std::to_string(y.year),
-                              {Cell(), Cell::euros(y.instalments), Cell::euros(y.principal), Cell::euros(y.interest),
-                               Cell::euros(y.costs), Cell(), Cell::euros(y.extra), Cell::euros(y.balance)});
+                              {Cell(), Cell::euros(exportedInstalment(y)), Cell::euros(exportedPrincipal(y)),
+                               Cell::euros(y.interest), Cell::euros(y.costs), Cell(), Cell::euros(y.extra),
+                               Cell::euros(y.balance)});
             if (++year < years.size())
                 leftInYear = years[year].rows;
         }

@@ -401,10 +401,22 @@ WORKED = [
      ["plan set capital 100.000", "plan set rate 7", "plan set perYear 12", "plan set term 10",
       "plan set preTechnical 28", "plan set preTechnicalApart 1"],
      [(0, "interest", 53699)]),
+    ("100 000 over 10 years monthly at 4 %, 5 000 repaid early after the 12th: in its own column only",
+     ["plan set capital 100.000", "plan set rate 4", "plan set perYear 12", "plan set term 10",
+      "plan extra 12 5.000 term"],
+     [(12, "instalment", 101245), (12, "principal", 70444), (12, "interest", 30801), (12, "extra", 500000),
+      (12, "balance", 8669952)]),
     ("69 972 at 3,5 % monthly: 204,085 of interest is 204,09",
      ["plan set capital 69.972", "plan set rate 3,5", "plan set perYear 12", "plan set term 20"],
      [(1, "interest", 20409)]),
 ]
+
+
+def exported(row):
+    """A row as the CSV shows it: the plan counts an early repayment in the
+    instalment and the principal as well; the CSV has it in its own column
+    only."""
+    return {**row, "instalment": row["instalment"] - row["extra"], "principal": row["principal"] - row["extra"]}
 
 
 def parse_amount(t):
@@ -521,6 +533,7 @@ def main():
             k = len(WORKED) + j
             where = f"case {j}: " + " | ".join(line for line, _ in steps)
             want_rows, want = plan(c)
+            want_rows = [exported(r) for r in want_rows]
             got_rows = parse_csv(f"{folder}/case{k}.csv")
             if len(got_rows) != len(want_rows):
                 failures.append(f"{where}: {len(got_rows)} rows, not {len(want_rows)}")
@@ -529,6 +542,21 @@ def main():
                 if a != {**b, "tan": a["tan"]} or a["tan"] != b["tan"]:
                     failures.append(f"{where}: row {b['number']} is {a}, not {b}")
                     break
+            # Read on its own, the CSV counts each cent once: every Rata is its
+            # principal and interest (the costs apart), the principal parts and
+            # the early repayments repay the capital, and with the costs they
+            # are what the borrower paid with the instalments.
+            for a in got_rows:
+                if a["instalment"] != a["principal"] + a["interest"]:
+                    failures.append(f"{where}: row {a['number']} Rata {a['instalment']} is not "
+                                    f"{a['principal']} + {a['interest']}")
+                    break
+            if sum(a["principal"] + a["extra"] for a in got_rows) != c.capital:
+                failures.append(f"{where}: principal and early repayments repay "
+                                f"{sum(a['principal'] + a['extra'] for a in got_rows)}, not {c.capital}")
+            if sum(a["instalment"] + a["extra"] for a in got_rows) != want["paid"]:
+                failures.append(f"{where}: Rata and early repayments sum to "
+                                f"{sum(a['instalment'] + a['extra'] for a in got_rows)}, not {want['paid']}")
             # The yearly subtotals: each year's sums after its last row.
             got_years = parse_csv_with_subtotals(f"{folder}/case{k}-years.csv")
             want_years = yearly_lines(want_rows, c.per_year)

@@ -105,7 +105,8 @@ def make_everything(replay, out):
               f"save {out}/piano.xlsx", "menu Plan xlsx", "menu Plan compare", "plan set rate 5,5",
               "menu Plan compare", "dump Compare", f"save {out}/confronto.xlsx", "menu Compare xlsx"]
     events = run_replay(replay, lines, data_home)
-    facts["piano"] = {"summary": next(e for e in events if e["event"] == "plan"),
+    facts["piano"] = {"capital": 10000000,  # the 100000 answered above
+                      "summary": next(e for e in events if e["event"] == "plan"),
                       "rows": [r.split("\t") for r in next(e for e in events if e["event"] == "clipboard"
                                                             and e["form"] == "Plan")["text"].splitlines()[1:]]}
     facts["confronto"] = next(e for e in events if e["event"] == "compare")["offers"]
@@ -316,8 +317,22 @@ def check_calc(out, facts):
                [want[0]] + [cents(v, ",", ".") for v in want[1:5] + want[6:8]] + [want[5] + "%"])
     sums = [sum(cents(r[c], ",", ".") for r in rows) for c in (1, 2, 3, 4, 6)]
     expect("plan total", [cents(v, ",", ".") for v in plan[-1][1:5] + [plan[-1][6]]], sums)
-    expect("plan total paid", sums[0], cents(s["paid"], ",", "."))
+    # An early repayment is in its own column only: each row's Rata is its
+    # principal and interest (the costs apart), the row of the early
+    # repayment pays the plan's instalment, and the principal parts with
+    # the early repayments repay the capital; the borrower paid the Rata
+    # column and the early repayments.
+    for k, got in enumerate(plan[1:-1], 2):
+        rata, capitale, interessi = (cents(v, ",", ".") for v in got[1:4])
+        expect(f"plan row {k} Rata = Quota capitale + Quota interessi", rata, capitale + interessi)
+    repaid = [got for got in plan[1:-1] if cents(got[6], ",", ".") != 0]
+    expect("plan early repayment rows", [(got[0], cents(got[6], ",", ".")) for got in repaid], [("24", 500000)])
+    expect("plan early repayment row Rata", cents(repaid[0][1], ",", "."), cents(s["instalment"], ",", "."))
+    expect("plan principal and early repayments", sums[1] + sums[4], facts["piano"]["capital"])
+    expect("plan total paid", sums[0] + sums[4], cents(s["paid"], ",", "."))
     cond = {r[0]: r[1] for r in sheet_csv(out, "piano", "Condizioni")[1:]}
+    expect("plan Totale quota capitale", cents(cond["Totale quota capitale"], ",", "."), facts["piano"]["capital"])
+    expect("plan Rimborsi anticipati", cents(cond["Rimborsi anticipati"], ",", "."), cents(s["extraPaid"], ",", "."))
     for caption, key in [("Totale pagato", "paid"), ("Totale interessi", "interest"), ("Rata", "instalment"),
                          ("Ultima rata", "last"), ("Costo totale del credito", "totalCost"),
                          ("Importo totale dovuto", "totalDue"), ("Importo erogato", "paidOut"),
@@ -526,8 +541,15 @@ def check_openpyxl(out, facts):
     total = len(rows) + 2
     expect("plan total formula", [ws.cell(total, c).value for c in (2, 8)],
            [f"=SUM(B2:B{total - 1})", f"=H{total - 1}"])
-    expect("plan total cached", round(wc.cell(total, 2).value * 100), cents(facts["piano"]["summary"]["paid"], ",", "."))
+    s = facts["piano"]["summary"]
+    expect("plan total cached", round(wc.cell(total, 2).value * 100),
+           cents(s["paid"], ",", ".") - cents(s["extraPaid"], ",", "."))
     cond = {r[0].value: r[1] for r in book["Condizioni"].iter_rows(min_row=2)}
+    cond_cached = {r[0].value: r[1] for r in cached["Condizioni"].iter_rows(min_row=2)}
+    for caption, column, want in [("Totale pagato", "B", cents(s["paid"], ",", ".")),
+                                  ("Totale quota capitale", "C", facts["piano"]["capital"])]:
+        expect(f"plan {caption} formula", cond[caption].value, f"='Piano'!{column}{total}+'Piano'!G{total}")
+        expect(f"plan {caption} cached", round(cond_cached[caption].value * 100), want)
     expect("plan TAEG cell", (cond["TAEG"].data_type, cond["TAEG"].number_format), ("n", "[$-410]0.00%"))
 
     book = openpyxl.load_workbook(os.path.join(out, "flussi.xlsx"))
