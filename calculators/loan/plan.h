@@ -69,8 +69,10 @@ struct PlanConditions {
 
 enum class PlanRowKind : std::uint8_t { Regular, PreTechnical, PreFinancial };
 
-// One row as shown: instalment = principal + interest + extra; costs are paid
-// with it (fees, insurance, statement, the penalty of an early repayment).
+// One row as the window shows it: instalment = principal + interest, an early
+// repayment counted in both and also given on its own in extra (the exports
+// keep it in its column only); costs are paid with it (fees, insurance,
+// statement, the penalty of an early repayment).
 struct PlanRow {
     std::int64_t number = 0; // 0: the technical pre-amortisation paid on its own date
     Cents instalment = 0;
