@@ -539,6 +539,7 @@ private slots:
             const bool vertical = axis->orientation() == Qt::Vertical;
             const qreal room = vertical ? chart->plotArea().height() : chart->plotArea().width();
             const int needed = QFontMetrics(axis->titleFont()).horizontalAdvance(axis->titleText());
+            QVERIFY2(!axis->labelsTruncated(), qPrintable(axis->titleText()));
             QVERIFY2(needed <= room,
                      qPrintable(QStringLiteral("\"%1\" needs %2 of %3").arg(axis->titleText()).arg(needed).arg(room)));
         }
