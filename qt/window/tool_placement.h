@@ -21,7 +21,7 @@ struct ToolWindow {
     double heightShare;
 };
 
-inline constexpr ToolWindow kScheduleWindow{"schedule", 900, 0.9};
+inline constexpr ToolWindow kScheduleWindow{"schedule", 1200, 0.9};
 inline constexpr ToolWindow kHistoryWindow{"history", 900, 0.7};
 inline constexpr ToolWindow kFlowsWindow{"flows", 900, 0.7};
 inline constexpr ToolWindow kDaysWindow{"days", 900, 0.7};

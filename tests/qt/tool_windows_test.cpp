@@ -154,6 +154,11 @@ private slots:
             // nine on a 1080-pixel screen).
             QVERIFY2(w->frameGeometry().height() >= 0.8 * available.height(),
                      qPrintable(where + QStringLiteral(": %1 high").arg(w->frameGeometry().height())));
+            // And the width of a small screen, so that the chart beside the
+            // table has room for its ticks ("100.000", not "100…"), its frame
+            // aside.
+            QVERIFY2(w->frameGeometry().width() >= std::min(1200, available.width()) - 16,
+                     qPrintable(where + QStringLiteral(": %1 wide").arg(w->frameGeometry().width())));
             auto *table = w->findChild<QTableView *>();
             QVERIFY(table);
             const int rows = table->viewport()->height() / std::max(1, table->verticalHeader()->defaultSectionSize());
