@@ -60,6 +60,17 @@ std::optional<QString> xProperty(WId window, const char *property)
     return QString::fromLocal8Bit(xprop.readAllStandardOutput()).trimmed();
 }
 
+// The top of _NET_FRAME_EXTENTS ("left, right, top, bottom"), 0 while the
+// window manager has not framed the window.
+int frameTop(WId window)
+{
+    const std::optional<QString> text = xProperty(window, "_NET_FRAME_EXTENTS");
+    if (!text || !text->contains(QLatin1Char('=')))
+        return 0;
+    const QStringList sides = text->section(QLatin1Char('='), 1).split(QLatin1Char(','));
+    return sides.size() == 4 ? sides[2].trimmed().toInt() : 0;
+}
+
 bool xdotool(const QStringList &arguments)
 {
     QProcess tool;
@@ -278,11 +289,18 @@ private slots:
         QFETCH(Kind, kind);
         open(kind, "N  =", [&](QDialog &dialog) {
             QVERIFY(QTest::qWaitFor([&] { return wmState(dialog.winId()) == QLatin1String("Normal"); }, kPatience));
-            // Placed by the window manager: the frame is known once it moved.
-            QVERIFY(QTest::qWaitFor([&] { return dialog.frameGeometry() != dialog.geometry(); }, kPatience));
+            // Framed by the window manager: the title bar's height is the top
+            // of the frame extents it sets on the window (Qt itself may learn
+            // of the frame only later).
+            int titleHeight = 0;
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    titleHeight = frameTop(dialog.winId());
+                    return titleHeight > 0;
+                },
+                kPatience));
             // Into the middle of the title bar, from the window itself: the
             // window manager may still be placing the frame.
-            const int titleHeight = dialog.geometry().top() - dialog.frameGeometry().top();
             const QSize before = dialog.size();
             QVERIFY(xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(dialog.winId()),
                              QString::number(before.width() / 2), QString::number(-titleHeight / 2),
