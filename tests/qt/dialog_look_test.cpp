@@ -446,17 +446,19 @@ private slots:
                 wrong << QStringLiteral("label %1").arg(label->text());
             if (!edit->text().isEmpty())
                 wrong << QStringLiteral("field holds %1").arg(edit->text());
-            if (dialog->focusWidget() != edit)
-                wrong << QStringLiteral("focus elsewhere");
             if (native && dialog->winId() != native)
                 wrong << QStringLiteral("another native window");
             if (onX11() &&
                 !QTest::qWaitFor([&] { return wmState(dialog->winId()) == QLatin1String("Normal"); }, kPatience))
                 wrong << QStringLiteral("not managed");
             native = dialog->winId();
-            // Typed into, as a person would, once the window system gave it the keyboard.
+            // Typed into, as a person would, once the window system gave it
+            // the keyboard: then the field has it (a slow compositor may
+            // activate a newly shown dialog a moment later).
             if (!QTest::qWaitForWindowActive(dialog))
                 wrong << QStringLiteral("never active");
+            if (dialog->focusWidget() != edit)
+                wrong << QStringLiteral("focus elsewhere");
             log << QStringLiteral("asked %1").arg(asked + 1) +
                        (wrong.isEmpty() ? QString() : QStringLiteral(": ") + wrong.join(QStringLiteral(", ")));
             const QString answer = answers[asked++];
