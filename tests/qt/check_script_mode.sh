@@ -13,6 +13,15 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failures=0
 fail() { echo "FAIL $*"; failures=$((failures + 1)); }
+# The loan every script below computes: Form16 with its result.
+mortgage='select Option16
+click Form1 Command1
+answer 599,55
+answer 100000
+answer 6
+answer 12
+answer 30
+click Form16 Command4'
 
 cat >"$scratch/session.txt" <<SCRIPT
 separators , .
@@ -29,14 +38,7 @@ answer 5
 click Form2 Command3
 menu Form2 copy
 close Form2
-select Option16
-click Form1 Command1
-answer 599,55
-answer 100000
-answer 6
-answer 12
-answer 30
-click Form16 Command4
+$mortgage
 wait 20
 menu Form16 copy
 save $scratch/rapporto.pdf
@@ -152,14 +154,7 @@ done
 workbooks() { # FOLDER
   cat <<SCRIPT
 separators , .
-select Option16
-click Form1 Command1
-answer 599,55
-answer 100000
-answer 6
-answer 12
-answer 30
-click Form16 Command4
+$mortgage
 save $1/risultato.xlsx
 menu Form16 xlsx
 menu Form16 schedule
@@ -226,14 +221,7 @@ PYTHON
 # print server reachable, both say there is no printer.
 cat >"$scratch/print.txt" <<SCRIPT
 separators , .
-select Option16
-click Form1 Command1
-answer 599,55
-answer 100000
-answer 6
-answer 12
-answer 30
-click Form16 Command4
+$mortgage
 menu Form16 schedule
 menu Schedule print
 menu Form16 plan
