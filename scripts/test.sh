@@ -13,7 +13,14 @@ bash scripts/install-deps.sh --test
 echo "== build and test"
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build-test -j"$jobs"
-ctest --test-dir build-test --output-on-failure -j"$jobs" --timeout 600
+ctest --test-dir build-test --output-on-failure -j"$jobs" --timeout 600 -LE desktop
+# The tests under a real X server with openbox, or under weston, last and a
+# few at a time: a window manager starved of the processor by a full machine
+# maps and frames windows late. A test that fails there is run once more;
+# one that fails twice fails the run.
+echo "== desktop tests"
+ctest --test-dir build-test --output-on-failure -j"$(( jobs > 8 ? 4 : (jobs + 1) / 2 ))" --timeout 600 \
+  -L desktop --repeat until-pass:2
 
 echo "== sanitizers"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_GUI=OFF -DVELMORA_SANITIZE=ON

@@ -72,20 +72,29 @@ QString misfit(QWidget &dialog)
     return {};
 }
 
+// Why an open dialog does not fit, once it has settled. A window manager busy
+// elsewhere may still report the size the window was created with (or no
+// frame at all) for a moment after mapping it, before it takes the requested
+// one: what counts is the size the dialog settles at, so a misfit must last
+// a few seconds to be one. A dialog that fits ends the wait at once.
+QString settledMisfit(QWidget &dialog)
+{
+    QTest::qWait(20);
+    QElapsedTimer settling;
+    settling.start();
+    QString why;
+    while (!(why = misfit(dialog)).isEmpty() && settling.elapsed() < 5000)
+        QTest::qWait(20);
+    return why;
+}
+
 // Runs open, which shows a modal dialog and returns once it is closed, and
-// checks the dialog while it is open. A window manager busy elsewhere may
-// still report the size the window was created with for a moment after
-// mapping it, before it takes the requested one: what counts is the size the
-// dialog settles at, so a misfit must last a whole second to be one.
+// checks the dialog while it is open.
 QString misfitOf(const std::function<void()> &open)
 {
     QString why = QStringLiteral("no dialog opened");
     whenModal([&why](QWidget *dialog) {
-        QTest::qWait(20);
-        QElapsedTimer settling;
-        settling.start();
-        while (!(why = misfit(*dialog)).isEmpty() && settling.elapsed() < 1000)
-            QTest::qWait(20);
+        why = settledMisfit(*dialog);
         if (auto *d = qobject_cast<QDialog *>(dialog))
             d->reject();
         else
@@ -208,8 +217,7 @@ private slots:
         QString why = QStringLiteral("no second prompt");
         whenModal([&](QWidget *first) {
             whenModal([&, first](QWidget *second) {
-                QTest::qWait(20);
-                why = second == first ? QStringLiteral("the same prompt") : misfit(*second);
+                why = second == first ? QStringLiteral("the same prompt") : settledMisfit(*second);
                 qobject_cast<QDialog *>(second)->reject();
                 QTimer::singleShot(0, first, [first] { qobject_cast<QDialog *>(first)->reject(); });
             });
