@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora::messages {
 
@@ -167,6 +168,29 @@ inline constexpr std::string_view kCompareNeedsTwo = "Per confrontare servono da
 inline constexpr std::string_view kCompareFull =
     "Il confronto ha già quattro offerte: rimuovine una prima di aggiungerne un'altra.";
 inline constexpr std::string_view kCompareCheapest = "la più conveniente";
+// What a screen reader is told of a new plan, from its summary's figures.
+inline std::string planAnnouncement(std::int64_t instalments, std::string_view instalment, std::string_view taeg,
+                                    std::string_view totalCost)
+{
+    return "Nuovo piano: " + std::to_string(instalments) + (instalments == 1 ? " rata da " : " rate da ") +
+           std::string(instalment) + ", TAEG " + std::string(taeg) + ", costo totale del credito " +
+           std::string(totalCost) + ".";
+}
+// The comparison's chart in words: kCompareChartLines, then each offer's line
+// (compareChartLine), or kCompareChartNone.
+inline constexpr std::string_view kCompareChartLines =
+    "Una linea per offerta, con il debito residuo alla fine di ogni anno; la più conveniente è più spessa.";
+inline constexpr std::string_view kCompareChartNone = "Nessuna offerta da confrontare.";
+inline std::string compareChartLine(std::size_t offer, bool cheapest, std::string_view firstYear, std::size_t years,
+                                    std::string_view lastYear)
+{
+    std::string s = std::string(kCompareOffer) + std::to_string(offer) +
+                    (cheapest ? " (" + std::string(kCompareCheapest) + ")" : std::string()) + ": " +
+                    std::string(firstYear) + " alla fine del primo anno";
+    if (years > 1)
+        s += ", " + std::string(lastYear) + " alla fine dell'anno " + std::to_string(years);
+    return s + ".";
+}
 
 // Printing.
 inline constexpr std::string_view kNoDefaultPrinter =
@@ -607,6 +631,41 @@ inline constexpr std::string_view kFlowsClose = "Chiudi";
 inline constexpr std::string_view kFlowsOpenFilter = "File CSV (*.csv *.txt)";
 inline constexpr std::string_view kFlowsRoots = "Tassi a cui il VAN si annulla";
 inline constexpr std::string_view kFlowsTableName = "Flussi di cassa";
+// What a screen reader is told of new figures: the NPV (with the dates when
+// every flow has one) and the IRRs as the window shows them, with the
+// sentence about them unless it only says there is one; with no IRR, the
+// sentence why.
+inline constexpr std::string_view kFlowsNpvShort = "VAN";
+inline constexpr std::string_view kFlowsXnpvShort = "VAN con le date";
+inline std::string flowsAnnouncement(bool dated, std::string_view npv, const std::vector<std::string> &irr,
+                                     std::string_view irrSentence)
+{
+    std::string s = std::string(dated ? kFlowsXnpvShort : kFlowsNpvShort) + ": " + std::string(npv) + ".";
+    if (irr.empty())
+        return s + " " + std::string(irrSentence);
+    s += " " + std::string(dated ? kFlowsXirr : kFlowsIrr) + ": ";
+    for (std::size_t k = 0; k < irr.size(); ++k)
+        s += (k ? "; " : "") + irr[k];
+    s += ".";
+    if (irrSentence != kFlowsOneRoot)
+        s += " " + std::string(irrSentence);
+    return s;
+}
+// The NPV profile in words: the rates it spans (as its axis labels them)
+// and the rates marked where the value is nil.
+inline std::string profileDescription(bool dated, std::string_view fromRate, std::string_view toRate,
+                                      const std::vector<std::string> &roots)
+{
+    std::string s = "La linea mostra il " + std::string(dated ? kFlowsXnpvShort : kFlowsNpvShort) +
+                    " per tassi da " + std::string(fromRate) + " % a " + std::string(toRate) + " %; ";
+    if (roots.empty())
+        return s + "nessun tasso in cui si annulla.";
+    s += roots.size() == 1 ? "segnato il tasso in cui si annulla: " : "segnati i tassi in cui si annulla: ";
+    for (std::size_t k = 0; k < roots.size(); ++k)
+        s += (k ? "; " : "") + roots[k];
+    return s + ".";
+}
+inline constexpr std::string_view kFlowsProfileEmpty = "Il grafico è vuoto: i flussi non danno ancora un profilo.";
 inline constexpr std::string_view kFlowsCsvWritten = "I flussi di cassa sono stati esportati.";
 inline constexpr std::string_view kFlowsCsvImported = "I flussi di cassa sono stati importati.";
 inline constexpr std::string_view kFlowsHelp =
@@ -677,6 +736,17 @@ inline constexpr std::string_view kDaysMissing = "scrivi le due date";
 inline constexpr std::string_view kDaysFormula =
     "30/360 europeo: un 31 conta come 30; 30/360 USA (NASD): anche la fine di febbraio conta come 30 quando è la "
     "data iniziale. Frazioni d'anno: giorni effettivi / 360 e / 365.";
+// What a screen reader is told of new counts: the actual days and the date
+// reached, as the window shows them ("" when it shows neither).
+inline std::string daysAnnouncement(std::string_view actual, std::string_view added)
+{
+    std::string s;
+    if (!actual.empty())
+        s = std::string(kDaysActual) + ": " + std::string(actual) + ".";
+    if (!added.empty())
+        s += (s.empty() ? "" : " ") + std::string(kDaysAdded) + ": " + std::string(added) + ".";
+    return s;
+}
 
 // Command line.
 inline constexpr std::string_view kUsage = "Uso: velmora [opzioni]";

@@ -8,6 +8,7 @@
 #include "qt/dialogs/files.h"
 #include "qt/tools/text_cells.h"
 #include "qt/tools/tool_window_keys.h"
+#include "qt/window/accessibility.h"
 #include "qt/window/text.h"
 
 #include <QFile>
@@ -36,7 +37,7 @@ const QColor kLineColours[] = {QColor(0x1F, 0x5F, 0xBF), QColor(0xC0, 0x50, 0x10
 BalanceChart::BalanceChart(QWidget *parent) : QWidget(parent)
 {
     setMinimumHeight(220);
-    setAccessibleName(fromUtf8(m::kCompareBalances));
+    describeChart(*this, m::kCompareBalances, m::kCompareChartNone);
 }
 
 void BalanceChart::setOffers(const PlanComparison &comparison)
@@ -182,6 +183,15 @@ void CompareWindow::refresh()
     note_->setText(offers.size() < 2 ? fromUtf8(m::kCompareNeedsTwo) : QString());
     exportXlsx_->setEnabled(!offers.empty());
     chart_->setOffers(comparison_);
+    // The chart in words: where each offer's line starts and ends.
+    std::string description(offers.empty() ? m::kCompareChartNone : m::kCompareChartLines);
+    for (std::size_t k = 0; k < offers.size(); ++k) {
+        const std::vector<Cents> &debts = offers[k].yearEndBalances;
+        if (!debts.empty())
+            description += " " + m::compareChartLine(k + 1, cheapest && *cheapest == k, centsText(debts.front(), sep_),
+                                                     debts.size(), centsText(debts.back(), sep_));
+    }
+    describeChart(*chart_, m::kCompareBalances, description);
 }
 
 void CompareWindow::exportWorkbook()

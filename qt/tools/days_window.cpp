@@ -8,6 +8,7 @@
 #include "qt/dialogs/help_dialogs.h"
 #include "qt/printing/printing.h"
 #include "qt/tools/tool_window_keys.h"
+#include "qt/window/accessibility.h"
 #include "qt/window/text.h"
 
 #include <QApplication>
@@ -144,6 +145,9 @@ void DaysWindow::showFigures(const dates::DayFigures &f)
     row(m::kDaysAct365, f.actual365);
     row(m::kDaysAdded, f.added);
     results_->setText(html + QStringLiteral("</table>"));
+    // The count and the date reached for a screen reader; the same again
+    // (an edit that changes neither) is not told twice.
+    announce(*this, fromUtf8(m::daysAnnouncement(f.actual, f.added)), Repeat::Never);
 }
 
 void DaysWindow::copyAll()

@@ -13,6 +13,7 @@
 #include "qt/printing/printing.h"
 #include "qt/tools/text_cells.h"
 #include "qt/tools/tool_window_keys.h"
+#include "qt/window/accessibility.h"
 #include "qt/window/flow_layout.h"
 #include "qt/window/text.h"
 #include "values/utf8.h"
@@ -218,7 +219,7 @@ FlowsWindow::FlowsWindow(Separators separators, QWidget *parent) : QWidget(paren
     rightLayout->addWidget(results_);
     chart_ = makeChartView(right);
     if (chart_) {
-        chart_->setAccessibleName(fromUtf8(m::kFlowsProfile));
+        describeChart(*chart_, m::kFlowsProfile, m::kFlowsProfileEmpty);
         chart_->setMinimumHeight(200);
         rightLayout->addWidget(chart_, 1);
     } else {
@@ -348,6 +349,15 @@ void FlowsWindow::received(FlowsOutcome outcome)
         html += QStringLiteral("</table>");
     }
     results_->setText(html);
+    // The main figures for a screen reader, as they are shown; a series
+    // typed into that keeps them is not told again.
+    const std::vector<std::string> &roots = f.dated ? figures_.xirr : figures_.irr;
+    announce(*this,
+             fromUtf8(figures_.error.empty()
+                          ? m::flowsAnnouncement(f.dated, f.dated ? figures_.xnpv : figures_.npv, roots,
+                                                 f.dated ? figures_.xirrSentence : figures_.irrSentence)
+                          : figures_.error),
+             Repeat::Never);
     if (chart_) {
         ProfileData data;
         data.valueName = fromUtf8(f.dated ? m::kFlowsXnpv : m::kFlowsNpv);
@@ -384,6 +394,11 @@ void FlowsWindow::received(FlowsOutcome outcome)
                     data.rateTicks.push_back(t);
         }
         showProfile(chart_, data);
+        describeChart(*chart_, m::kFlowsProfile,
+                      data.values.empty() ? std::string(m::kFlowsProfileEmpty)
+                                          : m::profileDescription(f.dated,
+                                                                  label(data.values.front().first).toStdString(),
+                                                                  label(data.values.back().first).toStdString(), roots));
     }
     if (settling_) {
         settling_ = false;

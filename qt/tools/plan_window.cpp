@@ -13,6 +13,7 @@
 #include "qt/printing/printing.h"
 #include "qt/tools/text_cells.h"
 #include "qt/tools/tool_window_keys.h"
+#include "qt/window/accessibility.h"
 #include "qt/window/text.h"
 #include "values/amount_text.h"
 
@@ -677,6 +678,7 @@ void PlanWindow::received(PlanOutcome o)
     sizeColumns();
     showSummary();
     updateActions();
+    announcePlan();
     // The chart after the table has been painted, in an event of its own,
     // once the conditions have stopped changing for a moment: redrawing it
     // takes longer than the table, and a plan typed into follows at once.
@@ -738,6 +740,22 @@ void PlanWindow::showSummary()
     if (notes_->text() != text)
         notes_->setText(text);
     notes_->setVisible(!text.isEmpty());
+}
+
+void PlanWindow::announcePlan()
+{
+    // Its instalments, instalment, TAEG and total cost as the summary shows
+    // them; a plan typed again the same is not told again.
+    const auto shown = [this](std::string_view caption) {
+        for (int k = 0; k < kSummaryLines; ++k)
+            if (kSummary[k].caption == caption)
+                return summaryValues_[k]->text().toStdString();
+        return std::string();
+    };
+    announce(*this,
+             fromUtf8(m::planAnnouncement(plan_->summary().rows, shown(m::kSummaryInstalment), shown(m::kPlanTaeg),
+                                          shown(m::kPlanTotalCost))),
+             Repeat::Never);
 }
 
 void PlanWindow::placeSummary(unsigned shown)
@@ -957,10 +975,11 @@ void PlanWindow::fillChart()
     showChart(chart_, *chartData_);
     chartShows_ = plan_.get();
     const PlanSummary &sum = plan_->summary();
-    chart_->setAccessibleName(fromUtf8(m::kPlanChartName));
-    chart_->setAccessibleDescription(fromUtf8(m::chartDescription(
-        centsText(plan_->conditions().capital, sep_), centsText(rows.empty() ? 0 : rows.back().balance, sep_), sum.rows,
-        static_cast<std::int64_t>(years.size()), centsText(sum.principal, sep_), centsText(sum.interest, sep_))));
+    describeChart(*chart_, m::kPlanChartName,
+                  m::chartDescription(centsText(plan_->conditions().capital, sep_),
+                                      centsText(rows.empty() ? 0 : rows.back().balance, sep_), sum.rows,
+                                      static_cast<std::int64_t>(years.size()), centsText(sum.principal, sep_),
+                                      centsText(sum.interest, sep_)));
     chart_->show();
 }
 

@@ -150,6 +150,8 @@ private:
     void received(PlanOutcome outcome);
     void charted(PlanChart chart);
     void showSummary();
+    // Tells a screen reader of the plan shown, when it says something new.
+    void announcePlan();
     // Lays out the summary's lines whose bits are set (~0u: those of a plan
     // without early repayments), when they are not the ones laid out.
     void placeSummary(unsigned shown);

@@ -14,6 +14,7 @@
 #include "qt/printing/schedule_report.h"
 #include "qt/tools/text_cells.h"
 #include "qt/tools/tool_window_keys.h"
+#include "qt/window/accessibility.h"
 #include "qt/window/flow_layout.h"
 #include "qt/window/text.h"
 
@@ -522,11 +523,11 @@ void ScheduleWindow::fillChart()
     showChart(chart_, data);
     // What the chart shows, for a screen reader.
     const ScheduleSummary &sum = current_.summary();
-    chart_->setAccessibleName(fromUtf8(messages::kChartName));
-    chart_->setAccessibleDescription(fromUtf8(messages::chartDescription(
-        amount(sum.capital).toStdString(), amount(current_.row(current_.rowCount()).balance).toStdString(),
-        current_.rowCount(), current_.yearCount(), amount(sum.totalPrincipal).toStdString(),
-        amount(sum.totalInterest).toStdString())));
+    describeChart(*chart_, messages::kChartName,
+                  messages::chartDescription(
+                      amount(sum.capital).toStdString(), amount(current_.row(current_.rowCount()).balance).toStdString(),
+                      current_.rowCount(), current_.yearCount(), amount(sum.totalPrincipal).toStdString(),
+                      amount(sum.totalInterest).toStdString()));
     chart_->show();
 }
 

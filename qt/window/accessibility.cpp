@@ -157,19 +157,32 @@ void nameValueLabels(FormWidget &form)
 void announceResult(FormWidget &form, const std::vector<std::string> &resultLabels)
 {
     // With no screen reader listening there is nobody to tell.
-    if (!QAccessible::isActive() || !form.isVisible())
+    if (!QAccessible::isActive())
         return;
     QStringList said;
     for (const std::string &name : resultLabels)
         if (const QWidget *label = form.control(name); label && !label->accessibleName().isEmpty())
             said << label->accessibleName();
-    if (said.isEmpty())
+    announce(form, said.join(QLatin1String("; ")));
+}
+
+void announce(QWidget &window, const QString &text, Repeat repeat)
+{
+    // With no screen reader listening there is nobody to tell.
+    if (!QAccessible::isActive() || !window.isVisible())
         return;
-    QWidget *window = form.window();
-    auto *notice = window->findChild<QWidget *>(QLatin1String(kResultAnnouncementName), Qt::FindDirectChildrenOnly);
+    QWidget *top = window.window();
+    auto *notice = top->findChild<QWidget *>(QLatin1String(kResultAnnouncementName), Qt::FindDirectChildrenOnly);
+    if (text.isEmpty()) {
+        if (notice && repeat == Repeat::Never)
+            notice->setAccessibleName(QString());
+        return;
+    }
+    if (notice && repeat == Repeat::Never && notice->accessibleName() == text)
+        return;
     if (!notice) {
         // A pixel of the window that draws nothing and takes no clicks.
-        notice = new QWidget(window);
+        notice = new QWidget(top);
         notice->setObjectName(QLatin1String(kResultAnnouncementName));
         notice->setAttribute(Qt::WA_TransparentForMouseEvents);
         notice->setFocusPolicy(Qt::NoFocus);
@@ -177,8 +190,17 @@ void announceResult(FormWidget &form, const std::vector<std::string> &resultLabe
     }
     // Shown again with its new name: the showing is what is heard.
     notice->hide();
-    notice->setAccessibleName(said.join(QLatin1String("; ")));
+    notice->setAccessibleName(text);
     notice->show();
+}
+
+void describeChart(QWidget &chart, std::string_view name, std::string_view description)
+{
+    const QString named = fromUtf8(name), described = fromUtf8(description);
+    if (chart.accessibleName() != named)
+        chart.setAccessibleName(named);
+    if (chart.accessibleDescription() != described)
+        chart.setAccessibleDescription(described);
 }
 
 void announcePromptInPlace(QLabel &label, QWidget &field)

@@ -48,6 +48,21 @@ void captionChanged(FormWidget &form, const ControlSpec &control, const QString 
 // reader listens.
 void announceResult(FormWidget &form, const std::vector<std::string> &resultLabels);
 
+// Whether a text is told again when it is the one last told in its window.
+enum class Repeat { Always, Never };
+
+// Tells a screen reader of text as a notification of window's (its top-level
+// window's): what a window's new result is heard by. Nothing when no screen
+// reader listens, the window is hidden or the text is empty; with
+// Repeat::Never nothing either when it is the text last told there (an empty
+// text forgets it, so that the next one is told).
+void announce(QWidget &window, const QString &text, Repeat repeat = Repeat::Always);
+
+// Names a chart and says in words what it shows (its accessible
+// description), for a screen reader; only what changed, as each change is an
+// event the screen reader hears of.
+void describeChart(QWidget &chart, std::string_view name, std::string_view description);
+
 // A prompt asked again on the dialog already shown, its label's text new and
 // its field emptied: told as a newly shown prompt is heard, the label's new
 // name and the focus on the field it names (whose name is the label's text).
