@@ -656,8 +656,8 @@ inline std::string flowsAnnouncement(bool dated, std::string_view npv, const std
 inline std::string profileDescription(bool dated, std::string_view fromRate, std::string_view toRate,
                                       const std::vector<std::string> &roots)
 {
-    std::string s = "La linea mostra il " + std::string(dated ? kFlowsXnpvShort : kFlowsNpvShort) +
-                    " per tassi da " + std::string(fromRate) + " % a " + std::string(toRate) + " %; ";
+    std::string s = "La linea mostra il " + std::string(dated ? kFlowsXnpvShort : kFlowsNpvShort) + " per tassi da " +
+                    std::string(fromRate) + " % a " + std::string(toRate) + " %; ";
     if (roots.empty())
         return s + "nessun tasso in cui si annulla.";
     s += roots.size() == 1 ? "segnato il tasso in cui si annulla: " : "segnati i tassi in cui si annulla: ";

@@ -36,6 +36,7 @@ const QColor kLineColours[] = {QColor(0x1F, 0x5F, 0xBF), QColor(0xC0, 0x50, 0x10
 
 BalanceChart::BalanceChart(QWidget *parent) : QWidget(parent)
 {
+    setObjectName(QStringLiteral("balances"));
     setMinimumHeight(220);
     describeChart(*this, m::kCompareBalances, m::kCompareChartNone);
 }

@@ -395,10 +395,10 @@ void FlowsWindow::received(FlowsOutcome outcome)
         }
         showProfile(chart_, data);
         describeChart(*chart_, m::kFlowsProfile,
-                      data.values.empty() ? std::string(m::kFlowsProfileEmpty)
-                                          : m::profileDescription(f.dated,
-                                                                  label(data.values.front().first).toStdString(),
-                                                                  label(data.values.back().first).toStdString(), roots));
+                      data.values.empty()
+                          ? std::string(m::kFlowsProfileEmpty)
+                          : m::profileDescription(f.dated, label(data.values.front().first).toStdString(),
+                                                  label(data.values.back().first).toStdString(), roots));
     }
     if (settling_) {
         settling_ = false;

@@ -524,10 +524,11 @@ void ScheduleWindow::fillChart()
     // What the chart shows, for a screen reader.
     const ScheduleSummary &sum = current_.summary();
     describeChart(*chart_, messages::kChartName,
-                  messages::chartDescription(
-                      amount(sum.capital).toStdString(), amount(current_.row(current_.rowCount()).balance).toStdString(),
-                      current_.rowCount(), current_.yearCount(), amount(sum.totalPrincipal).toStdString(),
-                      amount(sum.totalInterest).toStdString()));
+                  messages::chartDescription(amount(sum.capital).toStdString(),
+                                             amount(current_.row(current_.rowCount()).balance).toStdString(),
+                                             current_.rowCount(), current_.yearCount(),
+                                             amount(sum.totalPrincipal).toStdString(),
+                                             amount(sum.totalInterest).toStdString()));
     chart_->show();
 }
 

@@ -7,7 +7,11 @@
 // in check_accessibility.py.)
 #include "session.h"
 
+#include "calculators/loan/plan_fields.h"
+#include "export/flows_csv.h"
+#include "messages/messages.h"
 #include "program/windows.h"
+#include "qt/chart/schedule_chart.h"
 #include "qt/window/accessibility.h"
 #include "window/reading_order.h"
 
@@ -83,6 +87,63 @@ void answerPrompts(QObject *scope, QStringList answers)
         }
     });
     timer->start();
+}
+
+constexpr Separators kItalian{U',', U'.'};
+
+// A tool window and its inputs, given as text: the plan's capital, rate and
+// term; the cash flows' rate and flows (tab-separated lines); the days'
+// two dates and a number of months. compute() gives the window those
+// inputs and runs until their figures are shown (it can be called again to
+// recompute them unchanged).
+struct ToolRun {
+    std::unique_ptr<QWidget> window;
+    std::function<bool()> compute;
+};
+
+ToolRun toolRun(const QString &kind, const QStringList &in)
+{
+    ToolRun run;
+    if (kind == "plan") {
+        auto *w = new gui::PlanWindow(kItalian, {}, {});
+        run.window.reset(w);
+        run.compute = [w, in] {
+            PlanConditions c;
+            setPlanField(c, PlanField::Capital, in[0].toStdString(), kItalian);
+            setPlanField(c, PlanField::Rate, in[1].toStdString(), kItalian);
+            setPlanField(c, PlanField::Term, in[2].toStdString(), kItalian);
+            w->setConditions(c);
+            w->waitForPlan();
+            return w->plan() != nullptr;
+        };
+    } else if (kind == "flows") {
+        auto *w = new gui::FlowsWindow(kItalian);
+        run.window.reset(w);
+        run.compute = [w, in] {
+            // The window's first figures (of no flows) in before the new ones.
+            if (!QTest::qWaitFor([w] { return !w->computing(); }))
+                return false;
+            cashflows::FlowSheet sheet;
+            FlowsImport read = readFlowsCsvText(in[1].toStdString(), kItalian);
+            if (!sheet.setRate(in[0].toStdString(), kItalian).empty() || !read.error.empty() ||
+                !sheet.replaceAll(std::move(read.flows)).empty())
+                return false;
+            w->setSheet(sheet);
+            return QTest::qWaitFor([w] { return !w->computing(); });
+        };
+    } else {
+        auto *w = new gui::DaysWindow(kItalian);
+        run.window.reset(w);
+        run.compute = [w, in] {
+            dates::DaySheet sheet;
+            if (!sheet.setFrom(in[0].toStdString()).empty() || !sheet.setTo(in[1].toStdString()).empty() ||
+                !sheet.setStep(in[2].toStdString(), dates::Step::Months).empty())
+                return false;
+            w->setSheet(sheet);
+            return true;
+        };
+    }
+    return run;
 }
 
 } // namespace
@@ -178,6 +239,138 @@ private slots:
             QCOMPARE(iface->role(), QAccessible::Notification);
             QCOMPARE(iface->parent()->object(), s_->port.mainWindow());
         }
+    }
+
+    // The tool windows' results are told as the calculators' are, by their
+    // main figures as shown; figures recomputed unchanged are not told again
+    // (the cash flows are recomputed at each flow typed). Without a screen
+    // reader, nothing is told at all.
+    void aToolWindowAnnouncesItsNewResult_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QStringList>("inputs");
+        QTest::addColumn<QString>("announced");
+        QTest::newRow("plan: instalments, instalment, TAEG, total cost")
+            << "plan" << QStringList{"100.000", "4", "10"}
+            << "Nuovo piano: 120 rate da 1.012,45, TAEG 4,07 %, costo totale del credito 21.494,25.";
+        QTest::newRow("flows: NPV and the one IRR")
+            << "flows" << QStringList{"10", "0\t-1000\n1\t600\n2\t600"} << "VAN: 41,32. TIR: 13,0662 %.";
+        QTest::newRow("flows: two IRRs and their sentence")
+            << "flows" << QStringList{"15", "0\t-100\n1\t230\n2\t-132"}
+            << "VAN: 0,19. TIR: 10,0000 %; 20,0000 %. " + qstr(messages::kFlowsSeveralRoots).arg(2);
+        QTest::newRow("flows: no IRR, the sentence why")
+            << "flows" << QStringList{"", "0\t100\n1\t100"}
+            << qstr("VAN: ") + qstr(messages::kFlowsNoRate) + ". " + qstr(messages::kFlowsNoSignChange);
+        QTest::newRow("days: the actual days and the date reached")
+            << "days" << QStringList{"31/01/2024", "31/03/2024", "1"}
+            << "Giorni effettivi: 60. Data risultante: 29/02/2024.";
+    }
+
+    void aToolWindowAnnouncesItsNewResult()
+    {
+        QFETCH(QString, window);
+        QFETCH(QStringList, inputs);
+        QFETCH(QString, announced);
+        QVERIFY(QTest::qWaitForWindowExposed(s_->port.mainWindow()));
+        if (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+            QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 10000);
+        ToolRun run = toolRun(window, inputs);
+        run.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(run.window.get()));
+        notificationsShown().clear();
+        QVERIFY(run.compute());
+        if (!QAccessible::isActive()) {
+            // Nobody listens: no notification made.
+            QVERIFY(!run.window->findChild<QWidget *>(gui::kResultAnnouncementName));
+            return;
+        }
+        QTRY_COMPARE(notificationsShown(), QStringList{announced});
+        auto *notice = run.window->findChild<QWidget *>(gui::kResultAnnouncementName);
+        QVERIFY(notice && notice->isVisible());
+        QCOMPARE(QAccessible::queryAccessibleInterface(notice)->parent()->object(), run.window.get());
+        notificationsShown().clear();
+        QVERIFY(run.compute());
+        QCoreApplication::processEvents();
+        QCOMPARE(notificationsShown(), QStringList{});
+    }
+
+    // The comparison's chart and the NPV profile say in words what they show,
+    // as it is after the last change of their data: the comparison each
+    // offer's debt at the end of its first and last year, the profile the
+    // rates it spans and those where it is nil.
+    void aChartSaysWhatItShows_data()
+    {
+        QTest::addColumn<QString>("chart");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("comparison of two offers, the cheapest named")
+            << "compare" << QStringList{"4", "3,5"}
+            << qstr(messages::kCompareChartLines) +
+                   " Offerta 1: 91.699,52 alla fine del primo anno, 0,00 alla fine dell'anno 10."
+                   " Offerta 2 (la più conveniente): 91.498,16 alla fine del primo anno, 0,00 alla fine dell'anno 10.";
+        QTest::newRow("comparison emptied") << "compare" << QStringList{"4", "-"} << qstr(messages::kCompareChartNone);
+        QTest::newRow("profile with one IRR")
+            << "profile" << QStringList{"10|0\t-1000\n1\t600\n2\t600"}
+            << "La linea mostra il VAN per tassi da -7 % a 33 %; segnato il tasso in cui si annulla: 13,0662 %.";
+        QTest::newRow("profile of new flows, two IRRs")
+            << "profile" << QStringList{"10|0\t-1000\n1\t600\n2\t600", "15|0\t-100\n1\t230\n2\t-132"}
+            << "La linea mostra il VAN per tassi da -10 % a 40 %; segnati i tassi in cui si annulla: 10,0000 %; "
+               "20,0000 %.";
+        QTest::newRow("profile with no IRR")
+            << "profile" << QStringList{"|0\t100\n1\t100"}
+            << "La linea mostra il VAN per tassi da -50 % a 100 %; nessun tasso in cui si annulla.";
+    }
+
+    void aChartSaysWhatItShows()
+    {
+        QFETCH(QString, chart);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, description);
+        QWidget *view = nullptr;
+        std::unique_ptr<QWidget> window;
+        if (chart == "compare") {
+            PlanComparison comparison;
+            auto *w = new gui::CompareWindow(comparison, kItalian);
+            window.reset(w);
+            for (const QString &step : steps) {
+                if (step == "-") {
+                    comparison.remove(comparison.offers().size() - 1);
+                } else {
+                    PlanConditions c;
+                    setPlanField(c, PlanField::Capital, "100.000", kItalian);
+                    setPlanField(c, PlanField::Rate, step.toStdString(), kItalian);
+                    setPlanField(c, PlanField::Term, "10", kItalian);
+                    QVERIFY(comparison.add(Plan::compute(c)).empty());
+                }
+                w->refresh();
+            }
+            view = w->findChild<QWidget *>(QStringLiteral("balances"));
+            QVERIFY(view);
+            QCOMPARE(view->accessibleName(), qstr(messages::kCompareBalances));
+            QCOMPARE(view->accessibleDescription(), description);
+            return;
+        }
+        if (!gui::chartModuleLoads())
+            QSKIP("the chart module is not built here");
+        // The same window each step: what it shows follows the flows.
+        auto *w = new gui::FlowsWindow(kItalian);
+        window.reset(w);
+        for (const QString &step : steps) {
+            const QStringList parts = step.split(u'|');
+            cashflows::FlowSheet sheet;
+            FlowsImport read = readFlowsCsvText(parts[1].toStdString(), kItalian);
+            QVERIFY(read.error.empty());
+            QVERIFY(sheet.setRate(parts[0].toStdString(), kItalian).empty());
+            QVERIFY(sheet.replaceAll(std::move(read.flows)).empty());
+            QVERIFY(QTest::qWaitFor([w] { return !w->computing(); }));
+            w->setSheet(sheet);
+            QVERIFY(QTest::qWaitFor([w] { return !w->computing(); }));
+        }
+        for (QWidget *child : window->findChildren<QWidget *>())
+            if (child->accessibleName() == qstr(messages::kFlowsProfile))
+                view = child;
+        QVERIFY(view);
+        QCOMPARE(view->accessibleDescription(), description);
     }
 
     // Each question of a data entry is heard as its field takes the focus,
