@@ -621,12 +621,12 @@ void PlanWindow::copyRows()
 
 PlanWindow::~PlanWindow() = default;
 
-void PlanWindow::setConditions(const PlanConditions &c)
+void PlanWindow::setConditions(const PlanConditions &c, bool record)
 {
     conditions_ = c;
     frame_->show(conditions_);
     frame_->setProblem({});
-    request(false);
+    request(record);
 }
 
 std::uint64_t PlanWindow::request(bool record)

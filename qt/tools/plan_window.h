@@ -112,8 +112,9 @@ public:
     ~PlanWindow() override;
 
     // Starts from these conditions (a loan window's result, a reopened entry,
-    // the script driver's plan).
-    void setConditions(const PlanConditions &c);
+    // the script driver's plan); with record, the plan they give is recorded
+    // as one the user settled on.
+    void setConditions(const PlanConditions &c, bool record = false);
     // The conditions last set or edited.
     const PlanConditions &conditions() const { return conditions_; }
     // The plan shown, nullptr while there is none.
