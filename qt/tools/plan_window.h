@@ -171,7 +171,8 @@ private:
     PlanConditions conditions_;
     std::shared_ptr<const Plan> plan_;
     std::string problem_;
-    bool recordNext_ = false;
+    // The ticket of the last plan asked for with conditions settled on.
+    std::uint64_t recordTicket_ = 0;
     // The conditions before a rate change or early repayment was added, and
     // the ticket of the plan that adds it.
     std::optional<std::pair<std::uint64_t, PlanConditions>> takeBackIfRefused_;
