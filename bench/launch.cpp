@@ -256,7 +256,17 @@ private:
                 break;
             const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
             xcb_change_window_attributes(c_, e->window, XCB_CW_EVENT_MASK, &mask);
-            xcb_flush(c_);
+            // A window mapped (and reparented by the window manager) before
+            // the server took that selection sends this connection no map:
+            // its state, asked after the selection, tells.
+            const xcb_get_window_attributes_cookie_t cookie = xcb_get_window_attributes(c_, e->window);
+            if (auto *attributes = xcb_get_window_attributes_reply(c_, cookie, nullptr)) {
+                if (attributes->map_state != XCB_MAP_STATE_UNMAPPED) {
+                    mapped_.insert(e->window);
+                    check(e->window, now);
+                }
+                std::free(attributes);
+            }
             break;
         }
         case XCB_MAP_REQUEST: {

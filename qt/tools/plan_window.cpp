@@ -622,19 +622,20 @@ void PlanWindow::copyRows()
 
 PlanWindow::~PlanWindow() = default;
 
-void PlanWindow::setConditions(const PlanConditions &c)
+void PlanWindow::setConditions(const PlanConditions &c, bool record)
 {
     conditions_ = c;
     frame_->show(conditions_);
     frame_->setProblem({});
-    request(false);
+    request(record);
 }
 
 std::uint64_t PlanWindow::request(bool record)
 {
     takeBackIfRefused_.reset();
-    recordNext_ = recordNext_ || record;
     const std::uint64_t ticket = worker_->request(conditions_);
+    if (record)
+        recordTicket_ = ticket;
     // Said only for a plan that keeps the user waiting.
     QTimer::singleShot(kComputingShownAfterMs, status_, [this, ticket] {
         if (shownTicket_ < ticket && worker_->latest() == ticket)
@@ -687,14 +688,16 @@ void PlanWindow::received(PlanOutcome o)
     chartDue_ = false;
     worker_->requestChart(plan_, years_, planTicket_);
     chartTimer_->start();
-    if (recordNext_ && record_) {
+    // Recorded: the plan of conditions the user settled on (a field left,
+    // Enter, a change added), not one computed on the way while typing, nor
+    // one superseded by typing before it was computed.
+    if (o.ticket == recordTicket_ && record_) {
         std::vector<std::string> texts = planConditionTexts(plan_->conditions(), sep_);
         if (texts != recorded_) {
             recorded_ = std::move(texts);
             record_(*plan_);
         }
     }
-    recordNext_ = false;
 }
 
 void PlanWindow::showSummary()

@@ -112,8 +112,9 @@ public:
     ~PlanWindow() override;
 
     // Starts from these conditions (a loan window's result, a reopened entry,
-    // the script driver's plan).
-    void setConditions(const PlanConditions &c);
+    // the script driver's plan); with record, the plan they give is recorded
+    // as one the user settled on.
+    void setConditions(const PlanConditions &c, bool record = false);
     // The conditions last set or edited.
     const PlanConditions &conditions() const { return conditions_; }
     // The plan shown, nullptr while there is none.
@@ -172,7 +173,8 @@ private:
     PlanConditions conditions_;
     std::shared_ptr<const Plan> plan_;
     std::string problem_;
-    bool recordNext_ = false;
+    // The ticket of the last plan asked for with conditions settled on.
+    std::uint64_t recordTicket_ = 0;
     // The conditions before a rate change or early repayment was added, and
     // the ticket of the plan that adds it.
     std::optional<std::pair<std::uint64_t, PlanConditions>> takeBackIfRefused_;

@@ -550,7 +550,7 @@ void QtPort::openSchedule(const Window &window)
     // last row is the window's. A loan the plan cannot take (no plan of it)
     // still shows its schedule in the schedule window, which says why.
     if (const std::optional<PlanConditions> conditions = planConditionsOfResult(window)) {
-        showPlan(keepChangesOfSameLoan(*conditions, plan_ ? &plan_->conditions() : nullptr));
+        showPlan(keepChangesOfSameLoan(*conditions, plan_ ? &plan_->conditions() : nullptr), true);
         return;
     }
     try {
@@ -653,10 +653,11 @@ void QtPort::openPlan(const Window &window)
         if (!conditions)
             message(window, messages::kPlanNotFromLoan);
     }
-    showPlan(conditions.value_or(PlanConditions{}));
+    // Recorded as it opens, as the script driver records it.
+    showPlan(conditions.value_or(PlanConditions{}), true);
 }
 
-void QtPort::showPlan(const std::optional<PlanConditions> &conditions)
+void QtPort::showPlan(const std::optional<PlanConditions> &conditions, bool record)
 {
     if (!conditions) {
         if (plan_)
@@ -676,7 +677,7 @@ void QtPort::showPlan(const std::optional<PlanConditions> &conditions)
         hideOnClose(*plan_);
         addProgramKeys(*plan_, app_, ensureMainWindow());
     }
-    plan_->setConditions(*conditions);
+    plan_->setConditions(*conditions, record);
     placeToolWindow(*plan_, ensureMainWindow(), kPlanWindow);
     presentToolWindow(*plan_, ensureMainWindow());
 }

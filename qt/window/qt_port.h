@@ -116,8 +116,10 @@ public:
     QWidget *historyWindow() const;
 
     // The loan plan window on these conditions (nullopt: closes it), and the
-    // comparison of offers; the script driver shows its own plan here.
-    void showPlan(const std::optional<PlanConditions> &conditions);
+    // comparison of offers; the script driver shows its own plan here. With
+    // record, the plan is recorded in the history (a plan the user opened,
+    // not one reopened from the history or shown for a script).
+    void showPlan(const std::optional<PlanConditions> &conditions, bool record = false);
     void showComparison(const PlanComparison &comparison);
     // An action of the plan window for scripts: "pdf" to path, "print",
     // "close". "" or a failure sentence.

@@ -156,6 +156,36 @@ private slots:
         QCOMPARE(window->model()->recordAt(0)->form, std::string("Form16"));
     }
 
+    // A plan opened from a loan's result is recorded as it opens, once, as
+    // the script driver records it: opened again on the same loan, nothing
+    // new is recorded.
+    void aPlanOpenedFromALoanIsRecordedOnce_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("Piano di ammortamento") << "schedule";
+        QTest::newRow("Piano di un prestito") << "plan";
+    }
+    void aPlanOpenedFromALoanIsRecordedOnce()
+    {
+        QFETCH(QString, action);
+        startWithProgramHistory();
+        open("Option16");
+        loanResult("599,55", "100000");
+        for (int time = 0; time < 2; ++time) {
+            this->action(qPrintable(action))->trigger();
+            QVERIFY(!shownCapital().isEmpty());
+        }
+        this->action("history")->trigger();
+        auto *window = qobject_cast<gui::HistoryWindow *>(s_->port.historyWindow());
+        QVERIFY(window);
+        QTRY_COMPARE(window->rowCount(), 2);
+        QStringList forms;
+        for (int row = 0; row < window->rowCount(); ++row)
+            forms << QString::fromStdString(window->model()->recordAt(row)->form);
+        forms.sort();
+        QCOMPARE(forms, (QStringList{"Form16", "Plan"}));
+    }
+
     // The schedule (shown in the plan window) or history window closed and
     // opened again shows what the results since then make of it, not what it
     // showed before.

@@ -162,6 +162,34 @@ private slots:
         QVERIFY(said);
     }
 
+    // A plan window opened with nothing to compute yet (from the menu, with
+    // no loan): what is typed into it is recorded once settled on, not the
+    // first figures that happen to give a plan on the way.
+    void anEmptyPlanRecordsWhatIsSettledOn()
+    {
+        std::vector<std::string> recorded;
+        PlanWindow w(kItalian, [&](const Plan &p) { recorded.push_back(taegText(p.summary().taeg, kItalian)); }, {});
+        w.setConditions(PlanConditions{}, true);
+        w.show();
+        w.waitForPlan();
+        QVERIFY(!w.plan());
+        for (const auto &[name, text] : {std::pair{QStringLiteral("Capitale"), QStringLiteral("100000")},
+                                         std::pair{QStringLiteral("TAN"), QStringLiteral("4")},
+                                         std::pair{QStringLiteral("Durata in anni"), QStringLiteral("10")}}) {
+            QLineEdit *edit = editNamed(w, name);
+            QVERIFY2(edit, qPrintable(name));
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, text);
+            w.waitForPlan();
+        }
+        QVERIFY(w.plan());
+        QCOMPARE(recorded.size(), std::size_t(0));
+        QTest::keyClick(editNamed(w, QStringLiteral("Durata in anni")), Qt::Key_Return);
+        w.waitForPlan();
+        QCOMPARE(recorded.size(), std::size_t(1));
+    }
+
     void sheetReadsAsALendersSheet()
     {
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
