@@ -5,7 +5,8 @@
 # through the accessibility bus. Checks the frame's role and name as the page
 # changes, the menu's options in their visual order, the value labels named by
 # their rows in reading order, that the names' changes are announced, and that
-# the new result is shown as a notification (what Orca speaks unasked).
+# the new result is shown as a notification (what Orca speaks unasked), as the
+# cash-flow window's figures are, and that its NPV profile is described.
 #
 # check_accessibility.py VELMORA VELMORA_REPLAY: runs itself inside its own D-Bus session;
 # exits 77 (skipped) when pyatspi, dbus-run-session or Xvfb is missing.
@@ -56,8 +57,19 @@ answer 12
 answer 30
 click Form16 Command4
 wait 6000
+menu Form16 flows
+flows rate 10
+flows add 0 -1000
+flows add 1 600
+flows add 2 600
+wait 6000
 menu Form16 quit
 """
+
+# What the cash-flow window tells of its figures, and its NPV profile in words.
+FLOWS_ANNOUNCED = "VAN: 41,32. TIR: 13,0662 %."
+PROFILE_NAME = "Profilo del VAN"
+PROFILE_DESCRIPTION = "La linea mostra il VAN per tassi da -7 % a 33 %; segnato il tasso in cui si annulla: 13,0662 %."
 
 failures = []
 
@@ -232,6 +244,31 @@ def main_in_session(velmora, menu_options):
             if ("notification", LOAN_DATA[1]) not in shown:
                 fail("the result was not shown as a notification: %r" % [s for s in shown if s[0] != "label"])
 
+        # The cash-flow window: its chart described while it is open (where
+        # the chart module is built), its figures told as a notification.
+        def described(name):
+            found = []
+
+            def walk(n):
+                for child in n:
+                    if child is None:
+                        continue
+                    if child.name == name:
+                        found.append(child.description)
+                    walk(child)
+
+            app = application()
+            if app:
+                walk(app)
+            return found
+
+        profile = until(lambda: PROFILE_DESCRIPTION in described(PROFILE_NAME) or None, 10)
+        if not profile and described(PROFILE_NAME):
+            fail("the NPV profile reads %r" % described(PROFILE_NAME))
+
+        if not until(lambda: ("notification", FLOWS_ANNOUNCED) in shown, 30):
+            fail("the cash flows' figures were not told: %r" % [s for s in shown if s[0] == "notification"])
+
         try:
             rc = program.wait(timeout=60)
         except subprocess.TimeoutExpired:
@@ -249,7 +286,7 @@ def main_in_session(velmora, menu_options):
 
     if failures:
         return 1
-    print("ok: frame, menu options and loan window rows as a screen reader reads them")
+    print("ok: frame, menu options, loan window rows and the cash flows' figures as a screen reader reads them")
     return 0
 
 
