@@ -362,6 +362,8 @@ inline constexpr std::string_view kChartYearAxis = "Anno";
 inline constexpr std::string_view kChartPeriodAxis = "Rata";
 inline constexpr std::string_view kChartDebtAxis = "Debito (€)";
 inline constexpr std::string_view kChartBarsAxis = "Per anno (€)";
+inline constexpr std::string_view kChartDebtAxisThousands = "Debito (k€)";
+inline constexpr std::string_view kChartBarsAxisThousands = "Per anno (k€)";
 // The chart told to a screen reader: its name, then what it shows.
 inline constexpr std::string_view kChartName = "Grafico del piano di ammortamento";
 inline std::string chartDescription(std::string_view capital, std::string_view finalDebt, std::int64_t instalments,

@@ -237,6 +237,12 @@ QChart *newProfileChart()
     chart->addSeries(marks);
     auto *x = tickedAxis({}, QString());
     auto *y = tickedAxis({}, QString());
+    // Qt Charts cuts a label larger than the room it works out for it,
+    // though it would not touch its neighbours: in a profile a few dozen
+    // pixels high every value became "…". The window's four values and six
+    // rates never overlap there.
+    x->setTruncateLabels(false);
+    y->setTruncateLabels(false);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     for (QAbstractSeries *s : {static_cast<QAbstractSeries *>(line), static_cast<QAbstractSeries *>(zero),

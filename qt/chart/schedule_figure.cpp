@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 namespace velmora::gui {
 
@@ -89,11 +91,25 @@ ChartData scheduleChartData(const Schedule &schedule, const QLocale &locale)
     data.lineTicks = roundTicks(data.lineEnd, 6, true, whole);
     while (data.lineTicks.size() > 1 && data.lineTicks.back().at > data.lineEnd)
         data.lineTicks.pop_back();
-    data.debtTicks = roundTicks(debtTop, 4, false, whole);
-    data.barTicks = roundTicks(barsTop, 4, false, whole);
-    data.debtAxis = fromUtf8(messages::kChartDebtAxis);
-    data.barsAxis = fromUtf8(messages::kChartBarsAxis);
+    setAmountAxes(data, debtTop, barsTop, whole);
     return data;
+}
+
+void setAmountAxes(ChartData &data, double debtTop, double barsTop, const std::function<QString(double)> &whole)
+{
+    const auto axis = [&whole](double top, std::string_view euros, std::string_view thousands,
+                               std::vector<ChartTick> &ticks, QString &title) {
+        ticks = roundTicks(top, 4, false, whole);
+        const bool inThousands =
+            std::all_of(ticks.begin(), ticks.end(), [](const ChartTick &t) { return std::fmod(t.at, 1000.0) == 0; }) &&
+            ticks.back().at >= 1000;
+        if (inThousands)
+            for (ChartTick &t : ticks)
+                t.label = whole(t.at / 1000);
+        title = fromUtf8(inThousands ? thousands : euros);
+    };
+    axis(debtTop, messages::kChartDebtAxis, messages::kChartDebtAxisThousands, data.debtTicks, data.debtAxis);
+    axis(barsTop, messages::kChartBarsAxis, messages::kChartBarsAxisThousands, data.barTicks, data.barsAxis);
 }
 
 bool paintScheduleChart(QPainter &painter, const QRectF &target, const ChartData &data, QSizeF layoutSize)

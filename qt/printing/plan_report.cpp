@@ -136,10 +136,7 @@ ChartData planChartData(const Plan &plan, const std::vector<PlanYear> &years, Se
     data.lineTicks = roundTicks(data.lineEnd, 6, true, label);
     while (data.lineTicks.size() > 1 && data.lineTicks.back().at > data.lineEnd)
         data.lineTicks.pop_back();
-    data.debtTicks = roundTicks(debtTop, 4, false, label);
-    data.barTicks = roundTicks(barsTop, 4, false, label);
-    data.debtAxis = fromUtf8(m::kChartDebtAxis);
-    data.barsAxis = fromUtf8(m::kChartBarsAxis);
+    setAmountAxes(data, debtTop, barsTop, label);
     return data;
 }
 

@@ -493,9 +493,13 @@ void ScheduleWindow::sizeColumns()
     const QFontMetrics fm(table_->font());
     const Cents widest = std::max({s.totalPaid, s.capital, std::abs(s.finalBalance), s.totalInterest});
     const int amountWidth = fm.horizontalAdvance(amount(-widest)) + 24;
-    const int periodWidth = std::max(fm.horizontalAdvance(fromUtf8(messages::kSubtotalYear) + "00000"),
-                                     fm.horizontalAdvance(fromUtf8(messages::kColumnPeriod))) +
-                            24;
+    // The first column holds the instalments' numbers, and "Totale anno N"
+    // only while the yearly subtotals are shown: without them the chart
+    // beside the table has that width more.
+    const QString widestPeriod = model_->subtotals() ? fromUtf8(messages::kSubtotalYear) + "00000"
+                                                     : QString(QString::number(current_.rowCount()).size(), u'0');
+    const int periodWidth =
+        std::max(fm.horizontalAdvance(widestPeriod), fm.horizontalAdvance(fromUtf8(messages::kColumnPeriod))) + 24;
     table_->setColumnWidth(ScheduleModel::Period, periodWidth);
     columnsWidth_ = periodWidth;
     for (int c = ScheduleModel::Instalment; c < ScheduleModel::ColumnCount; ++c) {
@@ -537,6 +541,7 @@ void ScheduleWindow::setSubtotals(bool on)
     if (subtotals_->isChecked() != on)
         subtotals_->setChecked(on);
     model_->setSubtotals(on);
+    sizeColumns();
 }
 
 QString ScheduleWindow::exportFile(const QString &path, bool workbook)

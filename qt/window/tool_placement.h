@@ -23,7 +23,7 @@ struct ToolWindow {
 
 inline constexpr ToolWindow kScheduleWindow{"schedule", 1200, 0.9};
 inline constexpr ToolWindow kHistoryWindow{"history", 900, 0.7};
-inline constexpr ToolWindow kFlowsWindow{"flows", 900, 0.7};
+inline constexpr ToolWindow kFlowsWindow{"flows", 1000, 0.9};
 inline constexpr ToolWindow kDaysWindow{"days", 900, 0.7};
 inline constexpr ToolWindow kPlanWindow{"plan", 1200, 0.9};
 inline constexpr ToolWindow kComparisonWindow{"comparison", 900, 0.7};

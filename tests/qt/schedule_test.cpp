@@ -376,7 +376,7 @@ private slots:
         for (int k = 0; k < list->count(); ++k)
             QVERIFY2(first.contains(squeezed(list->item(k)->text())), qPrintable(list->item(k)->text() + "\n" + first));
 
-        for (std::string_view title : {messages::kChartDebtAxis, messages::kChartBarsAxis})
+        for (std::string_view title : {messages::kChartDebtAxisThousands, messages::kChartBarsAxisThousands})
             QVERIFY2(first.contains(message(title)), qPrintable(message(title) + " missing:\n" + first));
         QCOMPARE(poppler("pdfimages", {"-list", path}).split('\n', Qt::SkipEmptyParts).mid(2), QStringList());
 
@@ -660,26 +660,42 @@ private slots:
         QCOMPARE(cell(w, 359, 1), QString("599,97"));
     }
 
-    // The chart's axes: round ticks in the user's format, titled, and the
-    // chart told to a screen reader.
+    // The chart's axes: round ticks in the user's format (amounts in
+    // thousands of euros where every tick is a whole thousand), titled, and
+    // the chart told to a screen reader.
     void chartAxesHaveRoundTicksAndTitles_data()
     {
+        QTest::addColumn<QString>("instalment");
+        QTest::addColumn<QString>("capital");
         QTest::addColumn<QString>("years");
-        QTest::addColumn<QString>("perYear");
         QTest::addColumn<QStringList>("yearTicks");
-        QTest::newRow("360 periods") << "30"
-                                     << "12" << QStringList{"0", "100", "200", "300"};
-        QTest::newRow("1 year of 12 periods") << "1"
-                                              << "12" << QStringList{"0", "2", "4", "6", "8", "10", "12"};
+        QTest::addColumn<QString>("debtTitle");
+        QTest::addColumn<QStringList>("debtTicks");
+        QTest::addColumn<QString>("barsTitle");
+        QTest::newRow("360 periods") << "599,55"
+                                     << "100000"
+                                     << "30" << QStringList{"0", "100", "200", "300"} << "Debito (k€)"
+                                     << QStringList{"0", "50", "100"} << "Per anno (k€)";
+        QTest::newRow("1 year of 12 periods") << "8.606,64"
+                                              << "100000"
+                                              << "1" << QStringList{"0", "2", "4", "6", "8", "10", "12"}
+                                              << "Debito (k€)" << QStringList{"0", "50", "100"} << "Per anno (k€)";
+        QTest::newRow("a small loan, in euros") << "77,46"
+                                                << "900"
+                                                << "1" << QStringList{"0", "2", "4", "6", "8", "10", "12"}
+                                                << "Debito (€)" << QStringList{"0", "500", "1.000"} << "Per anno (€)";
     }
     void chartAxesHaveRoundTicksAndTitles()
     {
+        QFETCH(QString, instalment);
+        QFETCH(QString, capital);
         QFETCH(QString, years);
-        QFETCH(QString, perYear);
         QFETCH(QStringList, yearTicks);
-        const QByteArray n = perYear.toUtf8(), a = years.toUtf8();
-        ScheduleWindow w(build(ScheduleKind::TermGiven, years == "30" ? "599,55" : "8.606,64", "100000", "6",
-                               n.constData(), a.constData()),
+        QFETCH(QString, debtTitle);
+        QFETCH(QStringList, debtTicks);
+        QFETCH(QString, barsTitle);
+        const QByteArray r = instalment.toUtf8(), c = capital.toUtf8(), a = years.toUtf8();
+        ScheduleWindow w(build(ScheduleKind::TermGiven, r.constData(), c.constData(), "6", "12", a.constData()),
                          kItalian);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -692,15 +708,17 @@ private slots:
         };
         QCOMPARE(labels(chart->axes(Qt::Horizontal, chart->series()[0]).front()), yearTicks);
         QAbstractAxis *debt = chart->axes(Qt::Vertical, chart->series()[0]).front();
-        QCOMPARE(debt->titleText(), QString("Debito (€)"));
-        QCOMPARE(labels(debt), (QStringList{"0", "50.000", "100.000"}));
+        QCOMPARE(debt->titleText(), debtTitle);
+        QCOMPARE(labels(debt), debtTicks);
         QAbstractAxis *bars = chart->axes(Qt::Vertical, chart->series()[1]).front();
-        QCOMPARE(bars->titleText(), QString("Per anno (€)"));
+        QCOMPARE(bars->titleText(), barsTitle);
         for (const QString &label : labels(bars))
             QVERIFY2(QRegularExpression("^[0-9]{1,3}(\\.[0-9]{3})*$").match(label).hasMatch(), qPrintable(label));
         auto *view = w.findChild<QChartView *>("chart");
         QCOMPARE(view->accessibleName(), QString("Grafico del piano di ammortamento"));
-        QVERIFY(view->accessibleDescription().startsWith("La linea mostra il debito residuo, da 100.000,00 a 0,00"));
+        QVERIFY(view->accessibleDescription().startsWith("La linea mostra il debito residuo, da " +
+                                                         QString(capital == "900" ? "900,00" : "100.000,00") +
+                                                         " a 0,00"));
     }
 
     // "Dopo la rata n." is taken as typed or refused with a message: never

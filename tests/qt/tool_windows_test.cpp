@@ -13,8 +13,11 @@
 #include "qt/app/separators.h"
 #include "qt/app/settings.h"
 
+#include <QAbstractAxis>
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QChart>
+#include <QChartView>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScreen>
@@ -145,6 +148,20 @@ private slots:
                            .arg(needed.height());
         }
         QVERIFY2(cut.isEmpty(), qPrintable(where + QStringLiteral(": ") + cut.join(QStringLiteral(", "))));
+        // The charts' tick labels whole: Qt Charts draws "…" for a label
+        // that has no room (the values of a profile 60 pixels high, "100.000"
+        // on the side axes of a chart beside a table, which Qt Charts gives
+        // two fifths of its width together).
+        for (QChartView *view : w->findChildren<QChartView *>()) {
+            if (!view->isVisibleTo(w) || !view->chart() || view->viewport()->visibleRegion().isEmpty())
+                continue;
+            QApplication::processEvents();
+            for (QAbstractAxis *axis : view->chart()->axes())
+                QVERIFY2(!axis->labelsTruncated(),
+                         qPrintable(where + QStringLiteral(": the ticks of the axis \"%1\" in a chart %2 wide")
+                                                .arg(axis->titleText())
+                                                .arg(view->width())));
+        }
         // In front of the program's window, whatever gets clicked.
         QVERIFY(w->windowHandle());
         QCOMPARE(w->windowHandle()->transientParent(), program.session.port.mainWindow()->windowHandle());
