@@ -627,7 +627,7 @@ void PlanWindow::setConditions(const PlanConditions &c, bool record)
     conditions_ = c;
     frame_->show(conditions_);
     frame_->setProblem({});
-    request(record);
+    tellTicket_ = request(record);
 }
 
 std::uint64_t PlanWindow::request(bool record)
@@ -635,7 +635,7 @@ std::uint64_t PlanWindow::request(bool record)
     takeBackIfRefused_.reset();
     const std::uint64_t ticket = worker_->request(conditions_);
     if (record)
-        recordTicket_ = ticket;
+        recordTicket_ = tellTicket_ = ticket;
     // Said only for a plan that keeps the user waiting.
     QTimer::singleShot(kComputingShownAfterMs, status_, [this, ticket] {
         if (shownTicket_ < ticket && worker_->latest() == ticket)
@@ -679,7 +679,10 @@ void PlanWindow::received(PlanOutcome o)
     sizeColumns();
     showSummary();
     updateActions();
-    announcePlan();
+    // Told to a screen reader: a plan set or settled on, not each plan
+    // worked out while a figure is being typed.
+    if (o.ticket == tellTicket_)
+        announcePlan();
     // The chart after the table has been painted, in an event of its own,
     // once the conditions have stopped changing for a moment: redrawing it
     // takes longer than the table, and a plan typed into follows at once.

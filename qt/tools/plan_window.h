@@ -173,8 +173,10 @@ private:
     PlanConditions conditions_;
     std::shared_ptr<const Plan> plan_;
     std::string problem_;
-    // The ticket of the last plan asked for with conditions settled on.
+    // The ticket of the last plan asked for with conditions settled on, and
+    // of the last one set or settled on (what a screen reader is told).
     std::uint64_t recordTicket_ = 0;
+    std::uint64_t tellTicket_ = 0;
     // The conditions before a rate change or early repayment was added, and
     // the ticket of the plan that adds it.
     std::optional<std::pair<std::uint64_t, PlanConditions>> takeBackIfRefused_;

@@ -17,6 +17,7 @@
 
 #include <QAccessible>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest>
@@ -292,6 +293,39 @@ private slots:
         QVERIFY(run.compute());
         QCoreApplication::processEvents();
         QCOMPARE(notificationsShown(), QStringList{});
+    }
+
+    // A figure typed into the plan is told once it is settled on (Enter, or
+    // the field left), not at each plan worked out on the way.
+    void aPlanTypedIsToldOnceSettled()
+    {
+        if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+            QSKIP("needs a screen reader's bus");
+        QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 10000);
+        ToolRun run = toolRun("plan", {"100.000", "4", "10"});
+        run.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(run.window.get()));
+        QVERIFY(run.compute());
+        QTRY_COMPARE(notificationsShown().size(), 1);
+        notificationsShown().clear();
+        auto *w = static_cast<gui::PlanWindow *>(run.window.get());
+        QLineEdit *term = nullptr;
+        for (QLineEdit *e : w->findChildren<QLineEdit *>())
+            if (e->accessibleName() == qstr(messages::kPlanFieldTerm))
+                term = e;
+        QVERIFY(term);
+        term->setFocus();
+        term->selectAll();
+        QTest::keyClicks(term, QStringLiteral("20"));
+        w->waitForPlan();
+        QCoreApplication::processEvents();
+        QCOMPARE(w->plan()->rows().size(), std::size_t(240));
+        QCOMPARE(notificationsShown(), QStringList{});
+        QTest::keyClick(term, Qt::Key_Return);
+        w->waitForPlan();
+        QTRY_COMPARE(notificationsShown().size(), 1);
+        QVERIFY2(notificationsShown().front().startsWith("Nuovo piano: 240 rate"),
+                 qPrintable(notificationsShown().front()));
     }
 
     // The comparison's chart and the NPV profile say in words what they show,
