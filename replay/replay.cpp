@@ -311,13 +311,10 @@ void Driver::openSchedule(const Window &w)
 
 void Driver::openPlan(const Window &w)
 {
-    std::optional<PlanConditions> conditions;
-    if (loanTermsOf(w)) {
-        conditions = planConditionsOfResult(w);
-        if (!conditions)
-            message(w, messages::kPlanNotFromLoan);
-    }
-    plan_.emplace(conditions.value_or(PlanConditions{}), conditions ? std::string(w.name()) : std::string());
+    const PlanOpening opening = planOpenedOn(w);
+    if (!opening.refusal.empty())
+        message(w, opening.refusal);
+    plan_.emplace(opening.loan.value_or(PlanConditions{}), opening.loan ? std::string(w.name()) : std::string());
     send(Event("show").with("form", "Plan").with("from", w.name()));
     recordPlan();
     if (frontEnd_)

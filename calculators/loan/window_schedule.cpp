@@ -84,4 +84,15 @@ std::optional<PlanConditions> planConditionsOfResult(const Window &w)
     return planConditionsOf(*terms, Numbers(Separators{result.decimal, result.grouping}));
 }
 
+PlanOpening planOpenedOn(const Window &w)
+{
+    PlanOpening opening;
+    if (loanTermsOf(w)) {
+        opening.loan = planConditionsOfResult(w);
+        if (!opening.loan)
+            opening.refusal = messages::kPlanNotFromLoan;
+    }
+    return opening;
+}
+
 } // namespace velmora

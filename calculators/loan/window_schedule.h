@@ -6,6 +6,7 @@
 #include "window/model.h"
 
 #include <optional>
+#include <string_view>
 
 namespace velmora {
 
@@ -18,6 +19,15 @@ std::optional<LoanTerms> loanTermsOf(const Window &w);
 // with the separators in force when it was computed; nullopt for a window
 // with no loan or before a result, or when the loan is not a plan's.
 std::optional<PlanConditions> planConditionsOfResult(const Window &w);
+
+// What "Piano di un prestito…" opens on w: the plan of its loan's result, or
+// an empty plan on a window that shows no loan. A loan the plan cannot take
+// opens an empty plan too, with refusal set to the sentence to show.
+struct PlanOpening {
+    std::optional<PlanConditions> loan;
+    std::string_view refusal;
+};
+PlanOpening planOpenedOn(const Window &w);
 
 // The schedule of that loan, read with the separators in force when the result
 // was computed. Throws CalcFailure with the sentence to show when the window

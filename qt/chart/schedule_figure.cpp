@@ -81,22 +81,21 @@ ChartData scheduleChartData(const Schedule &schedule, const QLocale &locale)
     data.barAxis = fromUtf8(messages::kChartYearAxis);
 
     // Round ticks in the user's number format, and the axes' titles.
-    const auto whole = [&locale](double at) { return locale.toString(static_cast<qlonglong>(std::llround(at))); };
+    setChartTicks(data, [&locale](double at) { return locale.toString(static_cast<qlonglong>(std::llround(at))); });
+    return data;
+}
+
+void setChartTicks(ChartData &data, const std::function<QString(double)> &whole)
+{
+    // The line's axis ends where the loan does: no tick beyond it.
+    data.lineTicks = roundTicks(data.lineEnd, 6, true, whole);
+    while (data.lineTicks.size() > 1 && data.lineTicks.back().at > data.lineEnd)
+        data.lineTicks.pop_back();
     double debtTop = 0, barsTop = 0;
     for (const auto &point : data.debt)
         debtTop = std::max(debtTop, point.second);
     for (std::size_t k = 0; k < data.principal.size(); ++k)
         barsTop = std::max(barsTop, data.principal[k] + data.interest[k]);
-    // The line's axis ends where the loan does: no tick beyond it.
-    data.lineTicks = roundTicks(data.lineEnd, 6, true, whole);
-    while (data.lineTicks.size() > 1 && data.lineTicks.back().at > data.lineEnd)
-        data.lineTicks.pop_back();
-    setAmountAxes(data, debtTop, barsTop, whole);
-    return data;
-}
-
-void setAmountAxes(ChartData &data, double debtTop, double barsTop, const std::function<QString(double)> &whole)
-{
     const auto axis = [&whole](double top, std::string_view euros, std::string_view thousands,
                                std::vector<ChartTick> &ticks, QString &title) {
         ticks = roundTicks(top, 4, false, whole);

@@ -22,14 +22,14 @@ namespace velmora::gui {
 // long one), never more than a few thousand points.
 ChartData scheduleChartData(const Schedule &schedule, const QLocale &locale);
 
-// The two amount axes of data, the debt's and the yearly bars', from 0 past
-// debtTop and barsTop, with their titles: round ticks labelled in euros, or
-// in thousands of euros where every tick is a whole thousand ("100" under
-// "Debito (k€)" for 100.000). A chart
+// The round ticks and titles of data's axes, from its points and bars: the
+// line's up to the loan's end; the two amount axes, the debt's and the
+// yearly bars', labelled in euros, or in thousands of euros where every
+// tick is a whole thousand ("100" under "Debito (k€)" for 100.000). A chart
 // beside a table on a small screen has no room for "100.000": Qt Charts
 // gives its side axes two fifths of its width. whole writes a whole number
 // in the user's format.
-void setAmountAxes(ChartData &data, double debtTop, double barsTop, const std::function<QString(double)> &whole);
+void setChartTicks(ChartData &data, const std::function<QString(double)> &whole);
 
 // Paints the chart of data into target (in the painter's coordinates), as
 // vector drawing and text, laid out as on a screen of about layoutSize

@@ -128,15 +128,7 @@ ChartData planChartData(const Plan &plan, const std::vector<PlanYear> &years, Se
     const auto label = [&](double at) {
         return fromUtf8(whole.text(static_cast<Cents>(std::llround(at)) * 100)).chopped(decimals);
     };
-    double debtTop = 0, barsTop = 0;
-    for (const auto &point : data.debt)
-        debtTop = std::max(debtTop, point.second);
-    for (std::size_t k = 0; k < data.principal.size(); ++k)
-        barsTop = std::max(barsTop, data.principal[k] + data.interest[k]);
-    data.lineTicks = roundTicks(data.lineEnd, 6, true, label);
-    while (data.lineTicks.size() > 1 && data.lineTicks.back().at > data.lineEnd)
-        data.lineTicks.pop_back();
-    setAmountAxes(data, debtTop, barsTop, label);
+    setChartTicks(data, label);
     return data;
 }
 

@@ -647,14 +647,11 @@ void QtPort::openHistory(const Window &window)
 
 void QtPort::openPlan(const Window &window)
 {
-    std::optional<PlanConditions> conditions;
-    if (loanTermsOf(window)) {
-        conditions = planConditionsOfResult(window);
-        if (!conditions)
-            message(window, messages::kPlanNotFromLoan);
-    }
+    const PlanOpening opening = planOpenedOn(window);
+    if (!opening.refusal.empty())
+        message(window, opening.refusal);
     // Recorded as it opens, as the script driver records it.
-    showPlan(conditions.value_or(PlanConditions{}), true);
+    showPlan(opening.loan.value_or(PlanConditions{}), true);
 }
 
 void QtPort::showPlan(const std::optional<PlanConditions> &conditions, bool record)

@@ -453,6 +453,40 @@ TEST(PlanStorageReused, SamePlanAsComputedAfresh)
     }
 }
 
+// "Piano di un prestito…" on a loan window: the plan of its result; an empty
+// plan before a result, and an empty plan said as such on a loan the plan
+// cannot take (a payment typed to a fraction of a cent). The program's
+// window and the script driver open it by the same rule.
+TEST(PlanOpening, FromALoansResultOrEmpty)
+{
+    const std::string loan = "separators , .\nselect Option16\nclick Form1 Command1\n";
+    const struct {
+        const char *name;
+        std::string script;
+        bool fromTheLoan;
+        bool refused;
+    } cases[] = {
+        {"a loan's result",
+         loan + "answer 599,55\nanswer 100.000\nanswer 6\nanswer 12\nanswer 30\nclick Form16 Command4\n", true, false},
+        {"before a result", loan, false, false},
+        {"a payment typed to a fraction of a cent",
+         loan + "answer 599,555\nanswer 100.000\nanswer 6\nanswer 12\nanswer 30\nclick Form16 Command4\n", false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s(c.script);
+        s.clearEvents();
+        s.run("menu Form16 plan\ndump Plan\n");
+        bool refused = false;
+        for (const replay::Event &e : *s.log)
+            refused = refused || e.line().find(std::string(messages::kPlanNotFromLoan)) != std::string::npos;
+        EXPECT_EQ(refused, c.refused);
+        ASSERT_FALSE(s.log->empty());
+        EXPECT_EQ(s.log->back().line().find("\"from\":\"Form16\"") != std::string::npos, c.fromTheLoan)
+            << s.log->back().line();
+    }
+}
+
 // Every plan computed goes into the history and reopens as it was: the same
 // conditions (a window's own instalment over its term too), the same rows.
 TEST(PlanHistory, EveryPlanIsRecordedAndReopensAsItWas)
